@@ -1,0 +1,42 @@
+// The simulated phone as a byte stream: what the program writes goes in with Receive, what
+// the phone says comes out with Transmit. Time is passed in (milliseconds on any monotonic
+// clock), so the same phone runs on a pty in real time and in-process on a test's fake clock.
+//
+// This interface is the contract between the simulated phone and everything that drives it
+// (the pty server, the in-process test port); it does not change without both sides.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace phonesim {
+
+struct Scenario;  // scenario.h: the phone's data and its fault injection
+class PhoneState;
+
+class Phone {
+ public:
+  explicit Phone(const Scenario& scenario);
+  ~Phone();
+  Phone(const Phone&) = delete;
+  Phone& operator=(const Phone&) = delete;
+
+  // Bytes from the program arrive on the phone's line at now_ms.
+  void Receive(std::string_view bytes, int64_t now_ms);
+  // Copies at most `max` bytes that the phone has put on the line by now_ms (after pacing,
+  // chunk gaps and silences) into `out`; returns how many.
+  std::size_t Transmit(char* out, std::size_t max, int64_t now_ms);
+  // When the next byte will be ready, or nullopt when the phone has nothing queued (it
+  // waits for the program). A value <= now means bytes are ready now.
+  std::optional<int64_t> NextOutputAt() const;
+  // The phone hung up the line (fault injection): the device is gone, nothing more comes.
+  bool HungUp() const;
+
+ private:
+  std::unique_ptr<PhoneState> state_;
+};
+
+}  // namespace phonesim
