@@ -157,8 +157,11 @@ void DbfTable::Open(std::string_view file_name, DbfMode mode) {
   if (fields.empty() || offset != record_length) return fail(kDbfNotATable);
 
   try {
-    buffer_.assign(static_cast<std::size_t>(record_length), dbf::kBlank);
-    spare_.assign(static_cast<std::size_t>(record_length), dbf::kBlank);
+    // One byte more than a record: the end-of-file mark, so Append writes record and mark
+    // in one go.
+    buffer_.assign(static_cast<std::size_t>(record_length) + 1, dbf::kBlank);
+    buffer_.back() = static_cast<char>(dbf::kEndOfFile);
+    spare_ = buffer_;
   } catch (const std::bad_alloc&) {
     buffer_.clear();
     return fail(kDbfNoMemory);
@@ -223,7 +226,7 @@ void DbfTable::ReadRecord() {
   if (!IsOpen()) return;
   GoTo(current_);
   if (last_error_ != 0) return;
-  std::ptrdiff_t got = dbf::ReadFully(fd_, spare_.data(), spare_.size());
+  std::ptrdiff_t got = dbf::ReadFully(fd_, spare_.data(), record_length_);
   if (got != record_length_) {
     position_ = -1;
     last_error_ = kDbfShortRead;
@@ -252,9 +255,10 @@ void DbfTable::WriteRecord() {
   }
   GoTo(current_);
   if (last_error_ != 0 || !WithinFile(position_)) return;
-  std::size_t written = dbf::WriteFully(fd_, buffer_.data(), buffer_.size());
+  std::size_t size = static_cast<std::size_t>(record_length_);
+  std::size_t written = dbf::WriteFully(fd_, buffer_.data(), size);
   if (written > 0) modified_ = true;
-  if (written != buffer_.size()) {
+  if (written != size) {
     position_ = -1;
     last_error_ = kDbfShortWrite;
     return;
@@ -283,8 +287,7 @@ void DbfTable::Append() {
   }
   std::size_t written = dbf::WriteFully(fd_, buffer_.data(), buffer_.size());
   if (written > 0) modified_ = true;
-  const unsigned char end_mark = dbf::kEndOfFile;
-  if (written != buffer_.size() || dbf::WriteFully(fd_, &end_mark, 1) != 1) {
+  if (written != buffer_.size()) {
     position_ = -1;
     last_error_ = kDbfShortWrite;
     return;
@@ -304,7 +307,7 @@ void DbfTable::Append() {
 void DbfTable::BlankRecord() {
   if (!IsOpen()) return;
   last_error_ = 0;
-  std::fill(buffer_.begin(), buffer_.end(), dbf::kBlank);
+  std::fill_n(buffer_.begin(), record_length_, dbf::kBlank);
 }
 
 const DbfField* DbfTable::Field(int n) const {

@@ -108,8 +108,8 @@ class DbfTable {
   int record_length_ = 0;
   unsigned char byte29_ = 0;
   std::vector<DbfField> fields_;
-  std::vector<char> buffer_;
-  std::vector<char> spare_;  // ReadRecord reads here, so a failed read leaves buffer_ alone
+  std::vector<char> buffer_;  // the record, then the end-of-file mark
+  std::vector<char> spare_;   // ReadRecord reads here, so a failed read leaves buffer_ alone
   std::int64_t current_ = -1;
   std::int64_t position_ = -1;  // where the file stands, -1 when not known
   bool modified_ = false;

@@ -1,11 +1,9 @@
 #include "data/dbf_builder.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -16,31 +14,11 @@
 namespace tavoli {
 namespace {
 
+using dbftest::FileSizeLimit;
 using dbftest::FixedDay;
 using dbftest::ReadBytes;
 using dbftest::ScratchDir;
 using dbftest::WriteBytes;
-
-// Lowers the largest file this process may write, so that a write fails part-way the way it
-// does on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 std::string Zeros(int n) { return std::string(static_cast<std::size_t>(n), '\0'); }
 

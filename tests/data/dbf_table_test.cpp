@@ -16,6 +16,7 @@
 namespace tavoli {
 namespace {
 
+using dbftest::FileSizeLimit;
 using dbftest::FixedDay;
 using dbftest::ForeignField;
 using dbftest::ForeignTable;
@@ -379,6 +380,23 @@ TEST_F(DbfTableTest, ShortFiles) {
   EXPECT_EQ(table.LastError(), kDbfSeekFailed);
   table.Close();
   EXPECT_EQ(ReadBytes(path).size(), bytes.size());
+}
+
+TEST_F(DbfTableTest, DiskFullDuringAppendLeavesTheCountAlone) {
+  std::string path = MakeTable({{"1", "Jana"}});
+  {
+    DbfTable table;
+    table.Open(path, DbfMode::UpdateAppend);
+    table.SetField(2, "Peter");
+    FileSizeLimit limit(kHeader + kRecord + 10);
+    table.Append();
+    EXPECT_EQ(table.LastError(), kDbfShortWrite);
+    EXPECT_EQ(table.RecordCount(), 1);
+  }
+  DbfTable table;
+  table.Open(path, DbfMode::ReadOnly);
+  EXPECT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(ReadAll(table), std::vector<std::string>{"1|Jana"});
 }
 
 // Files as other writers lay them out: with and without the end mark, with room after the
