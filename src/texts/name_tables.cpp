@@ -9,8 +9,8 @@
 namespace tavoli {
 namespace {
 
-constexpr std::string_view kNoName = "?";
-constexpr std::string_view kNoCallClass = "??";
+constexpr std::string_view kNoName = "?"_cp;
+constexpr std::string_view kNoCallClass = "??"_cp;
 
 constexpr std::array kMonths = {
     "Január"_cp, "Február"_cp, "Marec"_cp,     "Apríl"_cp,   "Máj"_cp,      "Jún"_cp,
@@ -62,7 +62,7 @@ constexpr int kDisconnectedMessage = 97;
 constexpr int kMondayMessage = 204;
 constexpr int kSundayMessage = 210;
 constexpr int kVersionMessage = 0;
-constexpr std::string_view kVersionNumber = "1.56";
+constexpr std::string_view kVersionNumber = "1.56"_cp;
 
 }  // namespace
 
