@@ -10,7 +10,7 @@ namespace tavoli {
 // network number). The country code alone picks the name, except that Yugoslavia's networks
 // 22001 and 22002 name the republic; codes no table knows give "Neznámy štát".
 // CountryName(23101) is "Slovensko", CountryName(22001) "Juhoslávia - Srbsko",
-// CountryName(310260) "Neznámy štát" (six digits: not a code the phone lists).
+// CountryName(310260) "Neznámy štát" (six digits read as country code 3102).
 std::string_view CountryName(std::int32_t network_code);
 
 // Returns -1, 0 or 1 as network `a` sorts before, with or after `b`: by country name in
