@@ -46,6 +46,7 @@ class PhoneLink {
   // with `with_reset` true before the next command after a failure.
   using Initializer = std::function<void(bool with_reset)>;
 
+  // The port, the clock and the user interface must outlive the link.
   PhoneLink(SerialPort& port, Clock& clock, UserInterface& ui);
   ~PhoneLink();
   PhoneLink(const PhoneLink&) = delete;
