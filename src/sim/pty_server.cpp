@@ -59,11 +59,18 @@ bool DrainInput(int fd) {
 
 // A hang-up throws away what the client has not read yet; give it up to a second to read
 // the half reply the phone got out, so the client sees the reply break off, then HUP.
-void WaitUntilRead(int slave) {
-  constexpr int kStepMs = 10, kMaxWaitMs = 1000;
-  for (int waited = 0; waited < kMaxWaitMs; waited += kStepMs) {
-    int queued = 0;
-    if (::ioctl(slave, TIOCINQ, &queued) != 0 || queued == 0) return;
+// Bytes written to the master reach the slave's queue a moment later (the tty layer moves
+// them in the background), so first wait for them to arrive, then for the queue to empty.
+void WaitUntilRead(int slave, bool wrote) {
+  constexpr int kStepMs = 5, kArriveMs = 200, kReadMs = 1000;
+  const auto queued = [slave] {
+    int n = 0;
+    return ::ioctl(slave, TIOCINQ, &n) == 0 ? n : 0;
+  };
+  for (int waited = 0; wrote && waited < kArriveMs && queued() == 0; waited += kStepMs) {
+    ::poll(nullptr, 0, kStepMs);
+  }
+  for (int waited = 0; waited < kReadMs && queued() > 0; waited += kStepMs) {
     ::poll(nullptr, 0, kStepMs);
   }
 }
@@ -107,13 +114,15 @@ int ServePty(const Scenario& scenario, std::ostream& first_line, const PtyServer
       if (n == 0) break;
       pending.append(buf, n);
     }
+    bool wrote = false;
     while (!pending.empty()) {
       const ssize_t n = ::write(master.get(), pending.data(), pending.size());
       if (n <= 0) break;  // full (EAGAIN) or no one there: keep the rest for later
       pending.erase(0, static_cast<std::size_t>(n));
+      wrote = true;
     }
     if (phone.HungUp()) {
-      WaitUntilRead(slave.get());
+      WaitUntilRead(slave.get(), wrote);
       slave.Reset();
       master.Reset();
       if (options.log) *options.log << "tavoli-phonesim: hung up as the scenario asks\n";

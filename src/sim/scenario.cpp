@@ -288,6 +288,7 @@ bool IsHex(const std::string& text) {
 std::string CheckTrigger(const Trigger& t, const std::string& where) {
   const int set = (t.after_command >= 0) + (t.before_reply >= 0) + (t.at_ms >= 0);
   if (set != 1) return where + ": needs exactly one of after_command, before_reply, at_ms";
+  if (t.after_command == 0 || t.before_reply == 0) return where + ": commands count from 1";
   if (t.every < 0) return where + ".every: must not be negative";
   return {};
 }

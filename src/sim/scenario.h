@@ -24,8 +24,8 @@
 
 namespace phonesim {
 
-// When an event happens: exactly one of the first three is set (>= 0 for the counts,
-// >= 0 for the time). Commands count from 1: every command line the phone receives.
+// When an event happens: exactly one of the first three is set. Commands count from 1:
+// every command line the phone receives.
 struct Trigger {
   int64_t after_command = -1;  // right after the reply to command line N
   int64_t before_reply = -1;   // after the echo of command line N, before its reply
