@@ -135,7 +135,7 @@ TEST(DbfInterop, DbviewReadsOurTable) {
   std::string path = MakeMixedTable(dir / "t.dbf");
   RunResult info = RunProgram({"/usr/bin/dbview", "-i", "-e", "-o", "-r", path});
   ASSERT_EQ(info.status, 0) << info.out;
-  // dbview shows the two-digit year of the header as 19xx; that line is left out here.
+  // The date line depends on the day the test runs; it is left out here.
   std::string::size_type date_line = info.out.find("Last update");
   ASSERT_NE(date_line, std::string::npos) << info.out;
   info.out.erase(date_line, info.out.find('\n', date_line) + 1 - date_line);
