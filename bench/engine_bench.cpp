@@ -19,7 +19,10 @@
 #include "link/clock.h"
 #include "link/phone_link.h"
 #include "link/posix_serial_port.h"
+#include "sim/phone.h"
+#include "sim/scenario.h"
 #include "support/fake_clock.h"
+#include "support/in_process_phone_port.h"
 #include "texts/user_interface.h"
 
 namespace {
@@ -60,6 +63,34 @@ class Counting {
 
  private:
   long start_;
+};
+
+// Any port, with its own allocations left out of the count (the simulated phone builds its
+// replies in strings; the engine must not).
+class NotCountedPort final : public SerialPort {
+ public:
+  explicit NotCountedPort(SerialPort& port) : port_(port) {}
+  int Open(std::string_view device, int32_t speed) override {
+    NotCounted pause;
+    return port_.Open(device, speed);
+  }
+  void Close() override {
+    NotCounted pause;
+    port_.Close();
+  }
+  bool IsOpen() const override { return port_.IsOpen(); }
+  bool Write(std::string_view bytes) override {
+    NotCounted pause;
+    return port_.Write(bytes);
+  }
+  ReadResult Read(char* out, std::size_t max) override {
+    NotCounted pause;
+    return port_.Read(out, max);
+  }
+  int PollFd() const override { return port_.PollFd(); }
+
+ private:
+  SerialPort& port_;
 };
 
 // A phone that answers every line at once with the same reply.
@@ -123,7 +154,8 @@ void BM_EngineQuery(benchmark::State& state) {
   test::FakeClock clock;
   test::ClockWaiter waiter(clock);
   BenchUi ui(waiter);
-  FixedReplyPort port;
+  FixedReplyPort fixed;
+  NotCountedPort port(fixed);
   PhoneLink link(port, clock, ui);
   link.Open("bench", 19200);
   link.SetPhoneFound(true);
@@ -139,6 +171,36 @@ void BM_EngineQuery(benchmark::State& state) {
   if (!link.LastOk()) state.SkipWithError("the reply was not recognised");
 }
 BENCHMARK(BM_EngineQuery);
+
+// The engine and the simulated phone in one process: what a command costs the host when the
+// line itself costs nothing.
+void BM_InProcessPhoneQuery(benchmark::State& state) {
+  const phonesim::Scenario scenario = phonesim::DefaultScenario();
+  phonesim::Phone phone(scenario);
+  test::FakeClock clock;
+  test::InProcessPhonePort sim_port(phone, clock);
+  sim_port.record_written = false;
+  NotCountedPort port(sim_port);
+  BenchUi ui(sim_port);
+  PhoneLink link(port, clock, ui);
+  link.Open("sim", 19200);
+  link.SendLine("ATE0");
+  link.WaitReply();
+  link.SetPhoneFound(true);
+  link.Query("AT+CSQ");  // warm up
+  const auto started = std::chrono::steady_clock::now();
+  long allocations;
+  {
+    Counting counting;
+    for (auto _ : state) benchmark::DoNotOptimize(link.Query("AT+CSQ"));
+    allocations = counting.Allocations();
+  }
+  ReportPerCommand(state, allocations, std::chrono::steady_clock::now() - started);
+  if (!link.LastOk() || link.Query("AT+CSQ") != "17,99") {
+    state.SkipWithError("the simulated phone's reply was not recognised");
+  }
+}
+BENCHMARK(BM_InProcessPhoneQuery);
 
 // A command to a phone that never answers, over a real pty: the wait must sleep in poll().
 void BM_SilentPhoneCpu(benchmark::State& state) {

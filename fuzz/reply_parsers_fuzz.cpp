@@ -36,6 +36,7 @@ void CheckFields(std::string_view line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view store(reinterpret_cast<const char*>(data), size);
   if (tavoli::FirstReplyLine(store).size() > tavoli::kMaxText) std::abort();
+  if (tavoli::ReplyLength(store) > size) std::abort();
   tavoli::FinalOk(tavoli::TailOf(store));
   tavoli::IsErrorReply(store);
   tavoli::IsPromptSeen(tavoli::TailOf(store), "> ");

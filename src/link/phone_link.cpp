@@ -198,17 +198,21 @@ void PhoneLink::WaitReply() {
       last_ok_ = false;
     }
 
-    const std::string_view store = Store();
-    const std::string_view tail = TailOf(store);
+    const std::string_view reply = Store().substr(0, ReplyLength(Store()));
+    const std::string_view tail = TailOf(reply);
     if (const std::optional<bool> ok = FinalOk(tail); ok.has_value()) {
       last_ok_ = *ok;
-      if (last_ok_) break;
+      if (last_ok_) {
+        store_length_ = static_cast<int>(reply.size());
+        break;
+      }
     }
-    if (IsErrorReply(store)) {
+    if (IsErrorReply(reply)) {
       last_ok_ = false;
       std::memcpy(error_text_.data(), tail.data(), tail.size());
       error_text_length_ = tail.size();
       reinit_pending_ = true;
+      store_length_ = static_cast<int>(reply.size());
       break;
     }
     if (timed_out_ || overflow_) break;

@@ -78,7 +78,8 @@ class PhoneLink {
 
   // Collects the reply to what was just written, until a final OK, an error line, the
   // awaited Prompt(), ReplyTimeout() of silence, a nearly full store, or the loss of the
-  // device. Afterwards LastOk, TimedOut, Overflow, ErrorText and Store describe the reply.
+  // device. Afterwards LastOk, TimedOut, Overflow, ErrorText and Store describe the reply
+  // (line noise read together with the final result is no part of it, see ReplyLength).
   void WaitReply();
   // Sends `command`, waits, and returns the first reply line without its prefix
   // (Query("AT+CSQ") is "17,99"), whatever the outcome. Without a phone: "" and nothing sent.

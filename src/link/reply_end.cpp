@@ -38,6 +38,17 @@ bool IsErrorReply(std::string_view store) {
   return IsFinalErrorLine(LastCompleteLine(store));
 }
 
+std::size_t ReplyLength(std::string_view store) {
+  if (store.ends_with(kCrLf)) return store.size();
+  const std::size_t last_lf = store.rfind('\n');
+  if (last_lf == std::string_view::npos || last_lf == 0 || store[last_lf - 1] != '\r') {
+    return store.size();
+  }
+  const std::string_view reply = store.substr(0, last_lf + 1);
+  const std::string_view line = LastCompleteLine(reply);
+  return line == "OK" || IsFinalErrorLine(line) ? reply.size() : store.size();
+}
+
 bool IsPromptSeen(std::string_view tail, std::string_view prompt) {
   return !prompt.empty() && tail.find(prompt) != std::string_view::npos;
 }

@@ -32,6 +32,13 @@ bool IsFinalErrorLine(std::string_view line);
 // "+CME ERROR: operation not supported" ends the wait as well as a plain "ERROR".
 bool IsErrorReply(std::string_view store);
 
+// Returns how many bytes of `store` are the reply: all of them, except when the last
+// complete line is a final result ("OK", "ERROR", "+CME ERROR: ...", "+CMS ERROR: ...") and
+// only a fragment without a line end follows it. Nothing of a reply comes after its final
+// result, so such a fragment is line noise that arrived in the same read, and the reply ends
+// before it. ReplyLength("\r\nOK\r\n\xFF\x7F") is 6.
+std::size_t ReplyLength(std::string_view store);
+
 // The prompt test: true when `prompt` is not empty and occurs in `tail`.
 bool IsPromptSeen(std::string_view tail, std::string_view prompt);
 

@@ -129,6 +129,14 @@ TEST_F(PhoneLinkTest, ErrorRepliesEndAtOnceWhateverTheirLength) {
   }
 }
 
+TEST_F(PhoneLinkTest, NoiseReadTogetherWithTheFinalOkDoesNotHoldTheReplyBack) {
+  port.Answer("AT+CSQ", {{0, "\r\n+CSQ: 17,99\r\n\r\nOK\r\n\xFF\x00\x7F"}});
+  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_TRUE(link.LastOk());
+  EXPECT_EQ(Elapsed(), 0);
+  EXPECT_EQ(link.Store(), "\r\n+CSQ: 17,99\r\n\r\nOK\r\n");
+}
+
 TEST_F(PhoneLinkTest, QuietErrorsHideTheBoxButStillAskForReinitialisation) {
   port.Answer("AT^SMGL=?", {{0, "\r\nERROR\r\n"}});
   link.SetQuietErrors(true);

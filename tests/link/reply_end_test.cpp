@@ -57,6 +57,29 @@ TEST(ReplyEnd, LastCompleteLine) {
   EXPECT_EQ(LastCompleteLine("\r\nOK"), "");
 }
 
+TEST(ReplyEnd, NoiseAfterTheFinalResultIsNoPartOfTheReply) {
+  struct Case {
+    const char* name;
+    std::string store;
+    std::string reply;  // what ReplyLength keeps of it
+  };
+  const Case cases[] = {
+      {"complete reply", "\r\nOK\r\n", "\r\nOK\r\n"},
+      {"noise after OK", "\r\nOK\r\n\xFF\x7F", "\r\nOK\r\n"},
+      {"noise after an error", std::string("\r\n+CME ERROR: operation not supported\r\n\x00", 40),
+       "\r\n+CME ERROR: operation not supported\r\n"},
+      {"OK still arriving", "\r\n+CSQ: 1,2\r\n\r\nO", "\r\n+CSQ: 1,2\r\n\r\nO"},
+      {"the next line after a data line", "\r\n+CPBR: 1\r\n+CPB", "\r\n+CPBR: 1\r\n+CPB"},
+      {"a data line ending in OK is not enough", "\r\nBOOK\r\nxy", "\r\nBOOK\r\nxy"},
+      {"a code after OK still arriving", "\r\nOK\r\n\r\nRI", "\r\nOK\r\n\r\nRI"},
+      {"LF without CR", "\nOK\nxy", "\nOK\nxy"},
+      {"nothing", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.store.substr(0, ReplyLength(c.store)), c.reply) << "row: " << c.name;
+  }
+}
+
 TEST(ReplyEnd, PromptSeen) {
   EXPECT_TRUE(IsPromptSeen("\r\n> ", "> "));
   EXPECT_FALSE(IsPromptSeen("\r\n>", "> "));

@@ -36,6 +36,11 @@ SerialPort::ReadResult InProcessPhonePort::Read(char* out, std::size_t max) {
 void InProcessPhonePort::Wait(int, int timeout_ms) {
   if (timeout_ms <= 0) return;
   const int64_t now = clock_.NowMs();
+  if (phone_.HungUp()) {
+    // poll() reports a hung-up line at once; the 1 ms keeps a pause from standing still.
+    clock_.Set(now + 1);
+    return;
+  }
   int64_t target = now + timeout_ms;
   if (const std::optional<int64_t> next = phone_.NextOutputAt()) target = std::min(target, *next);
   clock_.Set(std::max(target, now + 1));
