@@ -123,7 +123,7 @@ class FixedReplyPort final : public SerialPort {
 // The front end of a benchmark: shows nothing, waits with poll() or on a fake clock.
 class BenchUi final : public UserInterface {
  public:
-  explicit BenchUi(test::Waiter& waiter) : waiter_(waiter) {}
+  explicit BenchUi(testing::Waiter& waiter) : waiter_(waiter) {}
   Button Box(BoxKind, std::string_view, std::string_view) override { return Button::kOk; }
   void ShowBusy(BusyBox) override {}
   void HideBusy(BusyBox) override {}
@@ -139,7 +139,7 @@ class BenchUi final : public UserInterface {
   bool EscPressed() override { return false; }
 
  private:
-  test::Waiter& waiter_;
+  testing::Waiter& waiter_;
 };
 
 void ReportPerCommand(benchmark::State& state, long allocations,
@@ -151,8 +151,8 @@ void ReportPerCommand(benchmark::State& state, long allocations,
 
 // The engine alone: a reply that is there at once, parsed by Query.
 void BM_EngineQuery(benchmark::State& state) {
-  test::FakeClock clock;
-  test::ClockWaiter waiter(clock);
+  testing::FakeClock clock;
+  testing::ClockWaiter waiter(clock);
   BenchUi ui(waiter);
   FixedReplyPort fixed;
   NotCountedPort port(fixed);
@@ -177,8 +177,8 @@ BENCHMARK(BM_EngineQuery);
 void BM_InProcessPhoneQuery(benchmark::State& state) {
   const phonesim::Scenario scenario = phonesim::DefaultScenario();
   phonesim::Phone phone(scenario);
-  test::FakeClock clock;
-  test::InProcessPhonePort sim_port(phone, clock);
+  testing::FakeClock clock;
+  testing::InProcessPhonePort sim_port(phone, clock);
   sim_port.record_written = false;
   NotCountedPort port(sim_port);
   BenchUi ui(sim_port);
@@ -212,7 +212,7 @@ void BM_SilentPhoneCpu(benchmark::State& state) {
     return;
   }
   SteadyClock clock;
-  test::PollWaiter waiter;
+  testing::PollWaiter waiter;
   BenchUi ui(waiter);
   PosixSerialPort port;
   PhoneLink link(port, clock, ui);

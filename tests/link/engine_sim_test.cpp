@@ -30,8 +30,8 @@ class EngineOnSimulatedPhone : public ::testing::Test {
     phone_.reset();
     scenario_ = std::move(scenario);
     phone_ = std::make_unique<phonesim::Phone>(scenario_);
-    port_ = std::make_unique<test::InProcessPhonePort>(*phone_, clock_);
-    ui_ = std::make_unique<test::RecordingUserInterface>(*port_);
+    port_ = std::make_unique<testing::InProcessPhonePort>(*phone_, clock_);
+    ui_ = std::make_unique<testing::RecordingUserInterface>(*port_);
     link_ = std::make_unique<PhoneLink>(*port_, clock_, *ui_);
     link_->SetInitializer([this](bool with_reset) { Initialise(with_reset); });
   }
@@ -78,11 +78,11 @@ class EngineOnSimulatedPhone : public ::testing::Test {
 
   std::string Message(int n) { return std::string(MessageText(n)); }
 
-  test::FakeClock clock_;
+  testing::FakeClock clock_;
   phonesim::Scenario scenario_;
   std::unique_ptr<phonesim::Phone> phone_;
-  std::unique_ptr<test::InProcessPhonePort> port_;
-  std::unique_ptr<test::RecordingUserInterface> ui_;
+  std::unique_ptr<testing::InProcessPhonePort> port_;
+  std::unique_ptr<testing::RecordingUserInterface> ui_;
   std::unique_ptr<PhoneLink> link_;
 };
 

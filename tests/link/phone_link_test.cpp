@@ -28,10 +28,10 @@ class PhoneLinkTest : public ::testing::Test {
   int64_t Elapsed() { return clock.NowMs() - start; }
   std::string Message(int n) { return std::string(MessageText(n)); }
 
-  test::FakeClock clock;
+  testing::FakeClock clock;
   const int64_t start = clock.NowMs();
-  test::ScriptedPort port{clock};
-  test::RecordingUserInterface ui{port};
+  testing::ScriptedPort port{clock};
+  testing::RecordingUserInterface ui{port};
   PhoneLink link{port, clock, ui};
 };
 
@@ -56,7 +56,7 @@ TEST_F(PhoneLinkTest, SilenceNotTotalTimeEndsTheWait) {
   struct Case {
     const char* name;
     int reply_timeout;
-    std::vector<test::ScriptedPort::Chunk> chunks;
+    std::vector<testing::ScriptedPort::Chunk> chunks;
     bool timed_out;
     int64_t elapsed;
   };
@@ -151,8 +151,8 @@ TEST_F(PhoneLinkTest, UnsolicitedCodesDoNotDisturbReplies) {
   struct Case {
     const char* name;
     const char* command;
-    std::vector<test::ScriptedPort::Chunk> before;  // sent before the command goes out
-    std::vector<test::ScriptedPort::Chunk> reply;
+    std::vector<testing::ScriptedPort::Chunk> before;  // sent before the command goes out
+    std::vector<testing::ScriptedPort::Chunk> reply;
     std::string first_line;
     Strings lines;
   };

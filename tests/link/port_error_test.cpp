@@ -41,9 +41,9 @@ TEST(PortErrorMessage, Table) {
 }
 
 TEST(PortErrorText, ShowsOnlyErrorsAndOnlyWhileBoxesAreOn) {
-  test::FakeClock clock;
-  test::ClockWaiter waiter(clock);
-  test::RecordingUserInterface ui(waiter);
+  testing::FakeClock clock;
+  testing::ClockWaiter waiter(clock);
+  testing::RecordingUserInterface ui(waiter);
   EXPECT_FALSE(PortErrorText(0, "/dev/ttyS0", ui));
   EXPECT_TRUE(PortErrorText(kPortBusy, "/dev/ttyS0", ui));
   ui.set_error_boxes_enabled(false);

@@ -137,8 +137,8 @@ TEST(PosixSerialPort, OpenErrors) {
 class LinkOverPty : public ::testing::Test {
  protected:
   SteadyClock clock;
-  test::PollWaiter waiter;
-  test::RecordingUserInterface ui{waiter};
+  testing::PollWaiter waiter;
+  testing::RecordingUserInterface ui{waiter};
   PosixSerialPort port;
   PhoneLink link{port, clock, ui};
 };

@@ -2,7 +2,7 @@
 
 #include <poll.h>
 
-namespace tavoli::test {
+namespace tavoli::testing {
 
 void PollWaiter::Wait(int fd, int timeout_ms) {
   pollfd p{fd, POLLIN, 0};
@@ -10,4 +10,4 @@ void PollWaiter::Wait(int fd, int timeout_ms) {
   ::poll(&p, 1, timeout_ms);
 }
 
-}  // namespace tavoli::test
+}  // namespace tavoli::testing

@@ -5,7 +5,7 @@
 
 #include "link/clock.h"
 
-namespace tavoli::test {
+namespace tavoli::testing {
 
 class FakeClock final : public Clock {
  public:
@@ -44,4 +44,4 @@ class PollWaiter final : public Waiter {
   void Wait(int fd, int timeout_ms) override;
 };
 
-}  // namespace tavoli::test
+}  // namespace tavoli::testing

@@ -4,7 +4,7 @@
 
 #include "link/port_error.h"
 
-namespace tavoli::test {
+namespace tavoli::testing {
 
 int InProcessPhonePort::Open(std::string_view dev, int32_t spd) {
   device = dev;
@@ -46,4 +46,4 @@ void InProcessPhonePort::Wait(int, int timeout_ms) {
   clock_.Set(std::max(target, now + 1));
 }
 
-}  // namespace tavoli::test
+}  // namespace tavoli::testing

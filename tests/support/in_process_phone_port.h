@@ -16,7 +16,7 @@
 #include "sim/phone.h"
 #include "support/fake_clock.h"
 
-namespace tavoli::test {
+namespace tavoli::testing {
 
 class InProcessPhonePort final : public SerialPort, public Waiter {
  public:
@@ -48,4 +48,4 @@ class InProcessPhonePort final : public SerialPort, public Waiter {
   bool open_ = false;
 };
 
-}  // namespace tavoli::test
+}  // namespace tavoli::testing

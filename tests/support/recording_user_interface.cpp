@@ -1,6 +1,6 @@
 #include "support/recording_user_interface.h"
 
-namespace tavoli::test {
+namespace tavoli::testing {
 
 UserInterface::Button RecordingUserInterface::Box(BoxKind kind, std::string_view caption,
                                                   std::string_view text) {
@@ -40,4 +40,4 @@ std::vector<std::string> RecordingUserInterface::ErrorTexts() const {
   return texts;
 }
 
-}  // namespace tavoli::test
+}  // namespace tavoli::testing

@@ -11,7 +11,7 @@
 #include "support/fake_clock.h"
 #include "texts/user_interface.h"
 
-namespace tavoli::test {
+namespace tavoli::testing {
 
 class RecordingUserInterface final : public UserInterface {
  public:
@@ -62,4 +62,4 @@ class RecordingUserInterface final : public UserInterface {
   Waiter& waiter_;
 };
 
-}  // namespace tavoli::test
+}  // namespace tavoli::testing

@@ -4,7 +4,7 @@
 
 #include "link/port_error.h"
 
-namespace tavoli::test {
+namespace tavoli::testing {
 
 void ScriptedPort::Answer(std::string line, std::vector<Chunk> chunks, int times) {
   rules_.push_back({std::move(line), std::move(chunks), times});
@@ -93,4 +93,4 @@ void ScriptedPort::Wait(int, int timeout_ms) {
   clock_.Set(std::max(target, now + 1));
 }
 
-}  // namespace tavoli::test
+}  // namespace tavoli::testing

@@ -16,7 +16,7 @@
 #include "link/serial_port.h"
 #include "support/fake_clock.h"
 
-namespace tavoli::test {
+namespace tavoli::testing {
 
 class ScriptedPort final : public SerialPort, public Waiter {
  public:
@@ -85,4 +85,4 @@ class ScriptedPort final : public SerialPort, public Waiter {
   bool open_ = false;
 };
 
-}  // namespace tavoli::test
+}  // namespace tavoli::testing
