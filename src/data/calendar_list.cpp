@@ -1,73 +1,103 @@
 #include "data/calendar_list.h"
 
 #include <algorithm>
-#include <tuple>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace tavoli {
 
-bool CalendarList::Order::operator()(const CalendarEntry& a, const CalendarEntry& b) const {
-  return std::tie(a.repetition, a.start, a.index) < std::tie(b.repetition, b.start, b.index);
+std::array<std::uint64_t, 3> CalendarList::KeyOf(const CalendarEntry& entry) {
+  static_assert(kCalendarDateTimeMax == 20, "the key holds 7 + 8 + 5 bytes of the start");
+  unsigned char bytes[24] = {};
+  bytes[0] = static_cast<unsigned char>(entry.repetition);
+  const std::size_t length = std::min(entry.start.size(), kCalendarDateTimeMax);
+  std::memcpy(bytes + 1, entry.start.data(), length);
+  bytes[21] = static_cast<unsigned char>(length);
+  bytes[22] = static_cast<unsigned char>(entry.index >> 8);
+  bytes[23] = static_cast<unsigned char>(entry.index & 0xFF);
+  std::array<std::uint64_t, 3> key;
+  std::memcpy(key.data(), bytes, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (std::uint64_t& word : key) word = __builtin_bswap64(word);  // first byte most significant
+  }
+  return key;
 }
 
 CalendarList::CalendarList(const CalendarList& other)
-    : entries_(other.entries_),
-      weekday_format_(other.weekday_format_),
-      vacated_slots_(other.vacated_slots_) {}
+    : sorted_(0), weekday_format_(other.weekday_format_), vacated_slots_(other.vacated_slots_) {
+  other.Settle();
+  records_.reserve(other.records_.size());
+  for (const Record& r : other.records_) {
+    records_.push_back({r.key, std::make_unique<CalendarEntry>(*r.entry)});
+  }
+  sorted_ = records_.size();
+}
 
 CalendarList& CalendarList::operator=(const CalendarList& other) {
   if (this != &other) *this = CalendarList(other);
   return *this;
 }
 
-CalendarList::CalendarList(CalendarList&& other) noexcept
-    : entries_(std::move(other.entries_)),
-      weekday_format_(other.weekday_format_),
-      vacated_slots_(std::move(other.vacated_slots_)) {
-  other.positions_valid_ = false;
-}
+CalendarList::CalendarList(CalendarList&& other) noexcept { *this = std::move(other); }
 
 CalendarList& CalendarList::operator=(CalendarList&& other) noexcept {
   if (this == &other) return *this;
-  entries_ = std::move(other.entries_);
+  records_ = std::move(other.records_);
+  sorted_ = other.sorted_;
   weekday_format_ = other.weekday_format_;
   vacated_slots_ = std::move(other.vacated_slots_);
-  positions_.clear();
-  positions_valid_ = false;
-  other.positions_valid_ = false;
+  other.Clear();  // a moved-from list is an empty one
   return *this;
 }
 
+CalendarList::const_iterator CalendarList::begin() const {
+  Settle();
+  return const_iterator(records_.cbegin());
+}
+
+CalendarList::const_iterator CalendarList::end() const {
+  Settle();
+  return const_iterator(records_.cend());
+}
+
+const CalendarEntry& CalendarList::operator[](std::size_t position) const {
+  Settle();
+  return *records_.at(position).entry;
+}
+
 bool CalendarList::Insert(CalendarEntry entry) {
-  if (entries_.size() >= kMaxEntries) return false;
-  entries_.insert(std::move(entry));  // a multiset puts it after its equals
-  positions_valid_ = false;
+  if (records_.size() >= kMaxEntries) return false;
+  const std::array<std::uint64_t, 3> key = KeyOf(entry);
+  records_.push_back({key, std::make_unique<CalendarEntry>(std::move(entry))});
   return true;
 }
 
 CalendarEntry CalendarList::Take(std::size_t position) {
-  auto node = entries_.extract(IteratorAt(position));
-  positions_valid_ = false;
-  return std::move(node.value());
+  Settle();
+  CalendarEntry entry = std::move(*records_.at(position).entry);
+  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(position));
+  sorted_ = records_.size();
+  return entry;
 }
 
 void CalendarList::Delete(std::size_t position) { NoteVacatedSlot(Take(position).index); }
 
 void CalendarList::Clear() {
-  entries_.clear();
-  positions_valid_ = false;
+  records_.clear();
+  sorted_ = 0;
   weekday_format_ = false;
   vacated_slots_.clear();
 }
 
-CalendarList::const_iterator CalendarList::IteratorAt(std::size_t position) const {
-  if (!positions_valid_) {
-    positions_.clear();
-    positions_.reserve(entries_.size());
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) positions_.push_back(it);
-    positions_valid_ = true;
-  }
-  return positions_.at(position);
+void CalendarList::Settle() const {
+  if (sorted_ == records_.size()) return;
+  const auto middle = records_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+  // Both steps are stable: among equal keys the earlier insert stays first.
+  const auto before = [](const Record& a, const Record& b) { return a.key < b.key; };
+  std::stable_sort(middle, records_.end(), before);
+  std::inplace_merge(records_.begin(), middle, records_.end(), before);
+  sorted_ = records_.size();
 }
 
 int FindCalendarIndex(const CalendarList& list, int index) {

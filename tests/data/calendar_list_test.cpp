@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tavoli {
@@ -74,6 +76,51 @@ TEST(CalendarList, CopiesAndMovesKeepTheirOwnPositions) {
   EXPECT_EQ(copy[1].index, 2);
   CalendarList moved = std::move(copy);
   EXPECT_EQ(moved[1].index, 2);
+  EXPECT_TRUE(copy.empty());  // NOLINT: a moved-from list is an empty one
+  copy.Insert(Entry(3, CalendarCode::kOnce, "c"));
+  EXPECT_EQ(copy[0].index, 3);
+}
+
+// Inserts come in batches between reads, as the reader and the dialog make them; every read
+// must see what a stable sort by (repetition, start, index) of all inserts so far gives.
+TEST(CalendarList, InsertsBetweenReadsKeepTheOrderOfAStableSort) {
+  const std::string kStarts[] = {"",
+                                 "2004",
+                                 "20040101T000000",
+                                 "20040101T000001",
+                                 "20031231T235959",
+                                 std::string("2004\0", 5),
+                                 "20040101T00000"};
+  std::vector<CalendarEntry> inserted;
+  CalendarList list;
+  unsigned seed = 7;
+  const auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int batch = 0; batch < 40; ++batch) {
+    for (unsigned k = next(20); k > 0; --k) {
+      CalendarEntry e = Entry(static_cast<std::uint16_t>(next(300)),
+                              static_cast<CalendarCode>(7 + next(6)), kStarts[next(7)]);
+      e.description = std::to_string(inserted.size());  // tells equal keys apart
+      inserted.push_back(e);
+      list.Insert(e);
+    }
+    if (batch % 5 == 4 && !list.empty()) {  // the dialog takes one out and puts it back
+      const std::size_t at = next(static_cast<unsigned>(list.size()));
+      const CalendarEntry taken = list.Take(at);
+      inserted.erase(std::find(inserted.begin(), inserted.end(), taken));
+      inserted.push_back(taken);
+      list.Insert(taken);
+    }
+    std::vector<CalendarEntry> expected = inserted;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const CalendarEntry& a, const CalendarEntry& b) {
+                       return std::tie(a.repetition, a.start, a.index) <
+                              std::tie(b.repetition, b.start, b.index);
+                     });
+    ASSERT_EQ(std::vector<CalendarEntry>(list.begin(), list.end()), expected) << "batch " << batch;
+  }
 }
 
 TEST(FindCalendarIndex, GivesThePositionOrMinusOne) {
