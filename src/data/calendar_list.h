@@ -22,7 +22,6 @@ struct CalendarSlotRange {
   std::uint16_t lowest = 1;
   std::uint16_t highest = 0;
   bool empty() const { return highest < lowest; }
-  bool Contains(int index) const { return index >= lowest && index <= highest; }
 };
 
 // Shown when no slot of the phone's organiser is free for another entry.

@@ -203,13 +203,12 @@ ParsedCalendar ParseVCalendar(std::string_view text) {
   return parsed;
 }
 
-bool AddParsedEntry(CalendarList& list, std::uint16_t index, const ParsedCalendar& parsed) {
+bool AddParsedEntry(CalendarList& list, std::uint16_t index, ParsedCalendar parsed) {
   if (parsed.weekday_format) list.set_weekday_format(true);
   if (parsed.entry.type == CalendarCode::kNone) return false;
-  CalendarEntry entry = parsed.entry;
-  entry.index = index;
-  entry.modified = false;
-  return list.Insert(std::move(entry));
+  parsed.entry.index = index;
+  parsed.entry.modified = false;
+  return list.Insert(std::move(parsed.entry));
 }
 
 bool PrepareForPhone(CalendarEntry& entry, bool weekday_format) {

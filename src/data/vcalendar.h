@@ -31,7 +31,7 @@ ParsedCalendar ParseVCalendar(std::string_view text);
 // Makes an entry from `parsed` with slot `index` and inserts it, unless the text named no
 // category. Marks the list's weekday format when the text showed it, entry or not. Returns
 // whether an entry was inserted.
-bool AddParsedEntry(CalendarList& list, std::uint16_t index, const ParsedCalendar& parsed);
+bool AddParsedEntry(CalendarList& list, std::uint16_t index, ParsedCalendar parsed);
 
 // Brings `entry` into the form it is written to the phone in, and returns whether that
 // changed it. For a weekly entry with weekdays, when the phone does not keep weekdays
