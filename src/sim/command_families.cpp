@@ -10,6 +10,8 @@ CommandTable StandardCommandTable() {
   RegisterNetworkCommands(table);
   RegisterPinCommands(table);
   RegisterMessageCommands(table);
+  RegisterPhonebookCommands(table);
+  RegisterObjectCommands(table);
   return table;
 }
 

@@ -20,6 +20,11 @@ void RegisterPinCommands(CommandTable& table);
 // AT^SMGL (so far only its test form, by which the program finds the maker's commands).
 void RegisterMessageCommands(CommandTable& table);
 
+// AT+CPBS, AT+CPBR, AT+CPBW: the phonebook storages.
+void RegisterPhonebookCommands(CommandTable& table);
+// AT^SBNR, AT^SBNW: the maker's binary objects (logos, melodies, organiser, cards).
+void RegisterObjectCommands(CommandTable& table);
+
 // Every family above.
 CommandTable StandardCommandTable();
 

@@ -34,6 +34,16 @@ struct SimSession {
   int64_t pin2_valid_until_ms = -1;  // an entered PIN2 opens PIN2 commands until then
 };
 
+// An object that AT^SBNW is writing, segment by segment; it replaces the slot's object when
+// its last segment has come.
+struct ObjectUpload {
+  std::string kind;  // empty: no write under way
+  int index = 0;
+  int segments = 0;
+  int next = 0;  // the segment expected next
+  std::string bytes;
+};
+
 class PhoneState {
  public:
   explicit PhoneState(const Scenario& scenario);
@@ -48,6 +58,8 @@ class PhoneState {
 
   // Later families keep their working state below: the selected phonebook storage
   // (AT+CPBS), the message storages (AT+CPMS), a binary object being written (AT^SBNW).
+  std::string phonebook_storage = "SM";  // AT+CPBS: the storage AT+CPBR and AT+CPBW work on
+  ObjectUpload object_upload;            // AT^SBNW: the segments of an object so far
 };
 
 // The lock the SIM starts in, from the tries left and whether the PIN is asked.

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "sim/phone_contents.h"
+
 namespace phonesim {
 
 // Every struct of the scenario is described once, by a Bind function that names each field
@@ -81,6 +83,43 @@ static void Bind(Io& io, SimCard& x) {
 }
 
 template <class Io>
+static void Bind(Io& io, PhonebookEntry& x) {
+  io("index", x.index);
+  io("number", x.number);
+  io("type", x.type);
+  io("name", x.name);
+}
+
+template <class Io>
+static void Bind(Io& io, PhonebookStorage& x) {
+  io("code", x.code);
+  io("total", x.total);
+  io("number_length", x.number_length);
+  io("name_length", x.name_length);
+  io("entries", x.entries);
+}
+
+template <class Io>
+static void Bind(Io& io, ObjectKind& x) {
+  io("kind", x.kind);
+  io("lowest", x.lowest);
+  io("highest", x.highest);
+}
+
+template <class Io>
+static void Bind(Io& io, BinaryObject& x) {
+  io("kind", x.kind);
+  io("index", x.index);
+  io("hex", HexField{&x.bytes});
+}
+
+template <class Io>
+static void Bind(Io& io, ObjectStore& x) {
+  io("kinds", x.kinds);
+  io("stored", x.stored);
+}
+
+template <class Io>
 static void Bind(Io& io, ErrorFault& x) {
   io("command", x.command);
   io("nth", x.nth);
@@ -126,6 +165,8 @@ static void Bind(Io& io, Scenario& x) {
   io("status", x.phone.status);
   io("network", x.phone.network);
   io("sim", x.phone.sim);
+  io("phonebooks", x.phone.phonebooks);
+  io("objects", x.phone.objects);
   io("faults", x.faults);
 }
 
@@ -295,7 +336,12 @@ std::string CheckTrigger(const Trigger& t, const std::string& where) {
 
 }  // namespace
 
-Scenario DefaultScenario() { return Scenario{}; }
+Scenario DefaultScenario() {
+  Scenario s;
+  s.phone.phonebooks = DefaultPhonebooks();
+  s.phone.objects = DefaultObjects();
+  return s;
+}
 
 namespace {
 
@@ -430,6 +476,8 @@ std::string ValidateScenario(const Scenario& s) {
   for (int tries : {sim.pin_tries, sim.puk_tries, sim.pin2_tries, sim.puk2_tries}) {
     if (tries < 0) return "sim: tries must not be negative";
   }
+  if (std::string p = ValidatePhonebooks(s.phone.phonebooks); !p.empty()) return p;
+  if (std::string p = ValidateObjects(s.phone.objects); !p.empty()) return p;
   const Faults& f = s.faults;
   if (f.baud < 0 || f.chunk_bytes < 0 || f.chunk_gap_ms < 0) {
     return "faults: baud, chunk_bytes and chunk_gap_ms must not be negative";
