@@ -22,9 +22,11 @@ std::string DbfFileName(std::string_view name) {
 namespace dbf {
 
 void PutDate(unsigned char* p, const DbfDate& date) {
-  // The year is kept in one byte as its last two digits, as the old writers do.
-  int year = date.year % 100;
-  if (year < 0) year += 100;
+  // The year byte counts from 1900, as every dBASE III reader takes it; writing only the last
+  // two digits would date every table of this century in the 1900s.
+  int year = date.year - 1900;
+  if (year < 0) year = 0;
+  if (year > 255) year = 255;
   p[0] = static_cast<unsigned char>(year);
   p[1] = static_cast<unsigned char>(date.month);
   p[2] = static_cast<unsigned char>(date.day);

@@ -33,7 +33,7 @@ TEST(DbfBuilder, CreatedTableLayout) {
   ASSERT_EQ(builder.LastError(), 0);
 
   std::string expected;
-  expected += std::string("\x03\x18\x03\x09", 4);  // version, 24-03-09
+  expected += std::string("\x03\x7C\x03\x09", 4);  // version, (20)24-03-09
   expected += Zeros(4);                            // no record
   expected += std::string("\x61\x00\x1A\x00", 4);  // header 97, record 26
   expected += Zeros(20);
@@ -49,8 +49,8 @@ TEST(DbfBuilder, DateBytes) {
     DbfDate day;
     std::string bytes;
   } cases[] = {
-      {{2024, 3, 9}, std::string("\x18\x03\x09", 3)},
-      {{2000, 1, 1}, std::string("\x00\x01\x01", 3)},
+      {{2024, 3, 9}, std::string("\x7C\x03\x09", 3)},
+      {{2000, 1, 1}, std::string("\x64\x01\x01", 3)},
       {{1999, 12, 31}, std::string("\x63\x0C\x1F", 3)},
   };
   for (const auto& c : cases) {

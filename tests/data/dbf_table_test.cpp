@@ -99,11 +99,11 @@ TEST_F(DbfTableTest, AppendWritesRecordCountAndEndMarkEachTime) {
     std::string bytes = ReadBytes(path);
     EXPECT_EQ(bytes.substr(4, 4), Le32(static_cast<std::uint32_t>(i + 1))) << "after " << i;
     EXPECT_EQ(bytes.substr(kHeader), records + "\x1A") << "after " << i;
-    EXPECT_EQ(bytes.substr(1, 3), "\x18\x03\x09") << "after " << i;
+    EXPECT_EQ(bytes.substr(1, 3), "\x7C\x03\x09") << "after " << i;
   }
   table.Close();
   EXPECT_EQ(table.LastError(), 0);
-  EXPECT_EQ(ReadBytes(path).substr(1, 3), "\x19\x0B\x1E") << "Close stamps the update date";
+  EXPECT_EQ(ReadBytes(path).substr(1, 3), "\x7D\x0B\x1E") << "Close stamps the update date";
 
   DbfTable reader(FixedDay(2030, 1, 1));
   reader.Open(path, DbfMode::ReadOnly);
@@ -111,7 +111,7 @@ TEST_F(DbfTableTest, AppendWritesRecordCountAndEndMarkEachTime) {
   EXPECT_EQ(reader.RecordCount(), 3);
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"1|Jana", "20|" + rows[1].second, "300|X"}));
   reader.Close();
-  EXPECT_EQ(ReadBytes(path).substr(1, 3), "\x19\x0B\x1E") << "a reader leaves the date alone";
+  EXPECT_EQ(ReadBytes(path).substr(1, 3), "\x7D\x0B\x1E") << "a reader leaves the date alone";
 }
 
 TEST_F(DbfTableTest, ReadingPastTheLastRecordKeepsTheBuffer) {
@@ -152,7 +152,7 @@ TEST_F(DbfTableTest, UpdateInPlace) {
   EXPECT_EQ(after.substr(4, kHeader - 4), before.substr(4, kHeader - 4));
   EXPECT_EQ(after.substr(kHeader),
             Record("1", "Jana") + Record("2", "Pavol") + Record("2", "Pavol") + "\x1A");
-  EXPECT_EQ(after.substr(1, 3), "\x18\x04\x01");
+  EXPECT_EQ(after.substr(1, 3), "\x7C\x04\x01");
 }
 
 TEST_F(DbfTableTest, FieldsOfTheBuffer) {
@@ -461,7 +461,7 @@ TEST_F(DbfTableTest, OpensTablesOtherProgramsWrite) {
     }
     std::string after = ReadBytes(path);
     std::size_t records_end = bytes.size() - (c.table.end_mark ? 1 : 0);
-    EXPECT_EQ(after.substr(0, 4), bytes.substr(0, 1) + "\x18\x06\x01") << "row: " << c.row;
+    EXPECT_EQ(after.substr(0, 4), bytes.substr(0, 1) + "\x7C\x06\x01") << "row: " << c.row;
     EXPECT_EQ(after.substr(4, 4), Le32(3)) << "row: " << c.row;
     EXPECT_EQ(after.substr(8, records_end - 8), bytes.substr(8, records_end - 8))
         << "row: " << c.row << ": header and old records stay";
