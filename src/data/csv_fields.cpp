@@ -4,7 +4,7 @@
 
 namespace tavoli {
 
-std::string CsvFieldReader::Next() {
+std::string CsvFieldReader::Next(std::size_t max) {
   if (AtEnd()) return {};
   std::size_t end = pos_;
   bool quoted = false;
@@ -33,7 +33,7 @@ std::string CsvFieldReader::Next() {
   } else {
     text.assign(field);
   }
-  if (text.size() > kCsvFieldMax) text.resize(kCsvFieldMax);
+  if (text.size() > max) text.resize(max);
   return text;
 }
 

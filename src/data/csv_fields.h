@@ -29,8 +29,9 @@ class CsvFieldReader {
   explicit CsvFieldReader(std::string_view line, bool semicolons = false)
       : line_(line), semicolons_(semicolons) {}
 
-  // Returns the next field, or an empty text once the line is used up.
-  std::string Next();
+  // Returns the next field, at most `max` bytes of it, or an empty text once the line is
+  // used up.
+  std::string Next(std::size_t max = kCsvFieldMax);
   // True when every field has been taken.
   bool AtEnd() const { return pos_ > line_.size(); }
 

@@ -129,8 +129,10 @@ std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list) {
     entry.storage = static_cast<std::uint8_t>(StorageOfField(fields.Next()));
     entry.index = Low16(FieldNumber(fields.Next()));
     entry.name = fields.Next();
-    entry.number = fields.Next();
+    // The apostrophe we write does not count against the number's 255 bytes.
+    entry.number = fields.Next(kPhoneBookTextMax + 1);
     if (entry.number.starts_with('\'')) entry.number.erase(0, 1);
+    if (entry.number.size() > kPhoneBookTextMax) entry.number.resize(kPhoneBookTextMax);
     entry.vip = fields.Next().substr(0, kVipFieldChars).find('!') != std::string::npos;
     entry.number_type = Low16(FieldNumber(fields.Next()));
 

@@ -99,6 +99,8 @@ TEST(LocalList, SavedAndLoadedAgainIsUnchanged) {
       E(kStorageME, 6, " \\41 \\22", "'0905"),
       E(kStorageON, 0, "Moje", "0905000000"),
       E(kStorageDC, 9, "Volaný"_cp.data(), "0905999999"),
+      // The longest texts, the apostrophe written before the number not counted against it.
+      E(kStorageSM, 10, std::string(kPhoneBookTextMax, '"'), std::string(kPhoneBookTextMax, '9')),
   };
   TempDir dir;
   LocalList local;
