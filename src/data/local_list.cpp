@@ -1,6 +1,7 @@
 #include "data/local_list.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,9 +56,11 @@ std::string PhoneListText(const PhoneBookList& list, const NameSources* names) {
   return text;
 }
 
-bool AppendToFile(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return false;
+enum class WriteResult { kNotOpened, kFailed, kWritten };
+
+WriteResult WriteToFile(const std::string& path, int flags, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags);
+  if (fd < 0) return WriteResult::kNotOpened;
   bool ok = true;
   while (ok && !bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -65,7 +68,20 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
     ok = n > 0;
     if (ok) bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return (::close(fd) == 0) && ok;
+  ok = (::close(fd) == 0) && ok;
+  return ok ? WriteResult::kWritten : WriteResult::kFailed;
+}
+
+// Replaces a file's contents. A regular file (or a new one) is replaced by renaming a full
+// copy over it; anything else that exists there (/dev/null, a pipe) is written to as it is,
+// since renaming over it would put a plain file in the place of a device.
+bool ReplaceContents(const std::string& path, std::string_view bytes,
+                     const BeforeReplaceHook& before_replace) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    return WriteToFile(path, O_TRUNC, bytes) == WriteResult::kWritten;
+  }
+  return ReplaceFileContents(path, bytes, before_replace);
 }
 
 PhoneBookEntry UnchangedCopy(const PhoneBookEntry& entry) {
@@ -113,8 +129,13 @@ bool ExportPhoneList(const PhoneBookList& list, const NameSources& names, std::o
 bool ExportPhoneListToFile(const PhoneBookList& list, const NameSources& names,
                            const std::string& path, bool append) {
   const std::string text = PhoneListText(list, &names);
-  if (append && AppendToFile(path, text)) return true;
-  return ReplaceFileContents(path, text);
+  if (append) {
+    // Only a file that cannot be opened for appending is created anew; one that fails while
+    // being appended to keeps what it held.
+    const WriteResult appended = WriteToFile(path, O_APPEND, text);
+    if (appended != WriteResult::kNotOpened) return appended == WriteResult::kWritten;
+  }
+  return ReplaceContents(path, text, {});
 }
 
 std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list) {
@@ -171,7 +192,7 @@ bool SaveLocalList(const LocalList& list, LocalListContacts* contacts,
                    const BeforeReplaceHook& before_replace) {
   const bool written =
       !list.path.empty() &&
-      ReplaceFileContents(list.path, PhoneListText(list.entries, nullptr), before_replace);
+      ReplaceContents(list.path, PhoneListText(list.entries, nullptr), before_replace);
   if (contacts != nullptr) contacts->SaveContacts(list.dbf_path);
   return written;
 }

@@ -62,9 +62,10 @@ std::string PhoneListLine(const PhoneBookEntry& entry, std::string_view name);
 // an entry without a name gets the one NameForNumber finds for its number. Returns whether
 // the stream took it all.
 bool ExportPhoneList(const PhoneBookList& list, const NameSources& names, std::ostream& out);
-// The same into the file at `path`: appended when `append` and the file can be appended to,
-// otherwise the file is replaced whole (an interrupted export leaves the old file). Returns
-// false when the file could not be written; the caller says "Súbor nie je možné vytvoriť".
+// The same into the file at `path`: appended when `append` and the file can be opened for
+// appending, otherwise the file is replaced whole (an interrupted export leaves the old file).
+// Returns false when the file could not be written; the caller then says "Súbor nie je možné
+// vytvoriť".
 bool ExportPhoneListToFile(const PhoneBookList& list, const NameSources& names,
                            const std::string& path, bool append);
 
@@ -86,8 +87,9 @@ LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContact
 
 // Writes the list to its file, every entry except the contacts (AD), then lets the contacts
 // table be saved. The file is written beside the old one and renamed over it, keeping its
-// permissions, so a save that fails or is interrupted leaves the old file whole. Returns
-// whether the list file was written; nobody is told when it was not.
+// permissions, so a save that fails or is interrupted leaves the old file whole (a path that
+// names a device such as /dev/null is written to instead). Returns whether the list file was
+// written; nobody is told when it was not.
 bool SaveLocalList(const LocalList& list, LocalListContacts* contacts,
                    const BeforeReplaceHook& before_replace = {});
 

@@ -1,7 +1,9 @@
 #include "data/local_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -195,6 +197,21 @@ TEST(LocalList, AnInterruptedSaveLeavesTheOldFile) {
 
   local.path = dir.File("missing/Tavoli.csv");
   EXPECT_FALSE(SaveLocalList(local, nullptr));
+
+  // A path that is no plain file (a device, a pipe) is written to, never replaced by a file.
+  local.path = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(local.path.c_str(), 0600), 0);
+  const int reader = ::open(local.path.c_str(), O_RDWR | O_NONBLOCK);  // so writing won't wait
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(SaveLocalList(local, nullptr));
+  EXPECT_TRUE(ExportPhoneListToFile(local.entries, {}, local.path, /*append=*/false));
+  char got[256] = {};
+  const ssize_t got_size = ::read(reader, got, sizeof got);
+  const std::string line = "\"SM\",1,\"Novy\",\"'5678\",\" \",129\r\n";
+  EXPECT_EQ(std::string(got, got_size > 0 ? static_cast<std::size_t>(got_size) : 0), line + line);
+  ::close(reader);
+  ASSERT_EQ(::stat(local.path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(LocalList, LoadsContactsFromTheTableAndImportsBeside) {
