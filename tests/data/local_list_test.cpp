@@ -280,7 +280,7 @@ TEST(LocalList, CopiesBetweenPhoneAndLocalLists) {
   EXPECT_NE(local.entries.Find(kStorageON, 6), PhoneBookList::kNotFound);
 
   CopyPhoneToLocal(&phone_list, local);
-  EXPECT_TRUE(Entries(local.entries).size() == 3u);
+  EXPECT_EQ(local.entries.size(), 3u);
   for (const PhoneBookEntry& e : local.entries) EXPECT_FALSE(e.changed) << e.name;
   EXPECT_EQ(local.counts[kStorageFD], 0);
   EXPECT_EQ(local.counts[kStorageSM], 1);
