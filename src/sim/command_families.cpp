@@ -12,6 +12,7 @@ CommandTable StandardCommandTable() {
   RegisterMessageCommands(table);
   RegisterPhonebookCommands(table);
   RegisterObjectCommands(table);
+  RegisterChargeCommands(table);
   return table;
 }
 

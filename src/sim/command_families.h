@@ -24,6 +24,8 @@ void RegisterMessageCommands(CommandTable& table);
 void RegisterPhonebookCommands(CommandTable& table);
 // AT^SBNR, AT^SBNW: the maker's binary objects (logos, melodies, organiser, cards).
 void RegisterObjectCommands(CommandTable& table);
+// AT+CACM (the call meter, reset behind PIN2).
+void RegisterChargeCommands(CommandTable& table);
 
 // Every family above.
 CommandTable StandardCommandTable();
