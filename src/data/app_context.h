@@ -12,13 +12,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "data/local_list.h"
 #include "data/settings.h"
 #include "link/clock.h"
 #include "link/connection.h"
 #include "link/phone_link.h"
 #include "link/serial_port.h"
+#include "services/binary_objects.h"
+#include "services/phonebook_list.h"
+#include "services/storage_state.h"
 #include "texts/user_interface.h"
 
 namespace tavoli {
@@ -48,6 +53,15 @@ struct AppContext {
   Connection connection;  // Connected, ConnectFailed, Connect, the busy boxes
 
   // --- What was read from the phone and the local lists: later members go below. ---
+
+  // The phonebooks: PhoneList (FD, SM, ME, ON, AD) and CallsList (MC, RC, DC, LD), each
+  // missing until a view first needs it; what is known of each storage; the object kinds.
+  std::optional<PhoneBookList> phone_list;
+  std::optional<PhoneBookList> calls_list;
+  PhoneBookState phonebooks;
+  BinaryObjectCaps object_caps;
+  // The local phone list, while it is loaded.
+  std::optional<LocalList> local_list;
 };
 
 }  // namespace tavoli

@@ -4,12 +4,12 @@
 
 #include "data/calendar_date.h"
 #include "texts/message_text.h"
+#include "texts/name_tables.h"
 
 namespace tavoli {
 namespace {
 
 // Message numbers of the names.
-constexpr int kMondayText = 204;  // .. 210 Sunday
 constexpr int kAppointmentText = 217;
 constexpr int kTaskText = 218;
 
@@ -85,10 +85,6 @@ std::string_view CalendarClassText(CalendarCode entry_class) {
   if (entry_class == CalendarCode::kVEvent) return MessageText(kAppointmentText);
   if (entry_class == CalendarCode::kVTodo) return MessageText(kTaskText);
   return {};
-}
-
-std::string_view WeekdayName(int weekday) {
-  return weekday >= 1 && weekday <= 7 ? MessageText(kMondayText + weekday - 1) : std::string_view{};
 }
 
 std::string_view CalendarTypeBitmap(CalendarCode type) {

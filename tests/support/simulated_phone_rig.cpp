@@ -25,27 +25,28 @@ int CountPrefix(const std::string& written, std::string_view prefix) {
 
 }  // namespace
 
-void EscAfterLine::Wait(int fd, int timeout_ms) {
-  port_.Wait(fd, timeout_ms);
+void EscAfterLinePort::Arm(RecordingUserInterface& ui, std::string prefix, int occurrence) {
+  ui_ = &ui;
+  prefix_ = std::move(prefix);
+  occurrence_ = occurrence + CountPrefix(port_.written, prefix_);
+}
+
+bool EscAfterLinePort::Write(std::string_view bytes) {
+  const bool written = port_.Write(bytes);
   if (occurrence_ > 0 && ui_ != nullptr && CountPrefix(port_.written, prefix_) >= occurrence_) {
     ui_->esc_presses = 1;
     occurrence_ = 0;
   }
-}
-
-void EscAfterLine::Arm(std::string prefix, int occurrence) {
-  prefix_ = std::move(prefix);
-  occurrence_ = occurrence + CountPrefix(port_.written, prefix_);
+  return written;
 }
 
 SimulatedPhoneRig::SimulatedPhoneRig(phonesim::Scenario s)
     : scenario(std::move(s)),
       phone(scenario),
       port(phone, clock),
-      waiter(port, ui_for_waiter),
-      ui(waiter),
-      context(Settings{}, port, clock, ui) {
-  ui_for_waiter = &ui;
+      watched_port(port),
+      ui(port),
+      context(Settings{}, watched_port, clock, ui) {
   context.device_override = "/dev/simulated";
 }
 

@@ -21,17 +21,24 @@
 
 namespace tavoli::testing {
 
-// The port's wait, which also presses Esc once the program has written a chosen line a
-// chosen number of times: a loop then sees it at its next BreakPressed.
-class EscAfterLine final : public Waiter {
+// The in-process port as the program sees it, which also presses Esc once the program has
+// written a chosen line a chosen number of times: a loop then sees it at its next
+// BreakPressed.
+class EscAfterLinePort final : public SerialPort {
  public:
-  EscAfterLine(InProcessPhonePort& port, RecordingUserInterface*& ui) : port_(port), ui_(ui) {}
-  void Wait(int fd, int timeout_ms) override;
-  void Arm(std::string prefix, int occurrence);
+  explicit EscAfterLinePort(InProcessPhonePort& port) : port_(port) {}
+  void Arm(RecordingUserInterface& ui, std::string prefix, int occurrence);
+
+  int Open(std::string_view device, int32_t speed) override { return port_.Open(device, speed); }
+  void Close() override { port_.Close(); }
+  bool IsOpen() const override { return port_.IsOpen(); }
+  bool Write(std::string_view bytes) override;
+  ReadResult Read(char* out, std::size_t max) override { return port_.Read(out, max); }
+  int PollFd() const override { return port_.PollFd(); }
 
  private:
   InProcessPhonePort& port_;
-  RecordingUserInterface*& ui_;
+  RecordingUserInterface* ui_ = nullptr;
   std::string prefix_;
   int occurrence_ = 0;
 };
@@ -51,15 +58,17 @@ class SimulatedPhoneRig {
   std::vector<std::string> Lines() const;
   // How many of those lines start with `prefix`.
   int Count(std::string_view prefix) const;
-  // Esc is pressed once the `occurrence`-th line starting with `prefix` has been written.
-  void EscAfter(std::string prefix, int occurrence) { waiter.Arm(std::move(prefix), occurrence); }
+  // Esc is pressed once the `occurrence`-th line starting with `prefix` from now has been
+  // written.
+  void EscAfter(std::string prefix, int occurrence) {
+    watched_port.Arm(ui, std::move(prefix), occurrence);
+  }
 
   FakeClock clock;
   phonesim::Scenario scenario;
   phonesim::Phone phone;
   InProcessPhonePort port;
-  RecordingUserInterface* ui_for_waiter = nullptr;
-  EscAfterLine waiter;
+  EscAfterLinePort watched_port;
   RecordingUserInterface ui;
   AppContext context;
 };
