@@ -282,6 +282,40 @@ TEST(DecodePdu, RefusesBrokenPdus) {
   }
 }
 
+// The decoder checks lengths exactly: no cut of a good PDU passes, and no octet changed
+// anywhere makes it read past what it was given (the sanitizers watch).
+TEST(DecodePdu, EveryCutIsRefusedAndNoChangeReadsPastTheEnd) {
+  for (const char* hex :
+       {"07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37",
+        "07910201956905F0040B910201014160F3000820219130521580040628062A",
+        "0071920A819000000010"
+        "00"
+        "F0"
+        "A9"
+        "0D"
+        "0608041A2B0201"
+        "C8329BFD06",
+        "0019000B916407281553F8000040305090703040"
+        "00",
+        "0006910C91249170563412403040020000404030400200504000",
+        "000407D049A7F109000040305090703040"
+        "00"}) {
+    const std::string good = Octets(hex);
+    std::string error;
+    ASSERT_TRUE(DecodePdu(good, &error)) << hex << ": " << error;
+    for (std::size_t n = 0; n < good.size(); ++n) {
+      EXPECT_FALSE(DecodePdu(good.substr(0, n), &error)) << hex << " cut to " << n;
+    }
+    for (std::size_t i = 0; i < good.size(); ++i) {
+      for (int v : {0x00, 0x01, 0x7F, 0x80, 0xA0, 0xFF}) {
+        std::string changed = good;
+        changed[i] = static_cast<char>(v);
+        (void)DecodePdu(changed, &error);
+      }
+    }
+  }
+}
+
 // Everything the encoder writes reads back as it was meant.
 TEST(DecodePdu, ReadsBackWhatTheEncoderWrites) {
   std::vector<std::pair<const char*, SmsPdu>> rows;
