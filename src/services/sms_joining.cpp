@@ -1,67 +1,82 @@
 #include "services/sms_joining.h"
 
-#include <map>
-#include <string>
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
 namespace tavoli {
 namespace {
 
-using GroupKey = std::tuple<std::uint16_t, std::uint16_t, std::string, std::uint8_t>;
+struct PartRef {
+  const SmsMessage* message;
+  std::size_t position;
+};
 
-GroupKey KeyOf(const SmsMessage& m) {
-  return {m.concat_reference, m.concat_total, m.address, m.message_type};
+// Parts of one long message side by side, by sequence number, each sequence in list order.
+bool GroupOrder(const PartRef& a, const PartRef& b) {
+  const SmsMessage& x = *a.message;
+  const SmsMessage& y = *b.message;
+  return std::tie(x.concat_reference, x.concat_total, x.message_type, x.address, x.concat_sequence,
+                  a.position) < std::tie(y.concat_reference, y.concat_total, y.message_type,
+                                         y.address, y.concat_sequence, b.position);
 }
 
-// One group's parts by sequence number, each in list order, with how many are taken.
-struct Group {
-  std::vector<std::vector<std::size_t>> by_sequence;  // [1..total]
-  std::vector<std::size_t> taken;
-
-  explicit Group(std::size_t total) : by_sequence(total + 1), taken(total + 1, 0) {}
-
-  bool Take(std::size_t sequence, std::size_t& position) {
-    if (taken[sequence] == by_sequence[sequence].size()) return false;
-    position = by_sequence[sequence][taken[sequence]++];
-    return true;
-  }
-};
+bool SameGroup(const SmsMessage& x, const SmsMessage& y) {
+  return x.concat_reference == y.concat_reference && x.concat_total == y.concat_total &&
+         x.message_type == y.message_type && x.address == y.address;
+}
 
 }  // namespace
 
 void JoinSmsParts(SmsList& list) {
-  std::map<GroupKey, Group> groups;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const SmsMessage& m = list[i];
-    if (!m.concatenated || m.concat_sequence == 0 || m.concat_sequence > m.concat_total) continue;
-    auto [it, added] = groups.try_emplace(KeyOf(m), m.concat_total);
-    it->second.by_sequence[m.concat_sequence].push_back(i);
+  std::vector<PartRef> parts;
+  std::vector<SmsMessage*> at;  // by position, to reach a head at once
+  at.reserve(list.size());
+  for (SmsMessage& m : list.mutable_messages()) {
+    const std::size_t i = at.size();
+    at.push_back(&m);
+    if (m.concatenated && m.concat_sequence >= 1 && m.concat_sequence <= m.concat_total) {
+      parts.push_back({&m, i});
+    }
   }
+  std::sort(parts.begin(), parts.end(), GroupOrder);
 
   std::vector<bool> absorbed(list.size(), false);
-  for (auto& [key, group] : groups) {
-    const std::size_t total = group.by_sequence.size() - 1;
+  // For the group at hand: where each sequence number's run starts and ends, and how far
+  // it is taken.
+  std::vector<std::size_t> next, end;
+  for (std::size_t group = 0; group < parts.size();) {
+    const SmsMessage& first_part = *parts[group].message;
+    const std::size_t total = first_part.concat_total;
+    next.assign(total + 2, 0);
+    end.assign(total + 2, 0);
+    std::size_t i = group;
+    for (std::size_t sequence = 1; sequence <= total; ++sequence) {
+      next[sequence] = i;
+      while (i < parts.size() && SameGroup(*parts[i].message, first_part) &&
+             parts[i].message->concat_sequence == sequence) {
+        ++i;
+      }
+      end[sequence] = i;
+    }
     for (std::size_t first = 1; first <= total;) {
-      std::size_t head;
-      if (!group.Take(first, head)) {
+      if (next[first] == end[first]) {
         ++first;
         continue;
       }
-      SmsMessage& joined = list.MutableAt(head);
-      joined.parts.clear();
-      joined.parts.push_back({joined.storage, joined.index});
+      SmsMessage& joined = *at[parts[next[first]++].position];
+      joined.parts.assign(1, {joined.storage, joined.index});
       joined.joined_text = joined.part_text;
       for (std::size_t sequence = first + 1; sequence <= total; ++sequence) {
-        std::size_t next;
-        if (!group.Take(sequence, next)) continue;
-        const SmsMessage& part = list[next];
-        joined.joined_text += part.part_text;
-        joined.parts.push_back({part.storage, part.index});
-        absorbed[next] = true;
+        if (next[sequence] == end[sequence]) continue;
+        const PartRef& part = parts[next[sequence]++];
+        joined.joined_text += part.message->part_text;
+        joined.parts.push_back({part.message->storage, part.message->index});
+        absorbed[part.position] = true;
       }
       joined.partial = first != 1 || joined.parts.size() != total;
     }
+    group = i;
   }
   list.RemoveIf([&](std::size_t i) { return absorbed[i]; });
 }

@@ -1,7 +1,9 @@
 // The message list of the SMS view: every message of both storages, kept in view order.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <ranges>
 #include <vector>
@@ -14,45 +16,83 @@ namespace tavoli {
 // text (no time first), storage index; each ascending.
 bool SmsMessageLess(const SmsMessage& a, const SmsMessage& b);
 
-// Messages in view order. Messages that compare equal keep the order they were inserted in.
-// The messages live on the heap so that an insert in the middle moves pointers only, and a
-// reference to a message stays valid while others come and go.
+// Messages in view order; messages that compare equal keep the order they were inserted in.
+//
+// The list holds up to some 15000 messages and must take them one by one in any order
+// without a pause a person notices, so it is a short vector of blocks of slots: an insert
+// searches the blocks, then moves at most one block's slots. A slot carries the fields of
+// the order beside the message's pointer, so searching reads one block's memory instead of
+// 15000 scattered messages. The messages themselves stay where they are, so a reference to
+// one stays valid while others come and go.
 class SmsList {
  public:
-  std::size_t size() const { return messages_.size(); }
-  bool empty() const { return messages_.empty(); }
-  const SmsMessage& operator[](std::size_t i) const { return *messages_[i]; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // The message at a position; positions run from 0 in view order.
+  const SmsMessage& operator[](std::size_t i) const;
   // For changes that leave the order alone (the texts and part tables of joining); changing
   // a field of the order through it breaks the list.
-  SmsMessage& MutableAt(std::size_t i) { return *messages_[i]; }
+  SmsMessage& MutableAt(std::size_t i);
 
   // Inserts one message at its place and returns that place.
   std::size_t Insert(SmsMessage message);
-  // Inserts many at once, as if one after another, in n log n rather than one shift of the
-  // list per message (a storage's whole listing).
+  // Inserts many at once, as if one after another (a storage's whole listing).
   void InsertAll(std::vector<SmsMessage> batch);
 
+  // Removes the message at a position; a position past the end does nothing.
   void RemoveAt(std::size_t i);
   // Removes every message for which `remove(position)` is true, keeping the others' order.
   template <typename Predicate>
   void RemoveIf(Predicate remove) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < messages_.size(); ++i) {
-      if (!remove(i)) messages_[kept++] = std::move(messages_[i]);
+    std::vector<Slot> kept;
+    kept.reserve(size_);
+    std::size_t position = 0;
+    for (auto& block : blocks_) {
+      for (auto& slot : block) {
+        if (!remove(position++)) kept.push_back(std::move(slot));
+      }
     }
-    messages_.resize(kept);
+    Rebuild(std::move(kept));
   }
-  void Clear() { messages_.clear(); }
+  void Clear();
 
   // The messages in order, for range-for.
   auto messages() const {
-    return messages_ |
+    return blocks_ | std::views::join |
            std::views::transform(
-               [](const std::unique_ptr<SmsMessage>& m) -> const SmsMessage& { return *m; });
+               [](const Slot& slot) -> const SmsMessage& { return *slot.message; });
+  }
+  // The same for changes that leave the order alone, as MutableAt.
+  auto mutable_messages() {
+    return blocks_ | std::views::join |
+           std::views::transform([](Slot& slot) -> SmsMessage& { return *slot.message; });
   }
 
  private:
-  std::vector<std::unique_ptr<SmsMessage>> messages_;
+  // A message with a copy of the fields of the order. Sort keys of up to kKeyPrefix
+  // characters (all that decoding makes) compare within the slot; longer ones are compared
+  // in full when their prefixes agree.
+  static constexpr std::size_t kKeyPrefix = 22;
+  struct Slot {
+    explicit Slot(std::unique_ptr<SmsMessage> m);
+    SmsStorage storage;
+    std::uint8_t status;
+    std::uint8_t key_length;  // kKeyPrefix + 1 for a longer key
+    std::array<char, kKeyPrefix> key;
+    int index;
+    std::unique_ptr<SmsMessage> message;
+  };
+  static bool SlotLess(const Slot& a, const Slot& b);
+  using Block = std::vector<Slot>;
+  // Blocks are filled to this size when built and split when twice as full.
+  static constexpr std::size_t kBlockSize = 64;
+
+  // The block holding position `i` and the position within it.
+  std::pair<std::size_t, std::size_t> Locate(std::size_t i) const;
+  void Rebuild(std::vector<Slot> ordered);
+
+  std::vector<Block> blocks_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace tavoli
