@@ -28,16 +28,16 @@ constexpr std::array<unsigned char, 128> MakeGsmToAnsi() {
   t[16] = 0xB6;  // ¶ for the Greek capitals, which cp1250 lacks
   t[17] = 0x5F;  // _
   for (int i = 18; i <= 26; ++i) t[i] = 0xB6;
-  t[27] = 0xB3;  // ł (the escape code; message decoding interprets it before this table)
-  t[28] = 0xA5;  // Ą (GSM Æ)
-  t[29] = 0xB9;  // ą (GSM æ)
-  t[30] = 0xDF;  // ß
-  t[31] = 0xC9;  // É
-  t[91] = 0xC4;  // Ä
-  t[92] = 0xD6;  // Ö
-  t[93] = 0xD2;  // Ň (GSM Ñ)
-  t[94] = 0xDC;  // Ü
-  t[95] = 0xA7;  // §
+  t[27] = 0xB3;   // ł (the escape code; message decoding interprets it before this table)
+  t[28] = 0xA5;   // Ą (GSM Æ)
+  t[29] = 0xB9;   // ą (GSM æ)
+  t[30] = 0xDF;   // ß
+  t[31] = 0xC9;   // É
+  t[91] = 0xC4;   // Ä
+  t[92] = 0xD6;   // Ö
+  t[93] = 0xD2;   // Ň (GSM Ñ)
+  t[94] = 0xDC;   // Ü
+  t[95] = 0xA7;   // §
   t[123] = 0xE4;  // ä
   t[124] = 0xF6;  // ö
   t[125] = 0xF2;  // ň (GSM ñ)
@@ -58,11 +58,11 @@ constexpr std::array<unsigned char, 256> MakeAnsiToGsm() {
   constexpr struct {
     unsigned char ansi, gsm;
   } kInverse[] = {
-      {0x40, 0},  {0xA3, 1},  {0x24, 2},   {0xB1, 3},   {0xE9, 5},   {0xFA, 6},  {0xED, 7},
-      {0xF3, 8},  {0xC7, 9},  {0xD4, 11},  {0xF4, 12},  {0xC3, 14},  {0xE3, 15}, {0xB6, 16},
-      {0x5F, 17}, {0xA5, 28}, {0xB9, 29},  {0xDF, 30},  {0xC9, 31},  {0xC4, 91}, {0xD6, 92},
-      {0xD2, 93}, {0xDC, 94}, {0xA7, 95},  {0xE4, 123}, {0xF6, 124}, {0xF2, 125}, {0xFC, 126},
-      {0xE1, 127},
+      {0x40, 0},   {0xA3, 1},   {0x24, 2},   {0xB1, 3},   {0xE9, 5},   {0xFA, 6},
+      {0xED, 7},   {0xF3, 8},   {0xC7, 9},   {0xD4, 11},  {0xF4, 12},  {0xC3, 14},
+      {0xE3, 15},  {0xB6, 16},  {0x5F, 17},  {0xA5, 28},  {0xB9, 29},  {0xDF, 30},
+      {0xC9, 31},  {0xC4, 91},  {0xD6, 92},  {0xD2, 93},  {0xDC, 94},  {0xA7, 95},
+      {0xE4, 123}, {0xF6, 124}, {0xF2, 125}, {0xFC, 126}, {0xE1, 127},
   };
   for (const auto& p : kInverse) t[p.ansi] = p.gsm;
   // "ł" (0xB3) is deliberately absent: code 27 is the GSM escape, and sending it would put a

@@ -161,7 +161,9 @@ constexpr std::array kMessages = {
 };
 
 static_assert(std::is_sorted(kMessages.begin(), kMessages.end(),
-                             [](const Message& a, const Message& b) { return a.number < b.number; }));
+                             [](const Message& a, const Message& b) {
+                               return a.number < b.number;
+                             }));
 
 }  // namespace
 

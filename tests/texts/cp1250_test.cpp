@@ -9,7 +9,8 @@ TEST(Cp1250Literal, ConvertsAtCompileTime) {
   constexpr std::string_view text = "Modem nebol nájdený"_cp;
   static_assert(text.size() == 19);
   EXPECT_EQ(text, "Modem nebol n\xE1jden\xFD");
-  EXPECT_EQ("ČŘŠŽ čřšž ľĺŕ ďťň ô ä"_cp, "\xC8\xD8\x8A\x8E \xE8\xF8\x9A\x9E \xBE\xE5\xE0 \xEF\x9D\xF2 \xF4 \xE4");
+  EXPECT_EQ("ČŘŠŽ čřšž ľĺŕ ďťň ô ä"_cp,
+            "\xC8\xD8\x8A\x8E \xE8\xF8\x9A\x9E \xBE\xE5\xE0 \xEF\x9D\xF2 \xF4 \xE4");
   EXPECT_EQ(""_cp, "");
 }
 
@@ -38,10 +39,18 @@ TEST(Cp1250, FromUnicodeReplacesWhatCp1250Lacks) {
     std::string cp1250;
   } cases[] = {
       {"plain", "Jano", "Jano"},
-      {"slovak", "Ďateľ", "\xCF" "ate\xBE"},
+      {"slovak", "Ďateľ",
+       "\xCF"
+       "ate\xBE"},
       {"cyrillic", "Жук", "???"},
-      {"emoji is one ?", "a\xF0\x9F\x98\x80" "b", "a?b"},
-      {"lone continuation", "a\x80" "b", "a?b"},
+      {"emoji is one ?",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       "a?b"},
+      {"lone continuation",
+       "a\x80"
+       "b",
+       "a?b"},
       {"truncated lead at end", "ab\xC5", "ab?"},
       {"overlong slash", "\xC0\xAF", "?"},
       {"surrogate in utf8", "\xED\xA0\x80", "?"},

@@ -10,17 +10,25 @@ namespace {
 TEST(GsmToAnsi, Table) {
   struct Case {
     unsigned char gsm, ansi;
-  } cases[] = {{0x61, 'a'}, {0x24, '$'}, {10, ' '},  {13, ' '},  {0, '@'},   {2, '$'},
-               {17, '_'},   {4, 0xE9},   {5, 0xE9},  {27, 0xB3}, {20, 0xB6}, {0x7B, 0xE4},
-               {0x7F, 0xE1}, {0x5B, 0xC4}, {0x40, 0x40}};
+  } cases[] = {{0x61, 'a'}, {0x24, '$'},  {10, ' '},    {13, ' '},    {0, '@'},
+               {2, '$'},    {17, '_'},    {4, 0xE9},    {5, 0xE9},    {27, 0xB3},
+               {20, 0xB6},  {0x7B, 0xE4}, {0x7F, 0xE1}, {0x5B, 0xC4}, {0x40, 0x40}};
   for (const auto& c : cases) EXPECT_EQ(GsmToAnsi(c.gsm), c.ansi) << "gsm " << int{c.gsm};
 }
 
 TEST(AnsiToGsm, Table) {
   struct Case {
     unsigned char ansi, gsm;
-  } cases[] = {{0xE9, 5}, {0xE8, '?'}, {0x40, 0}, {'_', 17}, {'[', '['}, {' ', 32},
-               {0xE4, 123}, {0xE1, 127}, {0x9A, '?'}, {'A', 'A'},
+  } cases[] = {{0xE9, 5},
+               {0xE8, '?'},
+               {0x40, 0},
+               {'_', 17},
+               {'[', '['},
+               {' ', 32},
+               {0xE4, 123},
+               {0xE1, 127},
+               {0x9A, '?'},
+               {'A', 'A'},
                // "ł" would be the GSM escape code; it must never reach the phone as 27.
                {0xB3, '?'}};
   for (const auto& c : cases) EXPECT_EQ(AnsiToGsm(c.ansi), c.gsm) << "ansi " << int{c.ansi};
@@ -30,7 +38,9 @@ TEST(AnsiToGsm, NeverProducesTheEscapeOrAnythingAbove127) {
   for (int b = 0; b < 256; ++b) {
     const unsigned char g = AnsiToGsm(static_cast<unsigned char>(b));
     EXPECT_LT(g, 128) << b;
-    if (b != 27) EXPECT_NE(g, 27) << b;
+    if (b != 27) {
+      EXPECT_NE(g, 27) << b;
+    }
   }
 }
 

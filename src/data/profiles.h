@@ -1,0 +1,64 @@
+// The profile commands: new profile (1146), change profile (1148), delete profile (1147).
+//
+// The dialogs that ask for the name belong to the front ends; these functions do what the
+// commands do with the name they got, over Settings and the INI file. What the window side
+// must do on the way (window placements, the current view, reloading the lists, repainting)
+// comes in as hooks; a hook left empty is skipped.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/settings.h"
+
+namespace tavoli {
+
+struct ProfileHooks {
+  std::function<void()> save_window_placements;     // before the old profile is saved
+  std::function<void()> restore_window_placements;  // after the new profile is loaded
+  std::function<void()> show_local_list;            // change: the current view becomes 0
+  std::function<void()> reload;                     // change: the reload command 1107
+  std::function<void()> profile_shown;  // repaint all views, profile name to the status bar
+};
+
+// The name of profile `number`: "Tavoli" for 0 and any number outside 1-16, else the slot's.
+std::string ProfileName(const Settings& settings, int number);
+
+// True for a name that cannot break the settings file: no control characters and none of
+// " ' ; = [ ]. Names typed into the new-profile dialog are held to this.
+bool IsValidProfileName(std::string_view name);
+
+// The names the change dialog lists: the default profile, then every non-empty slot.
+std::vector<std::string> ProfilesToChange(const Settings& settings);
+// The names the delete dialog lists: the non-empty slots other than the current and the
+// default profile (names compared with a-z folded, as sections are).
+std::vector<std::string> ProfilesToDelete(const Settings& settings);
+
+enum class NewProfileResult {
+  kIgnored,     // empty (after trimming) or invalid name: nothing happened
+  kSwitched,    // the name was an existing profile, which is now current
+  kCreated,     // a free slot took the name, which is now current
+  kNoFreeSlot,  // all 16 slots are taken: nothing happened
+};
+
+// Command 1146. The name is trimmed and cut to 32 characters. A name that matches a slot (or
+// the default profile) with a-z folded switches to that profile: the old one is saved, the
+// new one loaded. Otherwise the first free slot takes it; the settings in memory stay and
+// become the new profile's at the next SaveSettings.
+NewProfileResult NewProfile(Settings& settings, std::string_view typed_name,
+                            const ProfileHooks& hooks);
+
+// Command 1148 with the chosen name: saves the current profile, makes `chosen` current,
+// loads it and reloads the lists. Does nothing (and returns false) for an empty name or the
+// current profile's own.
+bool ChangeProfile(Settings& settings, std::string_view chosen, const ProfileHooks& hooks);
+
+// Command 1147 with the chosen name: every slot of exactly that name is emptied, its key and
+// its section removed from the file. Refuses (false) the current profile; a slot that names
+// the default profile loses only its slot, never the default profile's section. Returns
+// true when a slot was deleted.
+bool DeleteProfile(Settings& settings, std::string_view chosen);
+
+}  // namespace tavoli
