@@ -4,8 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
-#include <ranges>
+#include <type_traits>
 #include <vector>
 
 #include "services/sms_message.h"
@@ -56,17 +57,16 @@ class SmsList {
   }
   void Clear();
 
-  // The messages in order, for range-for.
-  auto messages() const {
-    return blocks_ | std::views::join |
-           std::views::transform(
-               [](const Slot& slot) -> const SmsMessage& { return *slot.message; });
-  }
-  // The same for changes that leave the order alone, as MutableAt.
-  auto mutable_messages() {
-    return blocks_ | std::views::join |
-           std::views::transform([](Slot& slot) -> SmsMessage& { return *slot.message; });
-  }
+  // Iteration in view order: `for (const SmsMessage& m : list)`.
+  template <bool kMutable>
+  class BasicIterator;
+  using const_iterator = BasicIterator<false>;
+  const_iterator begin() const;
+  const_iterator end() const;
+  // The same for changes that leave the order alone, as MutableAt:
+  // `for (SmsMessage& m : list.mutable_messages())`.
+  struct MutableRange;
+  MutableRange mutable_messages();
 
  private:
   // A message with a copy of the fields of the order. Sort keys of up to kKeyPrefix
@@ -94,5 +94,52 @@ class SmsList {
   std::vector<Block> blocks_;
   std::size_t size_ = 0;
 };
+
+template <bool kMutable>
+class SmsList::BasicIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = SmsMessage;
+  using difference_type = std::ptrdiff_t;
+  using reference = std::conditional_t<kMutable, SmsMessage&, const SmsMessage&>;
+  using pointer = std::conditional_t<kMutable, SmsMessage*, const SmsMessage*>;
+
+  BasicIterator() = default;
+  reference operator*() const { return *(*block_)[at_].message; }
+  pointer operator->() const { return &**this; }
+  BasicIterator& operator++() {
+    // Blocks are never empty, so the next block's first slot is the next message.
+    if (++at_ == block_->size()) ++block_, at_ = 0;
+    return *this;
+  }
+  BasicIterator operator++(int) {
+    BasicIterator before = *this;
+    ++*this;
+    return before;
+  }
+  friend bool operator==(const BasicIterator& a, const BasicIterator& b) {
+    return a.block_ == b.block_ && a.at_ == b.at_;
+  }
+
+ private:
+  friend class SmsList;
+  using BlockIterator = std::conditional_t<kMutable, std::vector<Block>::iterator,
+                                           std::vector<Block>::const_iterator>;
+  explicit BasicIterator(BlockIterator block) : block_(block) {}
+  BlockIterator block_{};
+  std::size_t at_ = 0;
+};
+
+struct SmsList::MutableRange {
+  BasicIterator<true> first, last;
+  BasicIterator<true> begin() const { return first; }
+  BasicIterator<true> end() const { return last; }
+};
+
+inline SmsList::const_iterator SmsList::begin() const { return const_iterator(blocks_.begin()); }
+inline SmsList::const_iterator SmsList::end() const { return const_iterator(blocks_.end()); }
+inline SmsList::MutableRange SmsList::mutable_messages() {
+  return {BasicIterator<true>(blocks_.begin()), BasicIterator<true>(blocks_.end())};
+}
 
 }  // namespace tavoli

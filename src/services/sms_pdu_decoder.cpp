@@ -9,6 +9,7 @@
 #include "services/sms_validity.h"
 #include "texts/cp1250.h"
 #include "texts/gsm_alphabet.h"
+#include "texts/unicode_decoders.h"
 
 namespace tavoli {
 namespace {
@@ -164,16 +165,6 @@ bool ReadConcatenation(SmsMessage& message) {
   return at == h.size();
 }
 
-// UCS-2 code units, high octet first; an odd last octet is dropped.
-std::string Ucs2Text(std::string_view octets) {
-  std::u16string units;
-  for (std::size_t i = 0; i + 1 < octets.size(); i += 2) {
-    units += static_cast<char16_t>(static_cast<unsigned char>(octets[i]) << 8 |
-                                   static_cast<unsigned char>(octets[i + 1]));
-  }
-  return Utf16ToCp1250(units);
-}
-
 void ReadUserData(SmsPduReader& reader, SmsMessage& message) {
   message.user_data_length = reader.ReadOctet();
   const SmsDataCoding coding = DecodeDataCodingScheme(message.data_coding);
@@ -208,7 +199,7 @@ void ReadUserData(SmsPduReader& reader, SmsMessage& message) {
   std::string octets;
   reader.ReadOctets(static_cast<std::size_t>(std::max(characters, 0L)), octets);
   if (coding.alphabet == SmsAlphabet::kUcs2) {
-    message.part_text = Ucs2Text(octets);
+    message.part_text = DecodeUcs2Pairs(octets);
   } else {
     message.part_text.reserve(octets.size());
     for (char c : octets)

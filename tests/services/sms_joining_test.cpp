@@ -53,7 +53,7 @@ std::vector<Shown> Join(std::vector<SmsMessage> messages) {
   list.InsertAll(std::move(messages));
   JoinSmsParts(list);
   std::vector<Shown> shown;
-  for (const SmsMessage& m : list.messages()) shown.push_back({m.joined_text, m.parts, m.partial});
+  for (const SmsMessage& m : list) shown.push_back({m.joined_text, m.parts, m.partial});
   return shown;
 }
 

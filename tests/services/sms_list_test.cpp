@@ -21,7 +21,7 @@ SmsMessage Message(SmsStorage storage, std::uint8_t status, std::string sort_key
 
 std::vector<std::string> Texts(const SmsList& list) {
   std::vector<std::string> texts;
-  for (const SmsMessage& m : list.messages()) texts.push_back(m.joined_text);
+  for (const SmsMessage& m : list) texts.push_back(m.joined_text);
   return texts;
 }
 

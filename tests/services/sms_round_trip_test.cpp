@@ -116,11 +116,19 @@ TEST(SmsRoundTrip, EveryCp1250CharacterThroughUcs2) {
 }
 
 TEST(SmsRoundTrip, Ucs2BeyondCp1250) {
-  // A surrogate pair (an emoji) is one "?".
-  EXPECT_EQ(DecodeDeliver(Ucs2Deliver(u"a\xD83D\xDE00"
-                                      u"b"))
-                .part_text,
-            "a?b");
+  struct Case {
+    const char* name;
+    std::u16string units;
+    std::string_view text;
+  } cases[] = {
+      {"a letter cp1250 lacks shows without its mark", u"Peña", "Pena"},
+      {"a sign cp1250 lacks is a question mark", u"5£", "5?"},
+      {"an emoji is one question mark", u"a\U0001F600b", "a?b"},
+      {"the GSM alphabet's letters are not taken for UCS-2's", u"_[@", "_[@"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeDeliver(Ucs2Deliver(c.units)).part_text, c.text) << "row: " << c.name;
+  }
 }
 
 }  // namespace
