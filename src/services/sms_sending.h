@@ -17,6 +17,14 @@ inline constexpr std::string_view kPduPrompt = "> ";
 // Hundredths of a second to wait for the answer after Ctrl-Z: sending goes over the air.
 inline constexpr int kSmsSubmitReplyTimeout = 800;
 
+// When the phone does not ask for the PDU (it answered ERROR, or the prompt did not come in
+// time), the PDU is not written: a phone that waits for commands would take the hex for
+// commands. This is written instead; it ends a PDU input that a slow phone may still open,
+// and the part counts as failed.
+inline constexpr char kCancelPdu = 0x1B;  // ESC
+
+inline constexpr std::string_view kServiceCentreQuery = "AT+CSCA?";
+
 // The line handed to Execute: "AT+CMGW=19\r" to store, "AT+CMGS=19\r" to send. The engine
 // adds its own carriage return, so the phone gets two; it takes the second as the end of an
 // empty first line of hex.

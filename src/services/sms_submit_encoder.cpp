@@ -117,15 +117,20 @@ EncodedSmsSubmit EncodeSmsSubmit(const SmsSubmitEncoder& encoder, SmsReferences&
   return result;
 }
 
-std::string PduHex(const std::vector<std::uint8_t>& octets) {
+std::string PduHex(std::string_view octets) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string hex;
   hex.reserve(octets.size() * 2);
-  for (std::uint8_t o : octets) {
+  for (char c : octets) {
+    const auto o = static_cast<unsigned char>(c);
     hex += kHex[o >> 4];
     hex += kHex[o & 0x0F];
   }
   return hex;
+}
+
+std::string PduHex(const std::vector<std::uint8_t>& octets) {
+  return PduHex(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
 }
 
 }  // namespace tavoli

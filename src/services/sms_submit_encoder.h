@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/sms_references.h"
@@ -50,5 +51,7 @@ EncodedSmsSubmit EncodeSmsSubmit(const SmsSubmitEncoder& encoder, SmsReferences&
 
 // Upper-case hexadecimal of octets: what is written to the phone.
 std::string PduHex(const std::vector<std::uint8_t>& octets);
+// The same for octets kept as the bytes of a text (a user data header).
+std::string PduHex(std::string_view octets);
 
 }  // namespace tavoli
