@@ -35,7 +35,9 @@ void JoinSmsParts(SmsList& list) {
   for (SmsMessage& m : list.mutable_messages()) {
     const std::size_t i = at.size();
     at.push_back(&m);
-    if (m.concatenated && m.concat_sequence >= 1 && m.concat_sequence <= m.concat_total) {
+    // A message joined before keeps what it was joined from.
+    if (m.concatenated && m.parts.empty() && m.concat_sequence >= 1 &&
+        m.concat_sequence <= m.concat_total) {
       parts.push_back({&m, i});
     }
   }

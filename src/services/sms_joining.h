@@ -15,7 +15,7 @@ namespace tavoli {
 // each. Taken parts leave the list. Parts left over (their first part is not in the phone,
 // or they are second copies) are joined the same way among themselves, starting from the
 // lowest sequence number present, so they stay visible and deletable. A message that lacks
-// some of its parts is marked `partial`.
+// some of its parts is marked `partial`. Messages joined by an earlier call stay as they are.
 void JoinSmsParts(SmsList& list);
 
 }  // namespace tavoli

@@ -118,6 +118,18 @@ TEST(JoinSmsParts, MoreThanTenParts) {
   EXPECT_EQ(Join(std::move(messages)), (std::vector<Shown>{{expected, locations, false}}));
 }
 
+TEST(JoinSmsParts, JoiningAgainChangesNothing) {
+  SmsList list;
+  list.InsertAll({Part(kSm, 1, 2, 3, "B"), Part(kSm, 2, 1, 3, "A"), Part(kSm, 3, 3, 3, "C"),
+                  Part(kSm, 4, 3, 3, "c")});
+  JoinSmsParts(list);
+  JoinSmsParts(list);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].joined_text, "ABC");
+  EXPECT_EQ(list[1].joined_text, "c");
+  EXPECT_TRUE(list[1].partial);
+}
+
 TEST(JoinSmsParts, JoinedMessageIsMarkedInTheView) {
   SmsList list;
   list.InsertAll({Part(kSm, 1, 2, 2, "B"), Part(kSm, 2, 1, 2, "A")});
