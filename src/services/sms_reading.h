@@ -1,22 +1,36 @@
-// Reading and deleting the messages the phone stores: the command texts and the choices
-// that do not need the phone, for the roads that drive it through the AT engine.
-//
-// The roads: "AT+CPMS=?" -> SmsStoragesToList; for each storage "AT+CPMS=SM" (stop when it is
-// refused, so that nothing is filed under the wrong storage), then the listing; each
-// "+CMGL: <index>,<stat>,,<length>" line is followed by the PDU line, which goes to
-// DecodeSmsPdu with <length> * 2; a storage's messages go into the list with one InsertAll;
-// after both storages JoinSmsParts. Deleting takes SmsDeletionTargets, selects each target's
-// storage when it changes, and sends SmsDeleteCommand; a message leaves the list only when
-// the phone said OK to every part.
+// Reading and deleting the messages the phone stores, through the AT engine.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "services/sms_list.h"
 #include "services/sms_message.h"
 
 namespace tavoli {
+
+class PhoneLink;
+
+// Builds `list` anew from both storages of the phone (ME, then SM, as AT+CPMS=? names them)
+// and joins the parts of long messages. Returns false when a storage could not be selected
+// or its listing failed; what was read stays in the list. Without a phone the list is empty.
+bool ReadSmsList(PhoneLink& link, SmsList& list);
+
+// Lists one storage into `list`: AT+CPMS=<storage>, then the listing. A storage the phone
+// refuses to select is not listed at all, so that no message is filed under the other
+// storage. Each "<index>,<stat>,<alpha>,<length>" line is followed by its PDU line; a line
+// without a length (the final OK) ends the listing. Returns false when the storage was
+// refused or the listing did not end in OK, keeping the messages read before.
+bool ListSmsStorage(PhoneLink& link, SmsStorage storage, SmsList& list);
+
+// AT+CPMS=SM or AT+CPMS=ME; true when the phone said OK.
+bool SelectSmsStorage(PhoneLink& link, SmsStorage storage);
+
+// Deletes a message from the phone, every part of a long message in its own storage, the
+// message's own place first. Stops at the first refusal: true only when the phone said OK to
+// every part, and only then may the message leave the list.
+bool DeleteSms(PhoneLink& link, const SmsMessage& message);
 
 inline constexpr std::string_view kSmsStoragesQuery = "AT+CPMS=?";
 

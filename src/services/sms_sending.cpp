@@ -1,5 +1,7 @@
 #include "services/sms_sending.h"
 
+#include "link/phone_link.h"
+
 namespace tavoli {
 namespace {
 
@@ -38,6 +40,39 @@ std::string ServiceCentreFromReply(std::string_view line) {
   std::size_t end = first;
   while (end < line.size() && IsNumberChar(line[end])) ++end;
   return std::string(line.substr(first, end - first));
+}
+
+bool HandSmsToPhone(PhoneLink& link, SmsSendMode mode, const EncodedSmsSubmit& pdu) {
+  link.SetPrompt(kPduPrompt);
+  link.Execute(SmsSubmitCommandLine(mode, pdu.tpdu_length));
+  const bool asked = link.LastOk() && link.Tail().find(kPduPrompt) != std::string_view::npos;
+  link.SetPrompt("");  // a view with data: the engine copies it with memcpy
+  if (!asked) {
+    if (link.PhoneFound()) link.WriteText(std::string_view(&kCancelPdu, 1));
+    return false;
+  }
+  for (const std::string& piece : SmsPduPieces(PduHex(pdu.octets))) link.WriteText(piece);
+  ScopedReplyTimeout patience(link, kSmsSubmitReplyTimeout);
+  link.WriteText(std::string_view(&kCtrlZ, 1));
+  link.WaitReply();
+  return link.LastOk();
+}
+
+bool SendSms(PhoneLink& link, SmsReferences& references, SmsSendMode mode,
+             const SmsSendRequest& request) {
+  const std::vector<SmsSubmitEncoder> parts = PrepareSmsParts(request, references);
+  if (parts.empty()) return false;
+  for (const SmsSubmitEncoder& part : parts) {
+    // Each part is encoded just before it goes, so a part that is never sent takes no
+    // message reference.
+    const EncodedSmsSubmit pdu = EncodeSmsSubmit(part, references);
+    if (!pdu.ok || !HandSmsToPhone(link, mode, pdu)) return false;
+  }
+  return true;
+}
+
+std::string ReadServiceCentre(PhoneLink& link) {
+  return ServiceCentreFromReply(link.Query(kServiceCentreQuery));
 }
 
 }  // namespace tavoli

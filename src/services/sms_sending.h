@@ -6,7 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "services/sms_references.h"
+#include "services/sms_splitting.h"
+#include "services/sms_submit_encoder.h"
+
 namespace tavoli {
+
+class PhoneLink;
 
 enum class SmsSendMode { kStore = 0, kSend = 1 };
 
@@ -24,6 +30,20 @@ inline constexpr int kSmsSubmitReplyTimeout = 800;
 inline constexpr char kCancelPdu = 0x1B;  // ESC
 
 inline constexpr std::string_view kServiceCentreQuery = "AT+CSCA?";
+
+// Stores (AT+CMGW) or sends (AT+CMGS) a whole text as one message or as the parts of a long
+// one, in order, while the phone says OK to each; true when it said OK to the last. Nothing
+// is sent when a number is too short or too long: the first PDU fails to encode.
+bool SendSms(PhoneLink& link, SmsReferences& references, SmsSendMode mode,
+             const SmsSendRequest& request);
+
+// Hands one PDU to the phone: the command, the phone's "> ", the hex in pieces, Ctrl-Z, and
+// up to 8 seconds of patience for the answer. True when the phone said OK.
+bool HandSmsToPhone(PhoneLink& link, SmsSendMode mode, const EncodedSmsSubmit& pdu);
+
+// The service centre number the phone keeps, as AT+CSCA? gives it ("+421903333000"), or ""
+// when the phone does not answer with one.
+std::string ReadServiceCentre(PhoneLink& link);
 
 // The line handed to Execute: "AT+CMGW=19\r" to store, "AT+CMGS=19\r" to send. The engine
 // adds its own carriage return, so the phone gets two; it takes the second as the end of an
