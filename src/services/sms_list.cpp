@@ -13,8 +13,24 @@ bool SmsMessageLess(const SmsMessage& a, const SmsMessage& b) {
   return a.index < b.index;
 }
 
-SmsList::Slot::Slot(std::unique_ptr<SmsMessage> m)
-    : storage(m->storage), status(m->status), key{}, index(m->index), message(std::move(m)) {
+SmsList::SmsList(SmsList&& other) noexcept : blocks_(std::move(other.blocks_)), size_(other.size_) {
+  other.blocks_.clear();
+  other.size_ = 0;
+}
+
+SmsList& SmsList::operator=(SmsList&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    blocks_ = std::move(other.blocks_);
+    size_ = other.size_;
+    other.blocks_.clear();
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+SmsList::Slot::Slot(SmsMessage* m)
+    : storage(m->storage), status(m->status), key{}, index(m->index), message(m) {
   const std::string& sort_key = message->sort_key;
   key_length = static_cast<std::uint8_t>(std::min(sort_key.size(), kKeyPrefix + 1));
   std::memcpy(key.data(), sort_key.data(), std::min(sort_key.size(), kKeyPrefix));
@@ -51,7 +67,8 @@ SmsMessage& SmsList::MutableAt(std::size_t i) {
 }
 
 std::size_t SmsList::Insert(SmsMessage message) {
-  Slot slot(std::make_unique<SmsMessage>(std::move(message)));
+  auto owned = std::make_unique<SmsMessage>(std::move(message));
+  const Slot slot(owned.get());
   if (blocks_.empty()) blocks_.emplace_back();
   // The first block whose last message sorts after the new one takes it, after all the
   // equal ones, as they came first.
@@ -62,7 +79,8 @@ std::size_t SmsList::Insert(SmsMessage message) {
   for (auto b = blocks_.begin(); b != block; ++b) position += b->size();
   const auto at = std::upper_bound(block->begin(), block->end(), slot, SlotLess);
   position += static_cast<std::size_t>(at - block->begin());
-  block->insert(at, std::move(slot));
+  block->insert(at, slot);
+  owned.release();  // the list owns it now
   ++size_;
   if (block->size() >= 2 * kBlockSize) {
     Block second(std::make_move_iterator(block->begin() + kBlockSize),
@@ -76,11 +94,9 @@ std::size_t SmsList::Insert(SmsMessage message) {
 void SmsList::InsertAll(std::vector<SmsMessage> batch) {
   std::vector<Slot> all;
   all.reserve(size_ + batch.size());
-  for (auto& block : blocks_) {
-    for (auto& slot : block) all.push_back(std::move(slot));
-  }
+  for (const Block& block : blocks_) all.insert(all.end(), block.begin(), block.end());
   const auto old_size = static_cast<std::ptrdiff_t>(all.size());
-  for (SmsMessage& m : batch) all.emplace_back(std::make_unique<SmsMessage>(std::move(m)));
+  for (SmsMessage& m : batch) all.emplace_back(new SmsMessage(std::move(m)));
   // Both steps are stable, so equal messages end up in insertion order, as with Insert.
   std::stable_sort(all.begin() + old_size, all.end(), SlotLess);
   std::inplace_merge(all.begin(), all.begin() + old_size, all.end(), SlotLess);
@@ -90,12 +106,16 @@ void SmsList::InsertAll(std::vector<SmsMessage> batch) {
 void SmsList::RemoveAt(std::size_t i) {
   if (i >= size_) return;
   const auto [block, at] = Locate(i);
+  delete blocks_[block][at].message;
   blocks_[block].erase(blocks_[block].begin() + static_cast<std::ptrdiff_t>(at));
   if (blocks_[block].empty()) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
   --size_;
 }
 
 void SmsList::Clear() {
+  for (const Block& block : blocks_) {
+    for (const Slot& slot : block) delete slot.message;
+  }
   blocks_.clear();
   size_ = 0;
 }

@@ -27,6 +27,13 @@ bool SmsMessageLess(const SmsMessage& a, const SmsMessage& b);
 // one stays valid while others come and go.
 class SmsList {
  public:
+  SmsList() = default;
+  ~SmsList() { Clear(); }
+  SmsList(SmsList&& other) noexcept;
+  SmsList& operator=(SmsList&& other) noexcept;
+  SmsList(const SmsList&) = delete;
+  SmsList& operator=(const SmsList&) = delete;
+
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   // The message at a position; positions run from 0 in view order.
@@ -48,9 +55,13 @@ class SmsList {
     std::vector<Slot> kept;
     kept.reserve(size_);
     std::size_t position = 0;
-    for (auto& block : blocks_) {
-      for (auto& slot : block) {
-        if (!remove(position++)) kept.push_back(std::move(slot));
+    for (const Block& block : blocks_) {
+      for (const Slot& slot : block) {
+        if (remove(position++)) {
+          delete slot.message;
+        } else {
+          kept.push_back(slot);
+        }
       }
     }
     Rebuild(std::move(kept));
@@ -71,17 +82,19 @@ class SmsList {
  private:
   // A message with a copy of the fields of the order. Sort keys of up to kKeyPrefix
   // characters (all that decoding makes) compare within the slot; longer ones are compared
-  // in full when their prefixes agree.
+  // in full when their prefixes agree. The list owns the message: a slot is plain data, so
+  // an insert shifts a block with one memmove.
   static constexpr std::size_t kKeyPrefix = 22;
   struct Slot {
-    explicit Slot(std::unique_ptr<SmsMessage> m);
+    explicit Slot(SmsMessage* m);
     SmsStorage storage;
     std::uint8_t status;
     std::uint8_t key_length;  // kKeyPrefix + 1 for a longer key
     std::array<char, kKeyPrefix> key;
     int index;
-    std::unique_ptr<SmsMessage> message;
+    SmsMessage* message;
   };
+  static_assert(std::is_trivially_copyable_v<Slot>);
   static bool SlotLess(const Slot& a, const Slot& b);
   using Block = std::vector<Slot>;
   // Blocks are filled to this size when built and split when twice as full.
