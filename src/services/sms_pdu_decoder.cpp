@@ -80,32 +80,65 @@ std::string ReadAddress(SmsPduReader& reader, std::uint16_t& number_type,
   return number;
 }
 
-// Two digits of a time-stamp octet in the order they are meant: low nibble first.
-std::string SwappedDigits(std::uint8_t octet) {
+// The two digits of a time-stamp octet in the order they are meant: low nibble first.
+struct Digits {
+  char first, second;
+};
+Digits SwappedDigits(std::uint8_t octet) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   return {kHex[octet & 0x0F], kHex[octet >> 4]};
 }
 
-std::string WithoutLeadingZero(std::string two) { return two[0] == '0' ? two.substr(1) : two; }
+// Month, day and hour are shown without a leading zero.
+void AppendShort(std::string& out, Digits d) {
+  if (d.first != '0') out += d.first;
+  out += d.second;
+}
 
-std::string Padded(const std::string& one_or_two, char pad) {
-  return one_or_two.size() == 1 ? std::string(1, pad) + one_or_two : one_or_two;
+void AppendBoth(std::string& out, Digits d) {
+  out += d.first;
+  out += d.second;
+}
+
+// In the sort key a dropped zero comes back, and an hour is padded with a blank instead.
+void AppendPadded(std::string& out, Digits d, char pad) {
+  out += d.first == '0' ? pad : d.first;
+  out += d.second;
 }
 
 // Year, month, day, hour, minute, second and a time zone that is not shown. The century is
-// always 20.
+// always 20: "12.6.2001 9:05:07" to show, "2001/06/12  9:05:07" to sort.
 void ReadTimeStamp(SmsPduReader& reader, SmsMessage& message) {
-  const std::string year = SwappedDigits(reader.ReadOctet());
-  const std::string month = WithoutLeadingZero(SwappedDigits(reader.ReadOctet()));
-  const std::string day = WithoutLeadingZero(SwappedDigits(reader.ReadOctet()));
-  const std::string hour = WithoutLeadingZero(SwappedDigits(reader.ReadOctet()));
-  const std::string minute = SwappedDigits(reader.ReadOctet());
-  const std::string second = SwappedDigits(reader.ReadOctet());
+  Digits d[6];
+  for (Digits& digits : d) digits = SwappedDigits(reader.ReadOctet());
   reader.ReadOctet();
-  message.display_time =
-      day + "." + month + ".20" + year + " " + hour + ":" + minute + ":" + second;
-  message.sort_key = "20" + year + "/" + Padded(month, '0') + "/" + Padded(day, '0') + " " +
-                     Padded(hour, ' ') + ":" + minute + ":" + second;
+  const auto& [year, month, day, hour, minute, second] = d;
+  std::string& shown = message.display_time;
+  shown.clear();
+  AppendShort(shown, day);
+  shown += '.';
+  AppendShort(shown, month);
+  shown += ".20";
+  AppendBoth(shown, year);
+  shown += ' ';
+  AppendShort(shown, hour);
+  shown += ':';
+  AppendBoth(shown, minute);
+  shown += ':';
+  AppendBoth(shown, second);
+  std::string& key = message.sort_key;
+  key = "20";
+  AppendBoth(key, year);
+  key += '/';
+  AppendPadded(key, month, '0');
+  key += '/';
+  AppendPadded(key, day, '0');
+  key += ' ';
+  AppendPadded(key, hour, ' ');
+  key += ':';
+  AppendBoth(key, minute);
+  key += ':';
+  AppendBoth(key, second);
 }
 
 void ReadSubmitValidity(SmsPduReader& reader, SmsMessage& message) {

@@ -82,3 +82,21 @@ TEST(SmsList, RemoveAtAndRemoveIf) {
 
 }  // namespace
 }  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+TEST(SmsList, MovingHandsTheMessagesOver) {
+  SmsList a;
+  a.Insert(SmsMessage{});
+  a.Insert(SmsMessage{});
+  SmsList b(std::move(a));
+  EXPECT_EQ(b.size(), 2u);
+  EXPECT_TRUE(a.empty());  // NOLINT: a moved-from list is empty and usable
+  a.Insert(SmsMessage{});
+  b = std::move(a);
+  EXPECT_EQ(b.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavoli
