@@ -7,6 +7,10 @@
 
 namespace tavoli::cli {
 
-inline constexpr std::array<RegisterFn, 0> kCommandFamilies = {};
+void RegisterSettingsCommands(CLI::App& app, Frame& frame);
+
+inline constexpr std::array<RegisterFn, 1> kCommandFamilies = {
+    RegisterSettingsCommands,
+};
 
 }  // namespace tavoli::cli

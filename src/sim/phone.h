@@ -31,12 +31,15 @@ class Phone {
   std::size_t Transmit(char* out, std::size_t max, int64_t now_ms);
   // When the next byte will be ready, or nullopt when the phone has nothing queued (it
   // waits for the program). A value <= now means bytes are ready now.
+  // The first Receive or Transmit is the phone's power-on, from which timed events count.
   std::optional<int64_t> NextOutputAt() const;
   // The phone hung up the line (fault injection): the device is gone, nothing more comes.
   bool HungUp() const;
 
  private:
+  struct Works;  // the command table, the interpreter and the output line
   std::unique_ptr<PhoneState> state_;
+  std::unique_ptr<Works> works_;
 };
 
 }  // namespace phonesim

@@ -11,6 +11,7 @@
 #include "data/dbf_builder.h"
 #include "data/dbf_table.h"
 #include "data/dbf_test_util.h"
+#include "support/run_program.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
@@ -20,51 +21,10 @@ using dbftest::FixedDay;
 using dbftest::ForeignTable;
 using dbftest::ScratchDir;
 
-struct RunResult {
-  int status = -1;  // the exit status, -1 when the program could not run
-  std::string out;
-};
-
-// Runs a program without a shell and returns its exit status and standard output.
-RunResult RunProgram(const std::vector<std::string>& argv) {
-  RunResult run;
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return run;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipe_fds[1], STDOUT_FILENO);
-    int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) ::dup2(null, STDERR_FILENO);
-    ::close(pipe_fds[0]);
-    ::close(pipe_fds[1]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::setenv("PYTHONIOENCODING", "utf-8", 1);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  ::close(pipe_fds[1]);
-  char chunk[4096];
-  ssize_t n;
-  while ((n = ::read(pipe_fds[0], chunk, sizeof chunk)) > 0) run.out.append(chunk, n);
-  ::close(pipe_fds[0]);
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-    run.status = WEXITSTATUS(status);
-  }
-  return run;
-}
-
-// Debian's own interpreter, where its python3-* modules live, even when another python3
-// comes first on the PATH.
-std::string Python() {
-  return ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-}
-
-bool HasPythonModule(const std::string& module) {
-  return RunProgram({Python(), "-c", "import " + module}).status == 0;
-}
+using testing::HasPythonModule;
+using testing::Python;
+using testing::RunProgram;
+using testing::RunResult;
 
 // Prints the header values, the fields and the records of a table as dbfread sees them.
 constexpr const char* kDbfreadDump = R"(

@@ -1,0 +1,16 @@
+#include "sim/command_families.h"
+
+namespace phonesim {
+
+CommandTable StandardCommandTable() {
+  CommandTable table;
+  RegisterBasicCommands(table);
+  RegisterIdentityCommands(table);
+  RegisterStatusCommands(table);
+  RegisterNetworkCommands(table);
+  RegisterPinCommands(table);
+  RegisterMessageCommands(table);
+  return table;
+}
+
+}  // namespace phonesim

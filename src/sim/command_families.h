@@ -1,0 +1,26 @@
+// The families of commands the phone knows, one registration function per family (one file
+// each: basic_commands.cpp, identity_commands.cpp, ...). A new family writes its file with
+// a Register...Commands function, declares it here and adds it to StandardCommandTable().
+#pragma once
+
+#include "sim/command_table.h"
+
+namespace phonesim {
+
+// ATZ, ATE, ATV, ATQ, ATI, AT&F, AT+CMEE.
+void RegisterBasicCommands(CommandTable& table);
+// AT+CGMI, +CGMM, +CGMR, +CGSN, +CIMI (and their V.25ter twins +GMI ...), AT^SCID.
+void RegisterIdentityCommands(CommandTable& table);
+// AT+CBC, AT+CSQ.
+void RegisterStatusCommands(CommandTable& table);
+// AT+CREG, AT+COPS.
+void RegisterNetworkCommands(CommandTable& table);
+// AT+CPIN with the PIN/PUK/PIN2/PUK2 state machine.
+void RegisterPinCommands(CommandTable& table);
+// AT^SMGL (so far only its test form, by which the program finds the maker's commands).
+void RegisterMessageCommands(CommandTable& table);
+
+// Every family above.
+CommandTable StandardCommandTable();
+
+}  // namespace phonesim

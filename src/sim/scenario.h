@@ -1,0 +1,169 @@
+// What the simulated phone holds and how it misbehaves: one Scenario per run, from the
+// built-in DefaultScenario(), a named variant of it, or a JSON file laid over one of those.
+//
+// A JSON file names only what differs from its base (the default unless "base" says
+// otherwise); every key it leaves out keeps the base's value, and a key the phone does not
+// know is an error. Keys mirror the fields below:
+//
+//   {"base": "pin",
+//    "identity": {"model": "S35i"},
+//    "network": {"moves": [{"after_command": 12, "lac": "0A1C", "ci": "4D21"}]},
+//    "faults": {"baud": 9600, "errors": [{"command": "+CSQ", "cme": 100}],
+//               "unsolicited": [{"after_command": 3, "text": "RING"}],
+//               "hangup": {"command": "+CPBR", "after_bytes": 10}}}
+//
+// A family of commands that needs data of its own adds its fields here (to PhoneData or a
+// struct of its own in it), binds them in scenario.cpp and fills DefaultScenario().
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace phonesim {
+
+// When an event happens: exactly one of the first three is set. Commands count from 1:
+// every command line the phone receives.
+struct Trigger {
+  int64_t after_command = -1;  // right after the reply to command line N
+  int64_t before_reply = -1;   // after the echo of command line N, before its reply
+  int64_t at_ms = -1;          // N ms after the phone was first driven (power-on)
+  int64_t every = 0;           // > 0: again every `every` commands (or ms) after that
+};
+
+struct Identity {
+  std::string maker = "SIEMENS";
+  std::string model = "C35i";
+  std::string firmware = "52.00";
+  std::string imei = "350124001234560";
+  std::string imsi = "231021234567890";
+  std::string iccid = "89421020012345678901";
+};
+
+struct DeviceStatus {
+  int battery_connection = 0;  // +CBC <bcs>: 0 on battery, 1 on charger with battery, ...
+  int battery_charge = 80;     // percent
+  int rssi = 17;               // +CSQ: 0..31, 99 unknown
+  int ber = 99;                // bit error rate class, 99 unknown
+};
+
+// The phone moves to another cell (or loses the network) when the trigger fires.
+struct CellMove {
+  Trigger when;
+  int registration = 1;
+  std::string lac;
+  std::string ci;
+};
+
+struct Network {
+  int registration = 1;  // +CREG <stat>: 0 not registered, 1 home, 2 searching, 3 denied, 5 roaming
+  std::string lac = "0A1B";  // location area code, four hex digits as the phone quotes them
+  std::string ci = "3C4D";   // cell identity
+  std::string operator_name = "EUROTEL - SK";
+  std::string operator_short = "ET-SK";
+  std::string operator_code = "23102";
+  int selection_mode = 0;  // +COPS <mode>: 0 automatic, 1 manual
+  std::vector<CellMove> moves;
+};
+
+// The SIM's access codes and how many tries each has left. A PIN with no tries left means
+// the phone wants the PUK; a PUK with no tries left blocks the card (PIN2/PUK2 alike).
+struct SimCard {
+  bool pin_enabled = false;  // the phone asks for the PIN at power-on
+  std::string pin = "1234";
+  std::string puk = "12345678";
+  std::string pin2 = "4321";
+  std::string puk2 = "87654321";
+  std::string phone_code;  // non-empty: the phone asks for it (PH-SIM PIN) after the PIN
+  int pin_tries = 3;
+  int puk_tries = 10;
+  int pin2_tries = 3;
+  int puk2_tries = 10;
+  int pin2_valid_seconds = 300;  // how long an entered PIN2 opens what needs it
+};
+
+// Everything the phone holds. Later families add their data here: phonebooks, messages,
+// binary objects, operators, settings.
+struct PhoneData {
+  Identity identity;
+  DeviceStatus status;
+  Network network;
+  SimCard sim;
+};
+
+// A chosen command answers with a fault instead of its reply. Either by name (`command`,
+// e.g. "+CSQ"; `times` limits how often, 0 = always) or by position (`nth` command line).
+// The answer is `reply` as written ("ERROR", "+CME ERROR: SIM busy"), or +CME/+CMS error
+// `cme` / `cms` in the form AT+CMEE asks for; with none of them, "ERROR".
+struct ErrorFault {
+  std::string command;
+  int64_t nth = -1;
+  int times = 0;
+  std::string reply;
+  int cme = -1;
+  int cms = -1;
+};
+
+// Bytes the phone puts on the line unasked: `text` framed as a result code ("RING",
+// "+CREG: 1,\"0A1B\",\"3C4D\"") or raw `bytes` (garbage; "hex" in JSON).
+struct Insert {
+  Trigger when;
+  std::string text;
+  std::string bytes;
+};
+
+// The line goes dead in the middle of the reply to a chosen command: the `occurrence`-th
+// time `command` comes, or command line `nth`; after `after_bytes` bytes of that reply
+// (-1: half of it).
+struct HangUpFault {
+  std::string command;
+  int occurrence = 1;
+  int64_t nth = -1;
+  int after_bytes = -1;
+  bool Enabled() const { return !command.empty() || nth >= 0; }
+};
+
+struct Faults {
+  bool maker_commands = true;  // false: every AT^S... command answers ERROR
+  int baud = 0;                // 0: no pacing
+  int chunk_bytes = 0;
+  int chunk_gap_ms = 0;
+  int64_t silent_after = -1;  // >= 0: no answer at all after this many command lines
+  int64_t ignore_lines = 0;   // the first N command lines get no answer (a phone waking up)
+  std::vector<ErrorFault> errors;
+  std::vector<Insert> unsolicited;
+  HangUpFault hangup;
+};
+
+struct Scenario {
+  std::string name = "default";
+  PhoneData phone;
+  Faults faults;
+};
+
+// The rich built-in phone: registered with EUROTEL - SK, PIN not asked.
+Scenario DefaultScenario();
+
+// The built-in scenarios by name ("default", "silent", "pin", ...); nullopt for another name.
+std::optional<Scenario> NamedScenario(std::string_view name);
+// Their names with a one-line description each.
+struct ScenarioInfo {
+  std::string_view name;
+  std::string_view description;
+};
+const std::vector<ScenarioInfo>& ScenarioList();
+
+// Lays a JSON document over its base. Returns nullopt and sets *error (the key path and
+// what is wrong) when the text is not a valid scenario.
+std::optional<Scenario> ParseScenario(std::string_view json_text, std::string* error);
+// A built-in name, else a JSON file of that path.
+std::optional<Scenario> LoadScenario(std::string_view name_or_path, std::string* error);
+// The whole scenario as JSON (every key), a starting point for a file of one's own.
+std::string ScenarioToJson(const Scenario& scenario);
+// Checks what JSON types cannot: one trigger per event, one answer per error fault, hex
+// digits in LAC and CI... Returns an empty string when all is well.
+std::string ValidateScenario(const Scenario& scenario);
+
+}  // namespace phonesim
