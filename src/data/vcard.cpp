@@ -233,7 +233,8 @@ bool ReadUtf8Character(std::string_view value, std::size_t i, bool raw_utf8, cha
 // Returns the cp1250 text of a value of the fields phones send in quoted-printable UTF-8.
 // DecodeQuotedUtf8 knows the two-byte letters of Latin-1 and Latin Extended-A; the other
 // UTF-8 characters (€ „ “ – and the no-break space among them) become their cp1250 byte here
-// first, so they do not come out as two or three wrong letters.
+// first, so they do not come out as two or three wrong letters. A quoted line break becomes a
+// blank.
 std::string DecodeCardText(std::string_view value, bool raw_utf8) {
   std::string prepared;
   prepared.reserve(value.size());
@@ -252,7 +253,13 @@ std::string DecodeCardText(std::string_view value, bool raw_utf8) {
       prepared += value[i++];
     }
   }
-  return DecodeQuotedUtf8(prepared);
+  std::string text = DecodeQuotedUtf8(prepared);
+  // A quoted line break ("=0D=0A") would split the field's line in every list and export;
+  // a table field is one line, as the cards we write keep it.
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
 }
 
 // Returns a card's birthday as the table keeps it: an ISO date written with dashes

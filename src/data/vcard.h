@@ -8,8 +8,8 @@
 // We write VERSION 1.0 cards in cp1250 as they are. The reader takes what phones of the C35i
 // class and address books write: CR LF, LF or CR line ends, folded lines, quoted-printable
 // UTF-8 with soft line breaks, raw UTF-8 where CHARSET=UTF-8 says so, names and parameters in
-// any case, and property groups ("item1.EMAIL"). It never reads outside its input, whatever
-// that holds.
+// any case, and property groups ("item1.EMAIL"). A value never holds a line break (a quoted
+// one becomes a blank), and the reader never reads outside its input, whatever that holds.
 #pragma once
 
 #include <cstddef>

@@ -54,7 +54,8 @@ TEST(WriteVCard, WritesTheFieldsInOrderWithCrLf) {
 TEST(WriteVCard, LeavesOutAbsentFieldsButAlwaysWritesRev) {
   ContactRecord c;
   c.tel_cell = "0905123456";
-  EXPECT_EQ(WriteVCard(c), "BEGIN:VCARD\r\nVERSION:1.0\r\nREV:\r\nTEL;CELL:0905123456\r\nEND:VCARD\r\n");
+  EXPECT_EQ(WriteVCard(c),
+            "BEGIN:VCARD\r\nVERSION:1.0\r\nREV:\r\nTEL;CELL:0905123456\r\nEND:VCARD\r\n");
 }
 
 TEST(WriteVCard, NoValueCanStartAnotherProperty) {
@@ -74,14 +75,14 @@ TEST(VCardRoundTrip, EveryFieldAndEveryCp1250ByteComesBack) {
   for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
   const std::string tricky[] = {
       high,
-      "A=B =C3=A1 ==",                // looks quoted-printable, is not
+      "A=B =C3=A1 ==",                 // looks quoted-printable, is not
       "\xC3\xA1\xE2\x82\xAC\xF0\x9F",  // cp1250 letters shaped like UTF-8
       "x;y;;z",
   };
   for (const auto& text : tricky) {
     ContactRecord c = Full();
-    for (std::string* field : {&c.category, &c.display_name, &c.name, &c.address, &c.company,
-                               &c.email, &c.url}) {
+    for (std::string* field :
+         {&c.category, &c.display_name, &c.name, &c.address, &c.company, &c.email, &c.url}) {
       *field = text;
     }
     ParsedVCard back = ParseVCard(WriteVCard(c));
@@ -173,7 +174,8 @@ TEST(ParseVCard, DecodesQuotedPrintableUtf8) {
   } kCases[] = {
       {"two-byte letters", "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C5=BDofia =C4=8Cern=C3=A1",
        "Žofia Černá"_cp},
-      {"soft line break", "FN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=C5=BDofia =\r\n=C4=8Cern=\r\n=C3=A1",
+      {"soft line break",
+       "FN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=C5=BDofia =\r\n=C4=8Cern=\r\n=C3=A1",
        "Žofia Černá"_cp},
       {"soft break with LF", "FN;ENCODING=QUOTED-PRINTABLE:Jana=\nNov=C3=A1", "JanaNová"_cp},
       {"blanks after the soft break", "FN;ENCODING=QUOTED-PRINTABLE:Jana =  \r\nNov=C3=A1",
@@ -184,10 +186,14 @@ TEST(ParseVCard, DecodesQuotedPrintableUtf8) {
       {"a sign cp1250 lacks", "FN;ENCODING=QUOTED-PRINTABLE:=E2=84=96 5", "? 5"},
       {"an emoji", "FN;ENCODING=QUOTED-PRINTABLE:a=F0=9F=98=80b", "a?b"},
       {"an encoded equals sign", "FN;ENCODING=QUOTED-PRINTABLE:a=3Db", "a=b"},
-      {"raw UTF-8 with its charset", "FN;CHARSET=UTF-8:\xC5\xBD" "ofia \xE2\x82\xAC", "Žofia €"_cp},
+      {"raw UTF-8 with its charset",
+       "FN;CHARSET=UTF-8:\xC5\xBD"
+       "ofia \xE2\x82\xAC",
+       "Žofia €"_cp},
       {"quoted cp1250 byte", "FN;ENCODING=QUOTED-PRINTABLE:=8Eofia", "Žofia"_cp},
       {"cut-short sequence", "FN;ENCODING=QUOTED-PRINTABLE:a=E2=82", "a\xE2\x82"},
       {"bad hex", "FN;ENCODING=QUOTED-PRINTABLE:a=ZZb", "a?b"},
+      {"a quoted line break", "FN;ENCODING=QUOTED-PRINTABLE:Jana=0D=0ANov=C3=A1", "Jana  Nová"_cp},
   };
   for (const auto& c : kCases) {
     const ParsedVCard parsed = ParseVCard(Card(std::string(c.line) + "\r\nTEL;CELL:1\r\n"));
@@ -198,7 +204,8 @@ TEST(ParseVCard, DecodesQuotedPrintableUtf8) {
 
 TEST(ParseVCard, JoinsFoldedLines) {
   const ParsedVCard v21 = ParseVCard(
-      "BEGIN:VCARD\nVERSION:2.1\nNOTE:long\n text\nADR;HOME:;;Hlavn\xE1 1;Nitra;;\n 94901;Slovensko\n"
+      "BEGIN:VCARD\nVERSION:2.1\nNOTE:long\n text\nADR;HOME:;;Hlavn\xE1 1;Nitra;;\n "
+      "94901;Slovensko\n"
       "TEL;CELL:0905\n\t123456\nEND:VCARD\n");
   EXPECT_EQ(v21.contact.address, ";;Hlavná 1;Nitra;; 94901;Slovensko"_cp) << "2.1 keeps the blank";
   EXPECT_EQ(v21.contact.tel_cell, "0905123456");
@@ -218,8 +225,8 @@ TEST(ParseVCard, KeepsTheComponentsOfNameAndAddress) {
     const char* postal_code;
     const char* country;
   } kCases[] = {
-      {"N:Nov\xE1kov\xE1;Jana\r\nADR:;;Hlavn\xE1 1;Nitra;;94901;Slovensko", "Nov\xE1kov\xE1", "Jana",
-       "Hlavn\xE1 1", "Nitra", "94901", "Slovensko"},
+      {"N:Nov\xE1kov\xE1;Jana\r\nADR:;;Hlavn\xE1 1;Nitra;;94901;Slovensko", "Nov\xE1kov\xE1",
+       "Jana", "Hlavn\xE1 1", "Nitra", "94901", "Slovensko"},
       {"N:Nov\xE1kov\xE1;Jana;;Ing.;\r\nADR;HOME:P.O.Box 5;byt 3;Hlavn\xE1 1;Nitra;NR;94901;SK",
        "Nov\xE1kov\xE1", "Jana", "Hlavn\xE1 1", "Nitra", "94901", "SK"},
       {"N:Cher\r\nADR:;;Ulica", "Cher", "", "Ulica", "", "", ""},
@@ -246,12 +253,9 @@ TEST(ParseVCard, ReadsTheVipCategory) {
     bool vip;
     const char* category;
   } kCases[] = {
-      {"CATEGORIES:VIP", true, "VIP"},
-      {"CATEGORIES: vip ", true, "VIP"},
-      {"categories:Vip", true, "VIP"},
-      {"CATEGORIES:VIP,Priatelia", false, "VIP,Priatelia"},
-      {"CATEGORIES:Rodina", false, "Rodina"},
-      {"X-CATEGORY:VIP", false, ""},
+      {"CATEGORIES:VIP", true, "VIP"},        {"CATEGORIES: vip ", true, "VIP"},
+      {"categories:Vip", true, "VIP"},        {"CATEGORIES:VIP,Priatelia", false, "VIP,Priatelia"},
+      {"CATEGORIES:Rodina", false, "Rodina"}, {"X-CATEGORY:VIP", false, ""},
   };
   for (const auto& c : kCases) {
     const ParsedVCard parsed = ParseVCard(Card(std::string(c.line) + "\r\n"));
@@ -261,11 +265,12 @@ TEST(ParseVCard, ReadsTheVipCategory) {
 }
 
 TEST(ParseVCard, TakesOtherValuesAsTheyAreAndIgnoresUnknownProperties) {
-  const ParsedVCard parsed = ParseVCard(Card(
-      "X-IRMC-LUID:000100000053\r\nNOTE:N:Wrong;Name\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQ\r\n"
-      "item1.EMAIL;type=INTERNET:jana@example.sk\r\nURL:http://example.sk/?a=b\r\n"
-      "REV:20240517T093005Z-and-more-text\r\nBDAY:1980-03-15\r\nLABEL:Hlavn\xE1\r\n"
-      "ADR;WORK;HOME:;;Work\r\n"));
+  const ParsedVCard parsed =
+      ParseVCard(Card("X-IRMC-LUID:000100000053\r\nNOTE:N:Wrong;Name\r\nPHOTO;ENCODING=BASE64;TYPE="
+                      "JPEG:/9j/4AAQ\r\n"
+                      "item1.EMAIL;type=INTERNET:jana@example.sk\r\nURL:http://example.sk/?a=b\r\n"
+                      "REV:20240517T093005Z-and-more-text\r\nBDAY:1980-03-15\r\nLABEL:Hlavn\xE1\r\n"
+                      "ADR;WORK;HOME:;;Work\r\n"));
   EXPECT_EQ(parsed.contact.name, "");
   EXPECT_EQ(parsed.contact.address, "");
   EXPECT_EQ(parsed.contact.email, "jana@example.sk");
@@ -299,10 +304,9 @@ TEST(ParseVCard, StopsAtEndAndNeedsBegin) {
 
 TEST(ParseVCard, CutsLongValuesToShortTexts) {
   const std::string long_text(5000, 'x');
-  const ContactRecord r =
-      ParseVCard(Card("FN:" + long_text + "\r\nEMAIL:" + long_text + "\r\nTEL;CELL:" +
-                      std::string(5000, '1') + "\r\n"))
-          .contact;
+  const ContactRecord r = ParseVCard(Card("FN:" + long_text + "\r\nEMAIL:" + long_text +
+                                          "\r\nTEL;CELL:" + std::string(5000, '1') + "\r\n"))
+                              .contact;
   EXPECT_EQ(r.display_name.size(), kVCardValueMax);
   EXPECT_EQ(r.email.size(), kVCardValueMax);
   EXPECT_EQ(r.tel_cell.size(), kVCardValueMax);
@@ -329,10 +333,10 @@ TEST(ParseVCard, NeverFailsOnTruncatedOrNoisyInput) {
     const ParsedVCard parsed = ParseVCard(noise);
     EXPECT_LE(parsed.contact.display_name.size(), kVCardValueMax);
   }
-  for (const char* edge : {"=", ":", "\r", "\n", "N;ENCODING=QUOTED-PRINTABLE:=",
-                           "N;ENCODING=QUOTED-PRINTABLE:=\r\n", "FN;QUOTED-PRINTABLE:=C3",
-                           "FN;CHARSET=UTF-8:\xE2\x82", "FN;CHARSET=UTF-8:\xF4\x8F\xBF",
-                           "FN:a\r\n ", "BEGIN:VCARD\r\n\t"}) {
+  for (const char* edge :
+       {"=", ":", "\r", "\n", "N;ENCODING=QUOTED-PRINTABLE:=", "N;ENCODING=QUOTED-PRINTABLE:=\r\n",
+        "FN;QUOTED-PRINTABLE:=C3", "FN;CHARSET=UTF-8:\xE2\x82", "FN;CHARSET=UTF-8:\xF4\x8F\xBF",
+        "FN:a\r\n ", "BEGIN:VCARD\r\n\t"}) {
     ParseVCard(edge);
   }
 }
