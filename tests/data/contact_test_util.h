@@ -95,8 +95,7 @@ class RecordingUi : public UserInterface {
   void Yield(int, int) override {}
   bool EscPressed() override {
     ++esc_queries;
-    const bool pressed = esc_at_query == esc_queries;
-    return pressed || esc_before_start;
+    return esc_at_query == esc_queries;
   }
 
   struct ShownBox {
@@ -106,8 +105,7 @@ class RecordingUi : public UserInterface {
   std::vector<ShownBox> boxes;
   std::vector<std::string> progress;
   int esc_queries = 0;
-  int esc_at_query = -1;          // Esc is down at this query (1 is the first)
-  bool esc_before_start = false;  // Esc pressed before the loop began, at every query
+  int esc_at_query = -1;  // Esc was pressed before this query (1 is the first)
 };
 
 // A phone that keeps its cards in memory.
