@@ -1,0 +1,322 @@
+#include "link/phone_link.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "link/port_error.h"
+#include "link/reply_parser.h"
+#include "texts/cp1250.h"
+#include "texts/message_text.h"
+#include "texts/user_interface.h"
+
+namespace tavoli {
+namespace {
+
+constexpr char kCr = '\r';
+// Each reply-timeout hundredth is ten milliseconds of the clock.
+constexpr int64_t kMsPerHundredth = 10;
+// The longest command line, its CR included.
+constexpr std::size_t kMaxLine = 255;
+
+constexpr int kMessageTimeout = 2;
+constexpr int kMessageStoreFull = 3;
+constexpr int kMessageCommandFailed = 4;
+
+bool IsCregQuery(std::string_view command) {
+  constexpr std::string_view kCregQuery = "AT+CREG?";
+  if (command.size() < kCregQuery.size()) return false;
+  for (std::size_t i = 0; i < kCregQuery.size(); ++i) {
+    const char c = command[i];
+    if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) != kCregQuery[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PhoneLink::PhoneLink(SerialPort& port, Clock& clock, UserInterface& ui)
+    : port_(port), clock_(clock), ui_(ui) {}
+
+PhoneLink::~PhoneLink() { Close(); }
+
+bool PhoneLink::Open(std::string_view device, int32_t speed) {
+  if (port_open_) {
+    PortErrorText(kPortAlreadyOpen, device, ui_);
+    return false;
+  }
+  phone_found_ = false;
+  error_text_length_ = 0;
+  prompt_length_ = 0;
+  store_length_ = 0;
+  chunk_length_ = 0;
+  device_lost_ = false;
+  loss_unreported_ = false;
+
+  port_id_ = port_.Open(device, speed);
+  if (PortErrorText(port_id_, device, ui_)) return false;
+  store_ = std::make_unique_for_overwrite<char[]>(kStoreSize);
+  port_open_ = true;
+  return true;
+}
+
+void PhoneLink::Close() {
+  store_.reset();
+  store_length_ = 0;
+  chunk_length_ = 0;
+  port_.Close();
+  port_open_ = false;
+  phone_found_ = false;
+}
+
+void PhoneLink::SendLine(std::string_view command) {
+  RunPendingReinit();
+  DiscardPending();
+  timed_out_ = false;
+  creg_query_ = IsCregQuery(command);
+  if (!port_open_) return;
+  const std::size_t n = std::min(command.size(), kMaxLine - 1);
+  std::memcpy(out_buffer_.data(), command.data(), n);
+  out_buffer_[n] = kCr;
+  out_buffer_[n + 1] = '\0';
+  Write({out_buffer_.data(), n + 1});
+}
+
+void PhoneLink::SendBytes(int count) {
+  const std::size_t n = static_cast<std::size_t>(std::clamp(count, 0, kBufferSize));
+  if (reinit_pending_ && !reinit_running_) {
+    // The initialisation writes its own lines through OutBuffer; keep the caller's bytes.
+    std::array<char, kBufferSize> kept;
+    std::memcpy(kept.data(), out_buffer_.data(), n);
+    RunPendingReinit();
+    std::memcpy(out_buffer_.data(), kept.data(), n);
+  }
+  DiscardPending();
+  timed_out_ = false;
+  creg_query_ = false;
+  if (!port_open_) return;
+  Write({out_buffer_.data(), n});
+}
+
+void PhoneLink::WriteText(std::string_view text) {
+  // Through OutBuffer in pieces, so a body longer than the buffer is written whole.
+  constexpr std::size_t kPiece = kBufferSize - 1;
+  while (port_open_ && !text.empty()) {
+    const std::size_t n = std::min(text.size(), kPiece);
+    std::memcpy(out_buffer_.data(), text.data(), n);
+    out_buffer_[n] = '\0';
+    text.remove_prefix(n);
+    Write({out_buffer_.data(), n});
+  }
+}
+
+void PhoneLink::ReadChunk() {
+  chunk_length_ = 0;
+  if (!port_open_) return;
+  const SerialPort::ReadResult r = port_.Read(read_buffer_.data(), kMaxChunk);
+  if (r.lost) {
+    LoseDevice();
+    return;
+  }
+  chunk_length_ = static_cast<int>(std::min<std::size_t>(r.count, kMaxChunk));
+}
+
+void PhoneLink::Write(std::string_view bytes) {
+  if (!port_.Write(bytes)) LoseDevice();
+}
+
+void PhoneLink::RunPendingReinit() {
+  if (!reinit_pending_ || reinit_running_) return;
+  reinit_pending_ = false;
+  error_text_length_ = 0;
+  reinit_running_ = true;
+  const bool boxes = ui_.error_boxes_enabled();
+  ui_.set_error_boxes_enabled(false);
+  if (initializer_) initializer_(true);
+  ui_.set_error_boxes_enabled(boxes);
+  reinit_running_ = false;
+}
+
+void PhoneLink::DiscardPending() {
+  // Whatever the phone sent since the last reply ended is no part of the next one: a late
+  // answer after a time-out, the rest of an overflowing reply, codes nobody asked for. Bounded,
+  // so a phone that babbles without pause cannot hold the command back for ever.
+  for (int taken = 0; port_open_ && taken < kStoreSize;) {
+    ReadChunk();
+    if (chunk_length_ == 0) break;
+    taken += chunk_length_;
+  }
+  chunk_length_ = 0;
+}
+
+void PhoneLink::LoseDevice() {
+  device_lost_ = true;
+  loss_unreported_ = true;
+  Close();
+  ReportLostDevice();
+  if (on_device_lost_) on_device_lost_();
+}
+
+void PhoneLink::ReportLostDevice() {
+  // While the boxes are off (probe, re-initialisation) the news waits for the caller's own
+  // command, which then ends at once on the closed link.
+  if (!loss_unreported_ || !ui_.error_boxes_enabled()) return;
+  loss_unreported_ = false;
+  ui_.ShowError("Spojenie s telefónom sa prerušilo (zariadenie odpojené)"_cp);
+}
+
+void PhoneLink::AcceptChunk() {
+  std::memcpy(store_.get() + store_length_, read_buffer_.data(), chunk_length_);
+  store_length_ = static_cast<int>(
+      unsolicited_.Apply(store_.get(), static_cast<std::size_t>(store_length_ + chunk_length_)));
+}
+
+void PhoneLink::WaitReply() {
+  timed_out_ = false;
+  overflow_ = false;
+  last_ok_ = false;
+  store_length_ = 0;
+  if (!port_open_) {
+    ReportLostDevice();
+    return;
+  }
+  unsolicited_.Reset(creg_query_);
+  const int64_t timeout_ms = reply_timeout_ * kMsPerHundredth;
+  int64_t last_byte_at = clock_.NowMs();
+  for (;;) {
+    ReadChunk();
+    if (!port_open_) return;  // the device went away; LoseDevice has told the user
+    const int64_t now = clock_.NowMs();
+    overflow_ = store_length_ + chunk_length_ + kStoreMargin > kStoreSize;
+    if (chunk_length_ > 0 && !overflow_) {
+      AcceptChunk();
+      last_byte_at = now;  // the time-out measures silence, not the whole reply
+    }
+    const int64_t silent = now - last_byte_at;
+    if (silent > timeout_ms) {
+      timed_out_ = true;
+      last_ok_ = false;
+    }
+
+    const std::string_view reply = Store().substr(0, ReplyLength(Store()));
+    const std::string_view tail = TailOf(reply);
+    if (const std::optional<bool> ok = FinalOk(tail); ok.has_value()) {
+      last_ok_ = *ok;
+      if (last_ok_) {
+        store_length_ = static_cast<int>(reply.size());
+        break;
+      }
+    }
+    if (IsErrorReply(reply)) {
+      last_ok_ = false;
+      std::memcpy(error_text_.data(), tail.data(), tail.size());
+      error_text_length_ = tail.size();
+      reinit_pending_ = true;
+      store_length_ = static_cast<int>(reply.size());
+      break;
+    }
+    if (timed_out_ || overflow_) break;
+    if (prompt_length_ > 0) {
+      last_ok_ = IsPromptSeen(tail, Prompt());
+      if (last_ok_) break;
+    }
+    // Block until the phone sends more or the silence runs out; the +1 makes the next round
+    // see the limit passed.
+    const int64_t wait =
+        std::clamp<int64_t>(timeout_ms - silent + 1, 1, std::numeric_limits<int>::max());
+    ui_.Yield(port_.PollFd(), static_cast<int>(wait));
+  }
+
+  if (timed_out_) {
+    ui_.ShowError(MessageText(kMessageTimeout));
+    timeout_seen_ = true;
+    reinit_pending_ = true;
+  } else if (overflow_) {
+    ui_.ShowError(MessageText(kMessageStoreFull));
+    last_ok_ = false;
+    reinit_pending_ = true;
+  } else if (!last_ok_ && !quiet_errors_) {
+    ui_.ShowError(MessageText(kMessageCommandFailed));
+    reinit_pending_ = true;
+  }
+}
+
+void PhoneLink::AnswerWithoutPhone() {
+  store_length_ = 0;
+  last_ok_ = false;
+  timed_out_ = false;
+  overflow_ = false;
+}
+
+std::string_view PhoneLink::Query(std::string_view command) {
+  if (!phone_found_) {
+    AnswerWithoutPhone();
+    return {};
+  }
+  SendLine(command);
+  WaitReply();
+  return FirstReplyLine(Store());
+}
+
+void PhoneLink::Execute(std::string_view command) {
+  if (!phone_found_) return AnswerWithoutPhone();
+  SendLine(command);
+  WaitReply();
+}
+
+void PhoneLink::ExecuteRaw(int count) {
+  if (!phone_found_) return AnswerWithoutPhone();
+  SendBytes(count);
+  WaitReply();
+}
+
+std::string_view PhoneLink::NextLine(int& pos) const { return tavoli::NextLine(Store(), pos); }
+
+std::string_view PhoneLink::NextGroup(int& pos) const { return tavoli::NextGroup(Store(), pos); }
+
+std::string PhoneLink::NextField(std::string_view line, int& pos) const {
+  return tavoli::NextField(line, pos, semicolon_fields_);
+}
+
+int32_t PhoneLink::NextNumber(std::string_view line, int& pos) const {
+  return tavoli::NextNumber(line, pos, semicolon_fields_);
+}
+
+void PhoneLink::Delay(int ms) {
+  const int64_t start = clock_.NowMs();
+  for (;;) {
+    const int64_t left = ms - (clock_.NowMs() - start);
+    if (left <= 0) return;
+    // No descriptor: this is a pause, and input that arrives meanwhile waits for the next read.
+    ui_.Yield(-1, static_cast<int>(left));
+  }
+}
+
+void PhoneLink::ClearBreak() { ui_.EscPressed(); }
+
+bool PhoneLink::BreakPressed() {
+  if (!ui_.EscPressed()) return false;
+  ui_.ShowError("Break!");
+  return true;
+}
+
+void PhoneLink::ShowProgress(std::string_view text) { ui_.ShowProgress(text); }
+
+std::string_view PhoneLink::Store() const {
+  if (!store_) return {};
+  return {store_.get(), static_cast<std::size_t>(store_length_)};
+}
+
+std::string_view PhoneLink::Tail() const { return TailOf(Store()); }
+
+void PhoneLink::SetPrompt(std::string_view prompt) {
+  prompt_length_ = std::min(prompt.size(), prompt_.size());
+  std::memcpy(prompt_.data(), prompt.data(), prompt_length_);
+}
+
+void PhoneLink::SetReplyTimeout(int hundredths) {
+  reply_timeout_ = std::clamp(hundredths, int{std::numeric_limits<int16_t>::min()},
+                              int{std::numeric_limits<int16_t>::max()});
+}
+
+}  // namespace tavoli

@@ -1,0 +1,233 @@
+// The link to the phone: the serial channel with its fixed buffers, and the AT command engine
+// that runs one command at a time, collects its reply into the receive store, decides whether
+// it succeeded, reports failures, and hands the reply to the parsers.
+//
+//   PhoneLink link(port, clock, ui);
+//   link.SetInitializer([&](bool with_reset) { InitializePhone(link, with_reset); });
+//   if (link.Open("/dev/ttyUSB0", 19200)) { ...probe..., link.SetPhoneFound(true); }
+//   std::string_view csq = link.Query("AT+CSQ");     // "17,99"
+//   link.Execute("AT+CPBR=1,5");
+//   for (int pos = 0;;) { std::string_view line = link.NextLine(pos); if (line.empty()) break; }
+//
+// Texts are cp1250 bytes. Views returned by Query, NextLine, NextGroup, Store and Tail point
+// into the receive store: they hold until the next command (or Close); copy what you keep.
+// The engine allocates nothing per command: the store is allocated once per connection.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "link/clock.h"
+#include "link/field_tokenizer.h"
+#include "link/reply_end.h"
+#include "link/serial_port.h"
+#include "link/unsolicited_filter.h"
+
+namespace tavoli {
+
+class UserInterface;
+
+class PhoneLink {
+ public:
+  static constexpr int kStoreSize = 32000;   // the receive store
+  static constexpr int kStoreMargin = 1000;  // a chunk may not bring the store closer to full
+  static constexpr int kBufferSize = 401;    // OutBuffer and ReadBuffer
+  static constexpr int kMaxChunk = 400;      // the most one read fetches
+  static constexpr int kMaxPrompt = 10;
+  static constexpr int kDefaultReplyTimeout = 750;  // hundredths of a second
+
+  // The initialisation sequence of the phone, set by the connection layer. The engine runs it
+  // with `with_reset` true before the next command after a failure.
+  using Initializer = std::function<void(bool with_reset)>;
+
+  // The port, the clock and the user interface must outlive the link.
+  PhoneLink(SerialPort& port, Clock& clock, UserInterface& ui);
+  ~PhoneLink();
+  PhoneLink(const PhoneLink&) = delete;
+  PhoneLink& operator=(const PhoneLink&) = delete;
+
+  // --- The channel -------------------------------------------------------------------------
+
+  // Opens and configures the port and allocates the store; returns true when it did. The
+  // phone probe is the caller's (ATZ with SendLine/WaitReply, then SetPhoneFound). On an open
+  // error the port error text is shown, PortId() holds the code and nothing is allocated; on
+  // a link that is open already "Port je už otvorený" is shown and the open link stays.
+  bool Open(std::string_view device, int32_t speed);
+  // Releases the store and closes the port. PhoneFound() becomes false, so that commands on
+  // a closed link answer at once instead of writing to nothing and waiting out a time-out.
+  void Close();
+
+  // Writes `command` and CR (the line at most 255 bytes), after a pending re-initialisation
+  // and after discarding whatever the phone sent since the last reply.
+  void SendLine(std::string_view command);
+  // Writes the first `count` bytes of OutBuffer(), which the caller has filled, after a
+  // pending re-initialisation (which leaves those bytes alone) and the same discarding.
+  void SendBytes(int count);
+  // Writes `text` as it stands: data after a prompt. No CR, no re-initialisation, no wait.
+  void WriteText(std::string_view text);
+  // Fetches at most 400 bytes that have arrived into ReadBuffer() and sets ChunkLength().
+  void ReadChunk();
+
+  // --- Commands ----------------------------------------------------------------------------
+
+  // Collects the reply to what was just written, until a final OK, an error line, the
+  // awaited Prompt(), ReplyTimeout() of silence, a nearly full store, or the loss of the
+  // device. Afterwards LastOk, TimedOut, Overflow, ErrorText and Store describe the reply
+  // (line noise read together with the final result is no part of it, see ReplyLength).
+  void WaitReply();
+  // Sends `command`, waits, and returns the first reply line without its prefix
+  // (Query("AT+CSQ") is "17,99"), whatever the outcome. Without a phone: "" and nothing sent.
+  std::string_view Query(std::string_view command);
+  // Sends `command` and waits; the reply stays for NextLine and NextGroup. Without a phone
+  // the store is left empty and nothing is sent.
+  void Execute(std::string_view command);
+  // Like Execute for the first `count` bytes of OutBuffer().
+  void ExecuteRaw(int count);
+
+  // The reply parsers of reply_parser.h on the store of the last command; `pos` starts at 0.
+  std::string_view NextLine(int& pos) const;
+  std::string_view NextGroup(int& pos) const;
+  // The field tokenizers of field_tokenizer.h, with SemicolonFields(); `pos` starts at 1.
+  std::string NextField(std::string_view line, int& pos) const;
+  int32_t NextNumber(std::string_view line, int& pos) const;
+
+  // --- Loop services -----------------------------------------------------------------------
+
+  // Waits `ms` milliseconds on the clock, yielding to the user interface.
+  void Delay(int ms);
+  // Forgets an Esc pressed before a long loop starts.
+  void ClearBreak();
+  // True when Esc was pressed since the last call; then "Break!" has been shown.
+  bool BreakPressed();
+  // Shows a progress text at once (status-bar field 3).
+  void ShowProgress(std::string_view text);
+
+  // --- Fields ------------------------------------------------------------------------------
+
+  bool PortOpen() const { return port_open_; }
+  bool PhoneFound() const { return phone_found_; }
+  void SetPhoneFound(bool found) { phone_found_ = found; }
+  bool LastOk() const { return last_ok_; }
+  bool Overflow() const { return overflow_; }
+  bool TimedOut() const { return timed_out_; }
+  int ChunkLength() const { return chunk_length_; }
+  int PortId() const { return port_id_; }
+  int StoreLength() const { return store_length_; }
+  // The reply of the last command: the first StoreLength() bytes of the store.
+  std::string_view Store() const;
+  // The last (up to) 30 bytes of the reply.
+  std::string_view Tail() const;
+  // The tail of the last reply that ended in an error; cleared by Open and re-initialisation.
+  std::string_view ErrorText() const { return {error_text_.data(), error_text_length_}; }
+  void ClearErrorText() { error_text_length_ = 0; }
+  // A text whose arrival also ends the wait ("> " of AT+CMGS); "" when none is awaited.
+  std::string_view Prompt() const { return {prompt_.data(), prompt_length_}; }
+  void SetPrompt(std::string_view prompt);  // cut to 10 characters
+  // What SendBytes writes: the caller fills it.
+  std::span<char, kBufferSize> OutBuffer() { return out_buffer_; }
+  // The bytes of the last read.
+  std::string_view ReadBuffer() const {
+    return {read_buffer_.data(), static_cast<std::size_t>(chunk_length_)};
+  }
+
+  // --- Engine flags ------------------------------------------------------------------------
+
+  // The longest silence allowed while a reply is incomplete, in hundredths of a second.
+  int ReplyTimeout() const { return reply_timeout_; }
+  void SetReplyTimeout(int hundredths);  // kept within 16 bits
+  // Set by every time-out; long loops clear it when they start and stop when it is set.
+  bool TimeoutSeen() const { return timeout_seen_; }
+  void SetTimeoutSeen(bool seen) { timeout_seen_ = seen; }
+  // The next line or block sent is preceded by the initialisation sequence.
+  bool ReinitPending() const { return reinit_pending_; }
+  void SetReinitPending(bool pending) { reinit_pending_ = pending; }
+  // The initialisation sequence is running; no second one starts inside it.
+  bool ReinitRunning() const { return reinit_running_; }
+  // A failed command shows no error box (time-outs and overflows still do).
+  bool QuietErrors() const { return quiet_errors_; }
+  void SetQuietErrors(bool quiet) { quiet_errors_ = quiet; }
+  // The phone accepted the maker's extended commands at initialisation.
+  bool ExtendedCommands() const { return extended_commands_; }
+  void SetExtendedCommands(bool on) { extended_commands_ = on; }
+  // NextField also ends a field at ";" (only while the local list file is read).
+  bool SemicolonFields() const { return semicolon_fields_; }
+  void SetSemicolonFields(bool on) { semicolon_fields_ = on; }
+
+  void SetInitializer(Initializer initializer) { initializer_ = std::move(initializer); }
+  // Called once when the device disappears and the link has closed itself, so that the
+  // connection layer can drop its connected state.
+  void SetOnDeviceLost(std::function<void()> on_lost) { on_device_lost_ = std::move(on_lost); }
+  // The device disappeared since the last Open.
+  bool DeviceLost() const { return device_lost_; }
+
+  UserInterface& ui() { return ui_; }
+  Clock& clock() { return clock_; }
+
+ private:
+  void RunPendingReinit();
+  void DiscardPending();
+  void Write(std::string_view bytes);
+  void LoseDevice();
+  void ReportLostDevice();
+  void AnswerWithoutPhone();
+  void AcceptChunk();
+
+  SerialPort& port_;
+  Clock& clock_;
+  UserInterface& ui_;
+
+  bool port_open_ = false;
+  bool phone_found_ = false;
+  bool last_ok_ = false;
+  bool overflow_ = false;
+  bool timed_out_ = false;
+  int chunk_length_ = 0;
+  int port_id_ = 0;
+  int store_length_ = 0;
+  std::array<char, kTailSize> error_text_{};
+  std::size_t error_text_length_ = 0;
+  std::array<char, kBufferSize> out_buffer_{};
+  std::array<char, kBufferSize> read_buffer_{};
+  std::unique_ptr<char[]> store_;
+  std::array<char, kMaxPrompt> prompt_{};
+  std::size_t prompt_length_ = 0;
+
+  int reply_timeout_ = kDefaultReplyTimeout;
+  bool timeout_seen_ = false;
+  bool reinit_pending_ = false;
+  bool reinit_running_ = false;
+  bool quiet_errors_ = false;
+  bool extended_commands_ = false;
+  bool semicolon_fields_ = false;
+
+  bool creg_query_ = false;  // the command in flight is AT+CREG?
+  bool device_lost_ = false;
+  bool loss_unreported_ = false;
+  UnsolicitedFilter unsolicited_;
+  Initializer initializer_;
+  std::function<void()> on_device_lost_;
+};
+
+// Sets a link's ReplyTimeout for one command and restores the previous value on leaving:
+//   { ScopedReplyTimeout patience(link, 1000); link.Execute("AT^SBNR=\"vcs\",1"); }
+class ScopedReplyTimeout {
+ public:
+  ScopedReplyTimeout(PhoneLink& link, int hundredths) : link_(link), saved_(link.ReplyTimeout()) {
+    link.SetReplyTimeout(hundredths);
+  }
+  ~ScopedReplyTimeout() { link_.SetReplyTimeout(saved_); }
+  ScopedReplyTimeout(const ScopedReplyTimeout&) = delete;
+  ScopedReplyTimeout& operator=(const ScopedReplyTimeout&) = delete;
+
+ private:
+  PhoneLink& link_;
+  int saved_;
+};
+
+}  // namespace tavoli

@@ -1,0 +1,56 @@
+#include "link/reply_end.h"
+
+namespace tavoli {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+// The shortest tail the old error test looked at: "ERROR" and its CR LF.
+constexpr std::size_t kShortestErrorTail = 7;
+
+}  // namespace
+
+std::string_view TailOf(std::string_view store) {
+  return store.size() <= kTailSize ? store : store.substr(store.size() - kTailSize);
+}
+
+std::optional<bool> FinalOk(std::string_view tail) {
+  if (tail.size() < 4 || !tail.ends_with(kCrLf)) return std::nullopt;
+  return tail.substr(tail.size() - 4, 2) == "OK";
+}
+
+std::string_view LastCompleteLine(std::string_view store) {
+  if (!store.ends_with(kCrLf)) return {};
+  std::string_view body = store.substr(0, store.size() - kCrLf.size());
+  const std::size_t start = body.find_last_of(kCrLf);
+  return start == std::string_view::npos ? body : body.substr(start + 1);
+}
+
+bool IsFinalErrorLine(std::string_view line) {
+  return line == "ERROR" || line.starts_with("+CME ERROR:") || line.starts_with("+CMS ERROR:");
+}
+
+bool IsErrorReply(std::string_view store) {
+  if (!store.ends_with(kCrLf)) return false;
+  const std::string_view tail = TailOf(store);
+  if (tail.size() >= kShortestErrorTail && tail.find("ERROR") != std::string_view::npos) {
+    return true;
+  }
+  return IsFinalErrorLine(LastCompleteLine(store));
+}
+
+std::size_t ReplyLength(std::string_view store) {
+  if (store.ends_with(kCrLf)) return store.size();
+  const std::size_t last_lf = store.rfind('\n');
+  if (last_lf == std::string_view::npos || last_lf == 0 || store[last_lf - 1] != '\r') {
+    return store.size();
+  }
+  const std::string_view reply = store.substr(0, last_lf + 1);
+  const std::string_view line = LastCompleteLine(reply);
+  return line == "OK" || IsFinalErrorLine(line) ? reply.size() : store.size();
+}
+
+bool IsPromptSeen(std::string_view tail, std::string_view prompt) {
+  return !prompt.empty() && tail.find(prompt) != std::string_view::npos;
+}
+
+}  // namespace tavoli

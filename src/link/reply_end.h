@@ -1,0 +1,45 @@
+// When is a reply complete? The tests the engine runs on the received bytes after every chunk.
+// Pure functions: the engine applies what they find to the link's flags.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace tavoli {
+
+// How many of the last received bytes the engine keeps as the tail (and as ErrorText).
+inline constexpr std::size_t kTailSize = 30;
+
+// Returns the last min(30, size) bytes of `store`.
+std::string_view TailOf(std::string_view store);
+
+// The final-OK test: nullopt while the tail is shorter than 4 bytes or does not end in CR LF
+// (the last command's LastOk stays as it is); otherwise whether the two bytes before that
+// CR LF are "OK". Nothing before "OK" is required, so a data line ending in "OK" counts.
+// FinalOk("\r\nOK\r\n") is true, FinalOk("17,99\r\n") is false, FinalOk("\r\nO") is nullopt.
+std::optional<bool> FinalOk(std::string_view tail);
+
+// Returns the last line of `store` when the store ends in CR LF (without leading CR or LF
+// and without its CR LF), else "". LastCompleteLine("\r\n+CSQ: 1,2\r\n\r\nOK\r\n") is "OK".
+std::string_view LastCompleteLine(std::string_view store);
+
+// True for a final error result line: "ERROR", "+CME ERROR: ..." or "+CMS ERROR: ...".
+bool IsFinalErrorLine(std::string_view line);
+
+// The error test: the store ends in CR LF and either its tail holds "ERROR" (at least 7
+// bytes) or its last line is a final error line of any length, so a verbose
+// "+CME ERROR: operation not supported" ends the wait as well as a plain "ERROR".
+bool IsErrorReply(std::string_view store);
+
+// Returns how many bytes of `store` are the reply: all of them, except when the last
+// complete line is a final result ("OK", "ERROR", "+CME ERROR: ...", "+CMS ERROR: ...") and
+// only a fragment without a line end follows it. Nothing of a reply comes after its final
+// result, so such a fragment is line noise that arrived in the same read, and the reply ends
+// before it. ReplyLength("\r\nOK\r\n\xFF\x7F") is 6.
+std::size_t ReplyLength(std::string_view store);
+
+// The prompt test: true when `prompt` is not empty and occurs in `tail`.
+bool IsPromptSeen(std::string_view tail, std::string_view prompt);
+
+}  // namespace tavoli

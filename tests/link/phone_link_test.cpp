@@ -1,0 +1,412 @@
+#include "link/phone_link.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/port_error.h"
+#include "support/fake_clock.h"
+#include "support/recording_user_interface.h"
+#include "support/scripted_port.h"
+#include "texts/cp1250.h"
+#include "texts/message_text.h"
+
+namespace tavoli {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string kLostText("Spojenie s telefónom sa prerušilo (zariadenie odpojené)"_cp);
+
+class PhoneLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(link.Open("/dev/ttyS0", 19200));
+    link.SetPhoneFound(true);
+  }
+  int64_t Elapsed() { return clock.NowMs() - start; }
+  std::string Message(int n) { return std::string(MessageText(n)); }
+
+  testing::FakeClock clock;
+  const int64_t start = clock.NowMs();
+  testing::ScriptedPort port{clock};
+  testing::RecordingUserInterface ui{port};
+  PhoneLink link{port, clock, ui};
+};
+
+TEST_F(PhoneLinkTest, QueryWritesOneLineWithCrAndReturnsTheFirstReplyLine) {
+  port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
+  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_TRUE(link.LastOk());
+  EXPECT_EQ(port.written, "AT+CSQ\r");
+  EXPECT_EQ(link.Tail(), "\r\n+CSQ: 17,99\r\n\r\nOK\r\n");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(Elapsed(), 0) << "the end of the reply is seen as its last byte arrives";
+  EXPECT_EQ(port.speed, 19200);
+}
+
+TEST_F(PhoneLinkTest, ALongCommandLineStillEndsInCr) {
+  link.SendLine(std::string(300, 'A'));
+  ASSERT_EQ(port.written.size(), 255u);
+  EXPECT_EQ(port.written.back(), '\r');
+}
+
+TEST_F(PhoneLinkTest, SilenceNotTotalTimeEndsTheWait) {
+  struct Case {
+    const char* name;
+    int reply_timeout;
+    std::vector<testing::ScriptedPort::Chunk> chunks;
+    bool timed_out;
+    int64_t elapsed;
+  };
+  const Case cases[] = {
+      {"five gaps of 7 s under the default",
+       750,
+       {{7000, "\r\n+CPBR: 1,"},
+        {7000, "\"0905\",129,"},
+        {7000, "\"Jano\"\r\n"},
+        {7000, "\r\n"},
+        {7000, "OK\r\n"}},
+       false,
+       35000},
+      {"a gap just over the limit",
+       750,
+       {{2000, "\r\n+CSQ: 1"}, {7600, ",2\r\n\r\nOK\r\n"}},
+       true,
+       2000 + 7501},
+      {"silent phone", 750, {}, true, 7501},
+      {"network search waits longer than a minute", 3000, {{29000, "\r\nOK\r\n"}}, false, 29000},
+      {"the longest setting, past the old minute wrap", 32767, {}, true, 327671},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    link.Delay(30'000);  // what a row left on the line arrives and is discarded
+    ui.boxes.clear();
+    link.SetReplyTimeout(c.reply_timeout);
+    link.SetReinitPending(false);
+    const std::string command = "AT+ROW" + std::to_string(++row);
+    port.Answer(command, c.chunks);
+    const int64_t row_start = clock.NowMs();
+    link.Execute(command);
+    EXPECT_EQ(link.TimedOut(), c.timed_out) << "row: " << c.name;
+    EXPECT_EQ(link.LastOk(), !c.timed_out) << "row: " << c.name;
+    EXPECT_EQ(clock.NowMs() - row_start, c.elapsed) << "row: " << c.name;
+    EXPECT_EQ(ui.ErrorTexts(), c.timed_out ? Strings{Message(2)} : Strings{}) << "row: " << c.name;
+    EXPECT_EQ(link.ReinitPending(), c.timed_out) << "row: " << c.name;
+  }
+}
+
+TEST_F(PhoneLinkTest, ATimeOutSetsTheFlagsAndBlocksInsteadOfSpinning) {
+  link.Execute("AT+CGMI");
+  EXPECT_TRUE(link.TimedOut());
+  EXPECT_TRUE(link.TimeoutSeen());
+  EXPECT_TRUE(link.ReinitPending());
+  EXPECT_LE(ui.yields, 2) << "a silent phone is one blocking wait, not a loop of polls";
+}
+
+TEST_F(PhoneLinkTest, ErrorRepliesEndAtOnceWhateverTheirLength) {
+  const char* replies[] = {
+      "\r\nERROR\r\n",
+      "\r\n+CME ERROR: SIM PIN required\r\n",
+      "\r\n+CME ERROR: operation not supported\r\n",
+      "\r\n+CMS ERROR: invalid PDU mode parameter\r\n",
+  };
+  for (const char* reply : replies) {
+    const int64_t row_start = clock.NowMs();
+    ui.boxes.clear();
+    link.SetReinitPending(false);
+    port.Answer("AT+CPBW=1", {{0, reply}}, 1);
+    link.Execute("AT+CPBW=1");
+    const std::string store(reply);
+    EXPECT_FALSE(link.LastOk()) << "row: " << reply;
+    EXPECT_FALSE(link.TimedOut()) << "row: " << reply;
+    EXPECT_EQ(clock.NowMs(), row_start) << "row: " << reply;
+    EXPECT_EQ(link.ErrorText(), store.substr(store.size() - std::min<size_t>(30, store.size())))
+        << "row: " << reply;
+    EXPECT_TRUE(link.ReinitPending()) << "row: " << reply;
+    EXPECT_EQ(ui.ErrorTexts(), Strings{Message(4)}) << "row: " << reply;
+  }
+}
+
+TEST_F(PhoneLinkTest, NoiseReadTogetherWithTheFinalOkDoesNotHoldTheReplyBack) {
+  port.Answer("AT+CSQ", {{0, "\r\n+CSQ: 17,99\r\n\r\nOK\r\n\xFF\x00\x7F"}});
+  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_TRUE(link.LastOk());
+  EXPECT_EQ(Elapsed(), 0);
+  EXPECT_EQ(link.Store(), "\r\n+CSQ: 17,99\r\n\r\nOK\r\n");
+}
+
+TEST_F(PhoneLinkTest, QuietErrorsHideTheBoxButStillAskForReinitialisation) {
+  port.Answer("AT^SMGL=?", {{0, "\r\nERROR\r\n"}});
+  link.SetQuietErrors(true);
+  link.Execute("AT^SMGL=?");
+  EXPECT_FALSE(link.LastOk());
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(link.ReinitPending());
+  EXPECT_EQ(link.ErrorText(), "\r\nERROR\r\n");
+}
+
+TEST_F(PhoneLinkTest, UnsolicitedCodesDoNotDisturbReplies) {
+  struct Case {
+    const char* name;
+    const char* command;
+    std::vector<testing::ScriptedPort::Chunk> before;  // sent before the command goes out
+    std::vector<testing::ScriptedPort::Chunk> reply;
+    std::string first_line;
+    Strings lines;
+  };
+  const Case cases[] = {
+      {"ring pending before the command",
+       "AT+CSQ",
+       {{0, "\r\nRING\r\n"}},
+       {{0, "\r\n+CSQ: 17,99\r\n\r\nOK\r\n"}},
+       "17,99",
+       {"17,99", "OK"}},
+      {"cell change while waiting",
+       "AT+CSQ",
+       {},
+       {{100, "\r\n+CREG: 1,\"0A1B\",\"3C4D\"\r\n"}, {100, "\r\n+CSQ: 17,99\r\n\r\nOK\r\n"}},
+       "17,99",
+       {"17,99", "OK"}},
+      {"cell change inside a phonebook entry's reply",
+       "AT+CPBR=7",
+       {},
+       {{0, "\r\n+CPBR: 7,\"0905\",129,\"Jano\"\r\n"},
+        {50, "\r\n+CREG: 1,\"0FA3\",\"1B2C\"\r\n"},
+        {50, "\r\nOK\r\n"}},
+       "7,\"0905\",129,\"Jano\"",
+       {"7,\"0905\",129,\"Jano\"", "OK"}},
+      {"new message right after OK",
+       "AT+CBC",
+       {},
+       {{0, "\r\n+CBC: 0,80\r\n\r\nOK\r\n\r\n+CMTI: \"SM\",4\r\n"}},
+       "0,80",
+       {"0,80", "OK"}},
+      {"AT+CREG? keeps its own +CREG line",
+       "AT+CREG?",
+       {},
+       {{0, "\r\n+CREG: 2,1,\"0A1B\",\"3C4D\"\r\n\r\nOK\r\n"}},
+       "2,1,\"0A1B\",\"3C4D\"",
+       {"2,1,\"0A1B\",\"3C4D\"", "OK"}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& chunk : c.before) port.SendAt(clock.NowMs() + chunk.gap_ms, chunk.bytes);
+    port.Answer(c.command, c.reply, 1);
+    EXPECT_EQ(link.Query(c.command), c.first_line) << "row: " << c.name;
+    EXPECT_TRUE(link.LastOk()) << "row: " << c.name;
+    Strings lines;
+    for (int pos = 0;;) {
+      const std::string_view line = link.NextLine(pos);
+      if (line.empty()) break;
+      lines.emplace_back(line);
+    }
+    EXPECT_EQ(lines, c.lines) << "row: " << c.name;
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(PhoneLinkTest, ALateReplyAfterATimeOutIsNotTheNextReply) {
+  port.Answer("AT+CGMI", {{9000, "\r\nSIEMENS\r\n\r\nOK\r\n"}});
+  port.AnswerOk("AT+CGMM", "C35i");
+  EXPECT_EQ(link.Query("AT+CGMI"), "");
+  EXPECT_TRUE(link.TimedOut());
+  link.Delay(2000);  // the late answer arrives meanwhile
+  EXPECT_EQ(link.Query("AT+CGMM"), "C35i");
+  EXPECT_TRUE(link.LastOk());
+  EXPECT_EQ(link.Store().find("SIEMENS"), std::string_view::npos);
+}
+
+TEST_F(PhoneLinkTest, OverflowDropsTheChunkAndTheRestOfTheReply) {
+  std::string huge = "\r\n";
+  for (int i = 0; i < 1200; ++i) huge += "+CPBR: 1,\"0905\",129,\"Jano\"\r\n";  // 28 bytes each
+  huge += "\r\nOK\r\n";
+  port.Answer("AT+CPBR=1,1200", {{0, huge}});
+  port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
+  link.Execute("AT+CPBR=1,1200");
+  EXPECT_TRUE(link.Overflow());
+  EXPECT_FALSE(link.LastOk());
+  EXPECT_LE(link.StoreLength(), PhoneLink::kStoreSize - PhoneLink::kStoreMargin);
+  EXPECT_GT(link.StoreLength(), PhoneLink::kStoreSize - PhoneLink::kStoreMargin - 400);
+  EXPECT_TRUE(link.ReinitPending());
+  EXPECT_EQ(ui.ErrorTexts(), Strings{Message(3)});
+  EXPECT_EQ(link.Query("AT+CSQ"), "17,99") << "the rest of the long reply is discarded";
+}
+
+TEST_F(PhoneLinkTest, OneFailureCostsExactlyOneReinitialisation) {
+  Strings during;  // what the initialiser saw
+  int runs = 0;
+  link.SetInitializer([&](bool with_reset) {
+    ++runs;
+    during.push_back(with_reset ? "reset" : "no reset");
+    during.push_back(ui.error_boxes_enabled() ? "boxes on" : "boxes off");
+    during.push_back(link.ReinitRunning() ? "running" : "not running");
+    during.push_back(link.ErrorText().empty() ? "error text cleared" : "error text kept");
+    link.SendLine("ATZ");  // times out: its box stays silent, and no second run starts
+    link.WaitReply();
+    link.SendLine("ATE0");
+    link.WaitReply();
+    link.SetReinitPending(false);
+  });
+  port.AnswerOk("ATE0");
+  port.Answer("AT+CPBW=1", {{0, "\r\n+CME ERROR: SIM PIN2 required\r\n"}});
+  port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
+
+  link.Execute("AT+CPBW=1");
+  ASSERT_TRUE(link.ReinitPending());
+  ui.boxes.clear();
+  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(during, (Strings{"reset", "boxes off", "running", "error text cleared"}));
+  EXPECT_EQ(port.lines, (Strings{"AT+CPBW=1", "ATZ", "ATE0", "AT+CSQ", "AT+CSQ"}));
+  EXPECT_TRUE(ui.error_boxes_enabled());
+  EXPECT_TRUE(ui.boxes.empty()) << "the init's time-out shows nothing";
+  EXPECT_FALSE(link.ReinitRunning());
+}
+
+TEST_F(PhoneLinkTest, ReinitialisationKeepsTheRawBlockInOutBuffer) {
+  link.SetInitializer([&](bool) {
+    link.SendLine("ATZ");
+    link.WaitReply();
+  });
+  port.AnswerOk("ATZ");
+  port.AnswerOk("0102");
+  const std::string block = "0102\x1A";
+  std::copy(block.begin(), block.end(), link.OutBuffer().begin());
+  link.SetReinitPending(true);
+  link.ExecuteRaw(static_cast<int>(block.size()));
+  EXPECT_EQ(port.written, "ATZ\r0102\x1A");
+  EXPECT_TRUE(link.LastOk());
+}
+
+TEST_F(PhoneLinkTest, APromptEndsTheWaitAndTheBodyFollowsWithoutCr) {
+  port.Answer("AT+CMGS=20", {{0, "\r\n> "}});
+  port.Answer("0011000C9124", {{500, "\r\n+CMGS: 5\r\n\r\nOK\r\n"}});
+  link.SetPrompt("> ");
+  link.Execute("AT+CMGS=20");
+  link.SetPrompt("");
+  EXPECT_TRUE(link.LastOk());
+  EXPECT_FALSE(link.TimedOut());
+  link.WriteText("0011000C9124\x1A");
+  link.WaitReply();
+  EXPECT_TRUE(link.LastOk());
+  int pos = 0;
+  EXPECT_EQ(link.NextLine(pos), "5");
+  EXPECT_EQ(port.written, "AT+CMGS=20\r0011000C9124\x1A");
+}
+
+TEST_F(PhoneLinkTest, AClosedLinkSendsNothingAndAnswersAtOnce) {
+  port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
+  ASSERT_EQ(link.Query("AT+CSQ"), "17,99");
+  link.Close();
+  EXPECT_FALSE(link.PortOpen());
+  EXPECT_FALSE(link.PhoneFound());
+  port.written.clear();
+  const int64_t before = clock.NowMs();
+
+  EXPECT_EQ(link.Query("AT+CSQ"), "");
+  EXPECT_FALSE(link.LastOk()) << "a stale success must not answer for a command never sent";
+  link.Execute("AT^SDLD");
+  EXPECT_EQ(link.StoreLength(), 0);
+  EXPECT_FALSE(link.LastOk());
+  link.ExecuteRaw(3);
+  link.SendLine("AT");
+  link.SendBytes(3);
+  link.WriteText("hello");
+  link.WaitReply();
+  EXPECT_EQ(port.written, "");
+  EXPECT_EQ(clock.NowMs(), before);
+  EXPECT_TRUE(ui.boxes.empty());
+  link.Close();  // closing twice is harmless
+}
+
+TEST_F(PhoneLinkTest, OpenErrorsShowTheirTextAndAllocateNothing) {
+  link.Close();
+  port.FailOpen(kPortBusy);
+  EXPECT_FALSE(link.Open("/dev/ttyUSB0", 9600));
+  EXPECT_FALSE(link.PortOpen());
+  EXPECT_EQ(link.PortId(), kPortBusy);
+  EXPECT_TRUE(link.Store().empty());
+  EXPECT_EQ(ui.ErrorTexts(), Strings{std::string("Port používa iný program"_cp)});
+
+  ui.boxes.clear();
+  ASSERT_TRUE(link.Open("/dev/ttyUSB0", 9600));
+  EXPECT_FALSE(link.Open("/dev/ttyUSB0", 9600));
+  EXPECT_TRUE(link.PortOpen()) << "a second Open leaves the open link alone";
+  EXPECT_EQ(ui.ErrorTexts(), Strings{std::string("Port je už otvorený"_cp)});
+}
+
+TEST_F(PhoneLinkTest, ALostDeviceEndsTheWaitAtOnceAndALaterOpenWorks) {
+  int lost_calls = 0;
+  link.SetOnDeviceLost([&] { ++lost_calls; });
+  port.Answer("AT+CPBR=1", {{0, "\r\n+CPBR: 1,"}});
+  port.HangUpAt(start + 2000);
+  link.Execute("AT+CPBR=1");
+  EXPECT_EQ(Elapsed(), 2000) << "no waiting out the time-out";
+  EXPECT_FALSE(link.LastOk());
+  EXPECT_FALSE(link.TimedOut());
+  EXPECT_FALSE(link.PortOpen());
+  EXPECT_FALSE(link.PhoneFound());
+  EXPECT_TRUE(link.DeviceLost());
+  EXPECT_FALSE(link.ReinitPending());
+  EXPECT_EQ(lost_calls, 1);
+  EXPECT_EQ(ui.ErrorTexts(), Strings{kLostText});
+
+  EXPECT_FALSE(link.Open("/dev/ttyS0", 19200)) << "still unplugged";
+  port.PlugIn();
+  ui.boxes.clear();
+  ASSERT_TRUE(link.Open("/dev/ttyS0", 19200));
+  EXPECT_FALSE(link.DeviceLost());
+  link.SetPhoneFound(true);
+  port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
+  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(PhoneLinkTest, ADeviceLostDuringReinitialisationIsToldOnceAfterIt) {
+  link.SetInitializer([&](bool) {
+    link.SendLine("ATZ");
+    link.WaitReply();
+    link.SendLine("ATE0");
+    link.WaitReply();
+  });
+  link.SetReinitPending(true);
+  port.HangUpAt(start);
+  link.Execute("AT+CSQ");
+  EXPECT_EQ(Elapsed(), 0);
+  EXPECT_FALSE(link.LastOk());
+  EXPECT_EQ(ui.ErrorTexts(), Strings{kLostText});
+  EXPECT_EQ(port.written, "");
+}
+
+TEST_F(PhoneLinkTest, DelayWaitsOnTheClockEvenWithInputPending) {
+  clock.Set(59'900);  // a minute boundary of the old hundredths clock lies inside
+  port.SendAt(59'900, "\r\nRING\r\n");
+  link.Delay(250);
+  EXPECT_GE(clock.NowMs() - 59'900, 250);
+  EXPECT_LE(clock.NowMs() - 59'900, 251);
+}
+
+TEST_F(PhoneLinkTest, BreakPressedShowsBreakOnce) {
+  ui.esc_presses = 2;
+  link.ClearBreak();  // an Esc from before the loop does not count
+  EXPECT_TRUE(link.BreakPressed());
+  EXPECT_FALSE(link.BreakPressed());
+  EXPECT_EQ(ui.ErrorTexts(), Strings{"Break!"});
+  link.ShowProgress("Čítam 3/250"_cp);
+  EXPECT_EQ(ui.progress, Strings{std::string("Čítam 3/250"_cp)});
+}
+
+TEST_F(PhoneLinkTest, ScopedReplyTimeoutHoldsForOneCommand) {
+  {
+    ScopedReplyTimeout patience(link, 1000);
+    EXPECT_EQ(link.ReplyTimeout(), 1000);
+    link.Execute("AT^SBNR=\"vcs\",1");
+    EXPECT_EQ(Elapsed(), 10001);
+  }
+  EXPECT_EQ(link.ReplyTimeout(), PhoneLink::kDefaultReplyTimeout);
+}
+
+}  // namespace
+}  // namespace tavoli
