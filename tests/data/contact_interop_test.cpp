@@ -4,6 +4,7 @@
 
 #include "data/contact_list.h"
 #include "data/contact_test_util.h"
+#include "data/vcard_file.h"
 #include "support/run_program.h"
 #include "texts/cp1250.h"
 
@@ -62,6 +63,59 @@ TEST_F(ContactTableInterop, DbfreadReadsOurFieldsAndLetters) {
             "1|20240517T093005|Jana Nováková|Nováková;Jana|;;Hlavná 1;Nitra;;94901;Slovensko|"
             "Žltá ľalia, s.r.o.|||+421905123456||||VIP|19800315\n"
             "||Ďuro Čierny||||||0905111222|||||\n");
+}
+
+// Every property of an exported card as vobject reads it; the file is cp1250, as we write it.
+constexpr const char* kVobjectDump = R"(
+import sys, vobject
+card = vobject.readOne(open(sys.argv[1], 'rb').read().decode('cp1250'))
+for line in card.getChildren():
+    value = line.value
+    if line.name == 'N':
+        value = [value.family, value.given]
+    elif line.name == 'ADR':
+        value = [value.box, value.extended, value.street, value.city, value.region, value.code,
+                 value.country]
+    print(line.name, ';'.join(line.singletonparams), value)
+)";
+
+TEST_F(ContactTableInterop, VobjectReadsOurExportedCard) {
+  if (!HasPythonModule("vobject")) GTEST_SKIP() << "python3-vobject is not installed";
+  ContactRecord jana = Contact(3, "Jana Nováková"_cp, "+421905123456");
+  jana.revision = "20240517T093005";
+  jana.category = "VIP";
+  jana.name = "Nováková;Jana"_cp;
+  jana.address = ";;Hlavná 1;Nitra;;94901;Slovensko"_cp;
+  jana.company = "Žltá ľalia = kvety"_cp;
+  jana.tel_home = "037111222";
+  jana.tel_work = "037333444";
+  jana.tel_fax = "037555666";
+  jana.email = "jana@example.sk";
+  jana.url = "http://example.sk/?a=b";
+  jana.birthday = "19800315";
+  SaveAsEarlierRun({jana});
+  ContactList list(path());
+  contacttest::RecordingUi ui;
+  const std::string file = dir_.File("jana.vcf");
+  ASSERT_EQ(ExportVCardFile(file, list, 3, ui), VCardExport::kWritten);
+
+  const auto run = RunProgram({Python(), "-c", kVobjectDump, file});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "VERSION  1.0\n"
+            "REV  20240517T093005\n"
+            "CATEGORIES  ['VIP']\n"
+            "N  ['Nováková', 'Jana']\n"
+            "FN  Jana Nováková\n"
+            "ADR  ['', '', 'Hlavná 1', 'Nitra', '', '94901', 'Slovensko']\n"
+            "ORG  ['Žltá ľalia = kvety']\n"
+            "TEL HOME 037111222\n"
+            "TEL WORK 037333444\n"
+            "TEL CELL +421905123456\n"
+            "TEL FAX 037555666\n"
+            "EMAIL INTERNET jana@example.sk\n"
+            "URL  http://example.sk/?a=b\n"
+            "BDAY  19800315\n");
 }
 
 }  // namespace
