@@ -88,6 +88,11 @@ bool ContactList::Remove(int index) {
   return true;
 }
 
+bool ContactList::Replace(ContactRecord contact) {
+  if (!Remove(contact.index)) return false;
+  return Insert(std::move(contact));
+}
+
 void ContactList::Clear() {
   contacts_.clear();
   std::fill(held_.begin(), held_.end(), false);

@@ -48,6 +48,9 @@ class ContactList {
   const ContactRecord* FindByIndex(int index) const;
   // Removes the contact with that index; false when there is none.
   bool Remove(int index);
+  // Puts `contact` in place of the one with its index, moved to where it now sorts; false
+  // (and nothing changes) when there is none.
+  bool Replace(ContactRecord contact);
   void Clear();
   // Gives the contact at `position` its record in the table (not a sort key).
   void SetRecordNumber(std::size_t position, std::int32_t record_number);
