@@ -47,12 +47,25 @@ bool ContactList::Holds(int index) const {
   return index >= 0 && index <= kContactIndexMax && held_[static_cast<std::size_t>(index)];
 }
 
+std::size_t ContactList::PositionOf(int index) const {
+  if (!Holds(index)) return kNone;
+  if (!positions_valid_) {
+    position_.assign(kContactIndexMax + 1, kNone);
+    for (std::size_t p = 0; p < contacts_.size(); ++p) {
+      position_[static_cast<std::size_t>(contacts_[p].index)] = p;
+    }
+    positions_valid_ = true;
+  }
+  return position_[static_cast<std::size_t>(index)];
+}
+
 bool ContactList::Insert(ContactRecord contact) {
   const int index = contact.index;
-  if (index < 0 || Holds(index)) return false;
+  if (index < 0 || index > kContactIndexMax || Holds(index)) return false;
   const auto at = std::upper_bound(contacts_.begin(), contacts_.end(), contact, ContactLess);
   contacts_.insert(at, std::move(contact));
   held_[static_cast<std::size_t>(index)] = true;
+  positions_valid_ = false;
   return true;
 }
 
@@ -61,41 +74,46 @@ std::size_t ContactList::InsertAll(std::vector<ContactRecord> contacts) {
   contacts_.reserve(contacts_.size() + contacts.size());
   for (auto& contact : contacts) {
     const int index = contact.index;
-    if (index < 0 || Holds(index)) continue;
+    if (index < 0 || index > kContactIndexMax || Holds(index)) continue;
     held_[static_cast<std::size_t>(index)] = true;
     contacts_.push_back(std::move(contact));
     ++added;
   }
   std::stable_sort(contacts_.begin(), contacts_.end(), ContactLess);
+  positions_valid_ = false;
   return added;
 }
 
 const ContactRecord* ContactList::FindByIndex(int index) const {
-  if (!Holds(index)) return nullptr;
-  for (const auto& contact : contacts_) {
-    if (contact.index == index) return &contact;
-  }
-  return nullptr;
+  const std::size_t position = PositionOf(index);
+  return position == kNone ? nullptr : &contacts_[position];
 }
 
 bool ContactList::Remove(int index) {
-  if (!Holds(index)) return false;
-  const auto it = std::find_if(contacts_.begin(), contacts_.end(),
-                               [&](const ContactRecord& c) { return c.index == index; });
-  if (it == contacts_.end()) return false;
-  contacts_.erase(it);
+  const std::size_t position = PositionOf(index);
+  if (position == kNone) return false;
+  contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(position));
   held_[static_cast<std::size_t>(index)] = false;
+  positions_valid_ = false;
   return true;
 }
 
 bool ContactList::Replace(ContactRecord contact) {
-  if (!Remove(contact.index)) return false;
+  const std::size_t position = PositionOf(contact.index);
+  if (position == kNone) return false;
+  // Most changes leave the display name, and so the place, as it was.
+  if (contacts_[position].display_name == contact.display_name) {
+    contacts_[position] = std::move(contact);
+    return true;
+  }
+  Remove(contact.index);
   return Insert(std::move(contact));
 }
 
 void ContactList::Clear() {
   contacts_.clear();
   std::fill(held_.begin(), held_.end(), false);
+  positions_valid_ = false;
 }
 
 void ContactList::SetRecordNumber(std::size_t position, std::int32_t record_number) {

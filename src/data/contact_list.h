@@ -59,10 +59,16 @@ class ContactList {
   ContactTableIndex& table_index() { return table_index_; }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   bool Holds(int index) const;
+  // The position of the contact with that index, or kNone.
+  std::size_t PositionOf(int index) const;
 
   std::vector<ContactRecord> contacts_;
   std::vector<bool> held_;  // by index: whether the list holds a contact with it
+  // By index: the contact's position, rebuilt on the first look-up after the order changed.
+  mutable std::vector<std::size_t> position_;
+  mutable bool positions_valid_ = false;
   ContactTableIndex table_index_;
 };
 

@@ -71,6 +71,13 @@ TEST_F(ContactListTest, KeepsContactsInDisplayNameThenIndexOrder) {
   EXPECT_TRUE(list.Remove(2));
   EXPECT_EQ(list.FindByIndex(2), nullptr);
   EXPECT_TRUE(list.Insert(Contact(2, "Cyril")));
+  EXPECT_EQ(Indexes(list), (std::vector<int>{4, 9, 3, 2, 5, 1}));
+  EXPECT_TRUE(list.Replace(Contact(9, "Zuzana", "0905")));  // moves to its new place
+  EXPECT_TRUE(list.Replace(Contact(3, "Bea", "0906")));     // stays
+  EXPECT_FALSE(list.Replace(Contact(8, "Nobody")));
+  EXPECT_EQ(Indexes(list), (std::vector<int>{4, 3, 2, 5, 9, 1}));
+  EXPECT_EQ(list.FindByIndex(9)->tel_cell, "0905");
+  EXPECT_EQ(list.FindByIndex(3)->tel_cell, "0906");
 }
 
 TEST_F(ContactListTest, SavingRewritesKnownRecordsAndAppendsNewOnes) {
