@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "data/settings.h"
@@ -19,6 +20,8 @@
 #include "link/connection.h"
 #include "link/phone_link.h"
 #include "link/serial_port.h"
+#include "services/sms_list.h"
+#include "services/sms_references.h"
 #include "texts/user_interface.h"
 
 namespace tavoli {
@@ -48,6 +51,12 @@ struct AppContext {
   Connection connection;  // Connected, ConnectFailed, Connect, the busy boxes
 
   // --- What was read from the phone and the local lists: later members go below. ---
+
+  // The SMS view's messages: none until the view first needs them (ReadSmsList fills them),
+  // dropped again by the reload command.
+  std::optional<SmsList> messages;
+  // The message references of the whole run: the first PDU after start-up carries 145.
+  SmsReferences sms_references;
 };
 
 }  // namespace tavoli
