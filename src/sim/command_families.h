@@ -21,6 +21,9 @@ void RegisterPinCommands(CommandTable& table);
 // and the maker's AT^SMGL (whose test form tells the program the maker's commands are there).
 void RegisterMessageCommands(CommandTable& table);
 
+// AT+CACM (the call meter, reset behind PIN2).
+void RegisterChargeCommands(CommandTable& table);
+
 // Every family above.
 CommandTable StandardCommandTable();
 
