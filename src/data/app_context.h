@@ -24,6 +24,8 @@
 #include "services/binary_objects.h"
 #include "services/phonebook_list.h"
 #include "services/storage_state.h"
+#include "services/sms_list.h"
+#include "services/sms_references.h"
 #include "texts/user_interface.h"
 
 namespace tavoli {
@@ -62,6 +64,11 @@ struct AppContext {
   BinaryObjectCaps object_caps;
   // The local phone list, while it is loaded.
   std::optional<LocalList> local_list;
+  // The SMS view's messages: none until the view first needs them (ReadSmsList fills them),
+  // dropped again by the reload command.
+  std::optional<SmsList> messages;
+  // The message references of the whole run: the first PDU after start-up carries 145.
+  SmsReferences sms_references;
 };
 
 }  // namespace tavoli

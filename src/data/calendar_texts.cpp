@@ -4,12 +4,12 @@
 
 #include "data/calendar_date.h"
 #include "texts/message_text.h"
-#include "texts/name_tables.h"
 
 namespace tavoli {
 namespace {
 
 // Message numbers of the names.
+constexpr int kMondayText = 204;  // .. 210 Sunday
 constexpr int kAppointmentText = 217;
 constexpr int kTaskText = 218;
 
@@ -87,6 +87,10 @@ std::string_view CalendarClassText(CalendarCode entry_class) {
   return {};
 }
 
+std::string_view CalendarWeekdayName(int weekday) {
+  return weekday >= 1 && weekday <= 7 ? MessageText(kMondayText + weekday - 1) : std::string_view{};
+}
+
 std::string_view CalendarTypeBitmap(CalendarCode type) {
   switch (type) {
     case CalendarCode::kMeeting:
@@ -128,7 +132,7 @@ std::string CalendarRepetitionShown(const CalendarEntry& e) {
     const int first = !e.weekdays.empty() ? e.weekdays.First()
                       : start             ? Weekday(start->year, start->month, start->day)
                                           : 0;
-    out.append("  (").append(WeekdayName(first));
+    out.append("  (").append(CalendarWeekdayName(first));
     if (e.weekdays.size() >= 2) out.append(",...");
     out.append(")");
   } else if (e.repetition == CalendarCode::kMonthly) {

@@ -324,7 +324,8 @@ std::string_view PhoneLink::Tail() const { return TailOf(Store()); }
 
 void PhoneLink::SetPrompt(std::string_view prompt) {
   prompt_length_ = std::min(prompt.size(), prompt_.size());
-  std::memcpy(prompt_.data(), prompt.data(), prompt_length_);
+  // An empty view may carry no pointer at all; copy nothing then.
+  if (prompt_length_ > 0) std::memcpy(prompt_.data(), prompt.data(), prompt_length_);
 }
 
 void PhoneLink::SetReplyTimeout(int hundredths) {

@@ -9,6 +9,7 @@
 
 #include "sim/result_codes.h"
 #include "sim/scenario.h"
+#include "sim/sms_storage.h"
 
 namespace phonesim {
 
@@ -60,6 +61,7 @@ class PhoneState {
   // (AT+CPBS), the message storages (AT+CPMS), a binary object being written (AT^SBNW).
   std::string phonebook_storage = "SM";  // AT+CPBS: the storage AT+CPBR and AT+CPBW work on
   ObjectUpload object_upload;            // AT^SBNW: the segments of an object so far
+  SmsState sms;  // the message storages, AT+CPMS's choices, the messages sent
 };
 
 // The lock the SIM starts in, from the tries left and whether the PIN is asked.
