@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "data/held_contacts.h"
 #include "data/local_list.h"
 #include "data/settings.h"
 #include "link/clock.h"
@@ -23,9 +24,9 @@
 #include "link/serial_port.h"
 #include "services/binary_objects.h"
 #include "services/phonebook_list.h"
-#include "services/storage_state.h"
 #include "services/sms_list.h"
 #include "services/sms_references.h"
+#include "services/storage_state.h"
 #include "texts/user_interface.h"
 
 namespace tavoli {
@@ -62,8 +63,9 @@ struct AppContext {
   std::optional<PhoneBookList> calls_list;
   PhoneBookState phonebooks;
   BinaryObjectCaps object_caps;
-  // The local phone list, while it is loaded.
+  // The local phone list, while it is loaded, and the contacts of its table.
   std::optional<LocalList> local_list;
+  HeldContacts contacts;
   // The SMS view's messages: none until the view first needs them (ReadSmsList fills them),
   // dropped again by the reload command.
   std::optional<SmsList> messages;

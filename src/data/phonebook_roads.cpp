@@ -1,5 +1,6 @@
 #include "data/phonebook_roads.h"
 
+#include "data/phone_contacts.h"
 #include "services/phonebook_commands.h"
 #include "texts/message_text.h"
 
@@ -47,6 +48,11 @@ bool ReadPhoneListView(AppContext& context, ContactStorage* contacts) {
   return read != 0;
 }
 
+bool ReadPhoneListView(AppContext& context) {
+  PhoneContacts contacts(context);
+  return ReadPhoneListView(context, &contacts);
+}
+
 bool ReadCallsView(AppContext& context) {
   if (!EnsureSupportedStorages(context)) return false;
   if (!context.calls_list) context.calls_list.emplace(PhoneBookOrder::kCallsList);
@@ -81,6 +87,12 @@ bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages
           all;
   }
   return all;
+}
+
+bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
+                   const IndexRange& range) {
+  PhoneContacts contacts(context);
+  return SendPhonebook(context, list, storages, only_changed, range, &contacts);
 }
 
 }  // namespace tavoli

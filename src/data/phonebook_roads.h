@@ -2,10 +2,11 @@
 // view read when they are painted, what the deletion of the dialled numbers leaves to read
 // again, and the sending of a phonebook to the phone.
 //
-//   if (ReadPhoneListView(context, contacts)) Repaint();   // connects on demand
-//   SendPhonebook(context, &*context.phone_list, StorageBit(kStorageSM), true, {}, contacts);
+//   if (ReadPhoneListView(context)) Repaint();             // connects on demand
+//   SendPhonebook(context, &*context.phone_list, StorageBit(kStorageSM), true, {});
 //
-// `contacts` carries storage AD (the vCards); null leaves AD out.
+// Storage AD (the vCards) goes through the context's contacts (PhoneContacts); the forms
+// with a `contacts` argument take another carrier, and null leaves AD out.
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@ bool EnsureSupportedStorages(AppContext& context);
 // read and the local list is loaded, the storages read to the end replace their entries in
 // the local list. Returns whether a storage was read.
 bool ReadPhoneListView(AppContext& context, ContactStorage* contacts);
+bool ReadPhoneListView(AppContext& context);
 // The same for the calls view and the calls list.
 bool ReadCallsView(AppContext& context);
 // The phone list view's heading: "Zoznam z telefónu (<entries>)".
@@ -46,5 +48,7 @@ void ForgetDialledNumbers(AppContext& context);
 // whether every storage was written.
 bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
                    const IndexRange& range, ContactStorage* contacts);
+bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
+                   const IndexRange& range);
 
 }  // namespace tavoli
