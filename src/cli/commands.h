@@ -9,11 +9,15 @@ namespace tavoli::cli {
 
 void RegisterSimCommands(CLI::App& app, Frame& frame);
 void RegisterAtCommands(CLI::App& app, Frame& frame);
+void RegisterPhonebookCommands(CLI::App& app, Frame& frame);
+void RegisterContactsCommands(CLI::App& app, Frame& frame);
+void RegisterCalendarCommands(CLI::App& app, Frame& frame);
+void RegisterObjectCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
 
-inline constexpr std::array<RegisterFn, 3> kCommandFamilies = {
-    RegisterSimCommands,
-    RegisterAtCommands,
+inline constexpr std::array<RegisterFn, 7> kCommandFamilies = {
+    RegisterSimCommands,      RegisterAtCommands,       RegisterPhonebookCommands,
+    RegisterContactsCommands, RegisterCalendarCommands, RegisterObjectCommands,
     RegisterSettingsCommands,
 };
 
