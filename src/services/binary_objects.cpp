@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 
 #include "link/phone_link.h"
@@ -234,37 +235,46 @@ SegmentPlan PlanSegments(std::size_t length) {
   return plan;
 }
 
+std::size_t CollectObjectSegments(std::string_view reply, bool ended_ok, std::span<char> buffer,
+                                  const std::function<void(int, int)>& on_segment) {
+  const auto size = static_cast<int>(reply.size());
+  std::size_t stored = 0;
+  int pos = 0;
+  for (;;) {
+    const std::string_view header = NextLine(reply, pos);
+    while (pos < size && IsLineEnd(reply[pos])) ++pos;
+    int field = 1;
+    NextField(header, field);   // the kind, as asked
+    NextNumber(header, field);  // the index, as asked
+    const int32_t segment = NextNumber(header, field);
+    const int32_t segments = NextNumber(header, field);
+    if (segments <= 0) break;
+    if (on_segment) on_segment(segment, segments);
+    // The data line: hex pairs up to the line end (a stray character ends it too).
+    while (pos + 1 < size && !IsLineEnd(reply[pos])) {
+      const int high = HexValue(reply[pos]);
+      const int low = HexValue(reply[pos + 1]);
+      if (high < 0 || low < 0) break;
+      if (stored < buffer.size()) buffer[stored++] = static_cast<char>(high * 16 + low);
+      pos += 2;
+    }
+    if (segment == segments || !ended_ok) break;
+  }
+  return stored;
+}
+
 std::size_t ReadBinaryObject(PhoneLink& link, BinaryObjectCaps& caps, BinaryObjectType type,
                              int index, std::span<char> buffer) {
   if (!link.ExtendedCommands() || !KindAvailable(link, caps, type)) return 0;
   ScopedReplyTimeout patience(link, kReadTimeout);
   link.Execute(ObjectCommand("R", type, index));
-
-  const std::string_view store = link.Store();
-  const auto size = static_cast<int>(store.size());
-  std::size_t stored = 0;
-  int pos = 0;
-  for (;;) {
-    const std::string_view header = link.NextLine(pos);
-    while (pos < size && IsLineEnd(store[pos])) ++pos;
-    int field = 1;
-    link.NextField(header, field);   // the kind, as asked
-    link.NextNumber(header, field);  // the index, as asked
-    const int32_t segment = link.NextNumber(header, field);
-    const int32_t segments = link.NextNumber(header, field);
-    if (segments <= 0) break;
-    if (ShowsProgress(type)) link.ShowProgress(Progress(segment, segments));
-    // The data line: hex pairs up to the line end (a stray character ends it too).
-    while (pos + 1 < size && !IsLineEnd(store[pos])) {
-      const int high = HexValue(store[pos]);
-      const int low = HexValue(store[pos + 1]);
-      if (high < 0 || low < 0) break;
-      if (stored < buffer.size()) buffer[stored++] = static_cast<char>(high * 16 + low);
-      pos += 2;
-    }
-    if (segment == segments || !link.LastOk()) break;
+  std::function<void(int, int)> progress;
+  if (ShowsProgress(type)) {
+    progress = [&link](int segment, int segments) {
+      link.ShowProgress(Progress(segment, segments));
+    };
   }
-  return stored;
+  return CollectObjectSegments(link.Store(), link.LastOk(), buffer, progress);
 }
 
 std::size_t WriteBinaryObject(PhoneLink& link, BinaryObjectCaps& caps, BinaryObjectType type,

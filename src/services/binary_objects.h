@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -60,6 +61,15 @@ BinaryObjectCaps ParseBinaryObjectCaps(std::string_view reply);
 
 // Asks the phone for its object kinds ("AT^SBNR=?") and refills `caps` from the answer.
 void ProbeBinaryObjects(PhoneLink& link, BinaryObjectCaps& caps);
+
+// Collects the object in a reply to AT^SBNR into `buffer` and returns how many bytes it
+// stored (those beyond the buffer are dropped). Per segment a header line
+// ^SBNR: "vcs",3,<segment>,<segments> (told to `on_segment`, when given) and a line of hex,
+// either case, up to its line end or a character that is no hex digit. The walk stops after
+// a header without segments, after the last segment, or after the first one of a reply that
+// did not end in OK (`ended_ok` false).
+std::size_t CollectObjectSegments(std::string_view reply, bool ended_ok, std::span<char> buffer,
+                                  const std::function<void(int, int)>& on_segment = {});
 
 // Reads object `index` of kind `type` ("AT^SBNR=\"VCF\",7"), every segment of it, into
 // `buffer`; bytes beyond its size are dropped. Returns how many bytes it stored: 0 for an
