@@ -69,6 +69,12 @@ std::string PhoneListHeading(const AppContext& context) {
   return std::string(MessageText(kMessagePhoneListHeading)) + " (" + std::to_string(entries) + ")";
 }
 
+void ForgetPhonebooks(AppContext& context) {
+  context.phone_list.reset();
+  context.calls_list.reset();
+  context.phonebooks.Clear();
+}
+
 void ForgetDialledNumbers(AppContext& context) {
   context.calls_list.reset();
   for (int storage : CallsViewStorages()) context.phonebooks.Forget(storage);

@@ -38,6 +38,10 @@ bool ReadCallsView(AppContext& context);
 // The phone list view's heading: "Zoznam z telefónu (<entries>)".
 std::string PhoneListHeading(const AppContext& context);
 
+// The reload's part for the phonebooks: the phone list and the calls list are dropped and
+// every storage, the supported set included, is forgotten, so that the views read again.
+void ForgetPhonebooks(AppContext& context);
+
 // After the phone deleted its dialled numbers (AT^SDLD): the calls list is dropped and the
 // four calls storages count as unread, so that the calls view reads them again.
 void ForgetDialledNumbers(AppContext& context);

@@ -117,7 +117,7 @@ bool WriteSegments(PhoneLink& link, BinaryObjectType type, int index, std::strin
     if (ShowsProgress(type)) link.ShowProgress(Progress(segment, plan.count));
     link.SetPrompt(kPrompt);
     link.Execute(command_start + std::to_string(segment) + "," + std::to_string(plan.count));
-    link.SetPrompt("");  // a literal: the engine copies from its pointer even for no bytes
+    link.SetPrompt({});
     if (!link.LastOk()) {
       link.SetReinitPending(true);
       return false;

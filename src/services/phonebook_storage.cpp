@@ -54,27 +54,30 @@ void ReadStorage(const PhonebookAccess& access, PhoneBookList& list, int storage
   };
   progress();
   bool to_end = false;
-  std::int32_t known_through = 0;  // positions 1 .. this were answered
+  std::int32_t known_through = 0;  // positions 1 .. this were answered and kept
   if (status.storage == storage && status.total == 0) to_end = true;
   if (status.storage == storage && status.total > 0) {
-    bool gap = false;  // a position before this one was not answered
+    bool unanswered = false;  // a position so far was refused or never answered
+    bool dropped = false;     // an entry read so far did not fit the list
     for (int index = 1;; ++index) {
       progress();
       if (const std::optional<PhoneBookEntry> entry = ReadEntry(link, index, storage)) {
-        list.Insert(*entry);
+        if (list.Insert(*entry) == nullptr) dropped = true;
         ++found;
       }
-      // A position the phone refused or never answered may hold an entry: whatever lies
-      // beyond it counts as unseen, even if the reading goes on.
-      if (!link.LastOk()) gap = true;
-      if (!gap) known_through = index;
+      // Such a position may hold an entry the list lacks: whatever lies beyond it counts
+      // as unseen, even if the reading goes on.
+      if (!link.LastOk()) unanswered = true;
+      if (!unanswered && !dropped) known_through = index;
       if (found == status.used) {
-        to_end = true;  // every used position is found: the refused ones were empty
+        // Every used position is found, so the refused ones were empty; a dropped entry
+        // still leaves its position unknown to the list.
+        to_end = !dropped;
         break;
       }
       if (link.TimeoutSeen() || !link.PhoneFound() || link.BreakPressed()) break;
       if (index >= status.total) {
-        to_end = !gap;
+        to_end = !unanswered && !dropped;
         break;
       }
     }

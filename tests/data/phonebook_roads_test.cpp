@@ -88,6 +88,17 @@ TEST(PhoneListView, StoragesReadToTheEndReplaceTheirLocalEntries) {
   EXPECT_EQ(Indexes(local, kStorageME).size(), 4u);
 }
 
+TEST(PhoneListView, TheReloadMakesTheViewReadAgain) {
+  testing::SimulatedPhoneRig rig;
+  ReadPhoneListView(rig.context, nullptr);
+  ForgetPhonebooks(rig.context);
+  EXPECT_FALSE(rig.context.phone_list.has_value());
+  rig.Forget();
+  EXPECT_TRUE(ReadPhoneListView(rig.context, nullptr));
+  EXPECT_EQ(rig.Count("AT+CPBS=?"), 1) << "the storages are asked again";
+  EXPECT_EQ(Selected(rig.Lines()), (Strings{"ON", "ME", "FD", "SM"}));
+}
+
 TEST(PhoneListView, AFailedConnectionReadsNothing) {
   testing::SimulatedPhoneRig rig(*phonesim::NamedScenario("silent"));
   EXPECT_FALSE(ReadPhoneListView(rig.context, nullptr));

@@ -152,6 +152,18 @@ TEST_F(StorageRoads, ACutShortReadingRemembersWhereItStopped) {
   }
 }
 
+TEST_F(StorageRoads, AnEntryAFullListDropsLeavesItsPositionUnknown) {
+  Start();
+  PhoneBookList list;
+  for (int i = 1; list.size() + 1 < PhoneBookList::kMaxEntries; ++i) {
+    list.Insert({.index = static_cast<std::int16_t>(i % 30000), .number = "1", .storage = 2});
+  }
+  ReadStorage(Access(), list, kStorageSM);
+  EXPECT_EQ(list.size(), PhoneBookList::kMaxEntries) << "Jano at 1 went in, 7 and 9 did not";
+  EXPECT_FALSE(state_[kStorageSM].read_to_end);
+  EXPECT_EQ(state_[kStorageSM].known_through, 6);
+}
+
 TEST_F(StorageRoads, SendingAfterACutShortReadingDeletesNothingItDidNotSee) {
   for (CutShort& c : CutShortCases()) {
     Start(c.scenario);
