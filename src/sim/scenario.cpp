@@ -81,6 +81,75 @@ static void Bind(Io& io, SimCard& x) {
 }
 
 template <class Io>
+static void Bind(Io& io, VisibleNetwork& x) {
+  io("status", x.status);
+  io("name", x.name);
+  io("short_name", x.short_name);
+  io("code", x.code);
+}
+
+template <class Io>
+static void Bind(Io& io, KnownOperator& x) {
+  io("code", x.code);
+  io("name", x.name);
+}
+
+template <class Io>
+static void Bind(Io& io, PreferredOperator& x) {
+  io("position", x.position);
+  io("code", x.code);
+}
+
+template <class Io>
+static void Bind(Io& io, Operators& x) {
+  io("visible", x.visible);
+  io("search_ms", x.search_ms);
+  io("known", x.known);
+  io("preferred_positions", x.preferred_positions);
+  io("preferred", x.preferred);
+}
+
+template <class Io>
+static void Bind(Io& io, Barring& x) {
+  io("facility", x.facility);
+  io("classes", x.classes);
+}
+
+template <class Io>
+static void Bind(Io& io, Locks& x) {
+  io("keypad", x.keypad);
+  io("phone_to_sim", x.phone_to_sim);
+  io("phone_code", x.phone_code);
+  io("fixed_dialling", x.fixed_dialling);
+  io("barring_password", x.barring_password);
+  io("barrings", x.barrings);
+}
+
+template <class Io>
+static void Bind(Io& io, ForwardingRule& x) {
+  io("reason", x.reason);
+  io("class", x.class_bit);
+  io("number", x.number);
+  io("active", x.active);
+  io("time", x.time);
+}
+
+template <class Io>
+static void Bind(Io& io, PhoneSettings& x) {
+  io("clock", x.clock);
+  io("language", x.language);
+  io("ring_tone", x.ring_tone);
+  io("ring_tones", x.ring_tones);
+  io("volume", x.volume);
+  io("tone_playing", x.tone_playing);
+  io("vibration", x.vibration);
+  io("mute", x.mute);
+  io("alert_mode", x.alert_mode);
+  io("locks", x.locks);
+  io("forwarding", x.forwarding);
+}
+
+template <class Io>
 static void Bind(Io& io, ErrorFault& x) {
   io("command", x.command);
   io("nth", x.nth);
@@ -126,6 +195,8 @@ static void Bind(Io& io, Scenario& x) {
   io("status", x.phone.status);
   io("network", x.phone.network);
   io("sim", x.phone.sim);
+  io("operators", x.phone.operators);
+  io("settings", x.phone.settings);
   io("faults", x.faults);
 }
 
@@ -452,7 +523,7 @@ std::string ValidateScenario(const Scenario& s) {
     return "faults.hangup: give command or nth, not both";
   }
   if (f.hangup.occurrence < 1) return "faults.hangup.occurrence: counts from 1";
-  return {};
+  return ValidateSettingsScenario(s);
 }
 
 }  // namespace phonesim

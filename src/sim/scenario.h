@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/settings_scenario.h"
+
 namespace phonesim {
 
 // When an event happens: exactly one of the first three is set. Commands count from 1:
@@ -91,6 +93,8 @@ struct PhoneData {
   DeviceStatus status;
   Network network;
   SimCard sim;
+  Operators operators;
+  PhoneSettings settings;
 };
 
 // A chosen command answers with a fault instead of its reply. Either by name (`command`,
