@@ -4,6 +4,7 @@
 
 #include "data/ini_store.h"
 #include "data/paths.h"
+#include "link/port_path.h"
 
 namespace tavoli {
 namespace {
@@ -159,6 +160,14 @@ SmsOptions UnpackSmsOptions(std::int32_t flags) {
   return {bit(0), bit(1), bit(2), bit(3), bit(4), bit(5)};
 }
 
+std::array<std::string, kSerialPorts> UsualPortDevices() {
+  std::array<std::string, kSerialPorts> devices;
+  for (int port = 1; port <= kSerialPorts; ++port) {
+    devices[static_cast<std::size_t>(port - 1)] = DevicePathForPort(port);
+  }
+  return devices;
+}
+
 std::string Settings::DevicePathForPort(int port_number) const {
   if (port_number < 1 || port_number > kSerialPorts) return "";
   return port_devices[static_cast<std::size_t>(port_number - 1)];
@@ -203,11 +212,11 @@ void LoadSettings(Settings& settings, bool read_user_section) {
   settings.local_dbf_path = ChangeExtension(settings.local_list_path, "DBF");
 
   // The device of each COM slot; an empty entry means the slot's usual device.
-  const Settings built_in;
   for (int port = 1; port <= kSerialPorts; ++port) {
-    const std::string value = store.ReadString(kPortsSection, "COM" + std::to_string(port), "");
-    const auto i = static_cast<std::size_t>(port - 1);
-    settings.port_devices[i] = value.empty() ? built_in.port_devices[i] : value;
+    settings.port_devices[static_cast<std::size_t>(port - 1)] =
+        DevicePathForPort(port, [&store](std::string_view key) -> std::optional<std::string> {
+          return store.ReadString(kPortsSection, key, "");
+        });
   }
   store.Close();  // nothing was written, so the file is left alone
 }

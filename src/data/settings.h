@@ -72,6 +72,9 @@ std::int32_t PackSmsOptions(const SmsOptions& options);
 // The options from "SmsFlags"; bits above 5 mean nothing.
 SmsOptions UnpackSmsOptions(std::int32_t flags);
 
+// The usual device of each COM slot, when section "Ports" names none.
+std::array<std::string, kSerialPorts> UsualPortDevices();
+
 struct Settings {
   // Where the files are (SetDataDir); every path uses "/".
   std::string data_dir;         // ends in "/"
@@ -88,10 +91,9 @@ struct Settings {
   // The serial line.
   std::int16_t port = 1;  // COM1 .. COM8
   std::int32_t speed = 19200;
-  // The device of each COM slot, from section "Ports" (COM1 .. COM8).
-  std::array<std::string, kSerialPorts> port_devices = {
-      "/dev/ttyS0",   "/dev/ttyS1",   "/dev/ttyUSB0", "/dev/ttyUSB1",
-      "/dev/ttyACM0", "/dev/ttyACM1", "/dev/rfcomm0", "/dev/ircomm0"};
+  // The device of each COM slot, from section "Ports" (COM1 .. COM8) over the usual devices
+  // of the serial layer's DevicePathForPort.
+  std::array<std::string, kSerialPorts> port_devices = UsualPortDevices();
 
   // Colours as red + 256 * green + 65536 * blue. text_colors[0] is "KEY_Color1".
   std::array<std::int32_t, 10> text_colors = {0,       0, 32768, 8388736, 32768,

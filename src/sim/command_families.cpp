@@ -15,6 +15,7 @@ CommandTable StandardCommandTable() {
   RegisterCallCommands(table);
   RegisterPinCommands(table);
   RegisterMessageCommands(table);
+  RegisterChargeCommands(table);
   return table;
 }
 

@@ -30,6 +30,9 @@ void RegisterPinCommands(CommandTable& table);
 // AT^SMGL (so far only its test form, by which the program finds the maker's commands).
 void RegisterMessageCommands(CommandTable& table);
 
+// AT+CACM (the call meter, reset behind PIN2).
+void RegisterChargeCommands(CommandTable& table);
+
 // Every family above.
 CommandTable StandardCommandTable();
 

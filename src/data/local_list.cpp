@@ -1,0 +1,249 @@
+#include "data/local_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+#include "data/csv_fields.h"
+#include "data/paths.h"
+#include "data/settings.h"
+
+namespace tavoli {
+namespace {
+
+// The storage field is judged on this many characters, upper-cased.
+constexpr std::size_t kStorageFieldChars = 4;
+// The VIP field counts as set when its first characters hold a "!".
+constexpr std::size_t kVipFieldChars = 4;
+
+int StorageOfField(std::string_view field) {
+  std::string code(field.substr(0, kStorageFieldChars));
+  for (char& c : code) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
+  const int storage = StorageFromCode(code);
+  return storage < 0 ? kStorageFD : storage;
+}
+
+// Positions and number types are 16-bit: a larger number keeps its low 16 bits.
+std::int16_t Low16(std::int32_t value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
+
+bool ReadWholeFile(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::string PhoneListText(const PhoneBookList& list, const NameSources* names) {
+  std::string text;
+  for (const PhoneBookEntry& entry : list) {
+    if (names == nullptr) {
+      if (entry.storage == kStorageAD) continue;  // they live in the contacts table
+      text += PhoneListLine(entry, entry.name);
+    } else {
+      text += PhoneListLine(entry,
+                            entry.name.empty() ? NameForNumber(entry.number, *names) : entry.name);
+    }
+  }
+  return text;
+}
+
+enum class WriteResult { kNotOpened, kFailed, kWritten };
+
+WriteResult WriteToFile(const std::string& path, int flags, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags);
+  if (fd < 0) return WriteResult::kNotOpened;
+  bool ok = true;
+  while (ok && !bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ok = (::close(fd) == 0) && ok;
+  return ok ? WriteResult::kWritten : WriteResult::kFailed;
+}
+
+// Replaces a file's contents. A regular file (or a new one) is replaced by renaming a full
+// copy over it; anything else that exists there (/dev/null, a pipe) is written to as it is,
+// since renaming over it would put a plain file in the place of a device.
+bool ReplaceContents(const std::string& path, std::string_view bytes,
+                     const BeforeReplaceHook& before_replace) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    return WriteToFile(path, O_TRUNC, bytes) == WriteResult::kWritten;
+  }
+  return ReplaceFileContents(path, bytes, before_replace);
+}
+
+PhoneBookEntry UnchangedCopy(const PhoneBookEntry& entry) {
+  PhoneBookEntry copy = entry;
+  copy.changed = false;
+  return copy;
+}
+
+}  // namespace
+
+StorageCounts CountStorages(const PhoneBookList& list) {
+  StorageCounts counts{};
+  for (const PhoneBookEntry& entry : list) {
+    if (entry.storage < kStorageCount) ++counts[entry.storage];
+  }
+  return counts;
+}
+
+std::string PhoneListLine(const PhoneBookEntry& entry, std::string_view name) {
+  std::string line;
+  line.reserve(32 + name.size() + entry.number.size());
+  AppendQuotedField(line, StorageCode(entry.storage));
+  line += ',';
+  line += std::to_string(entry.index);
+  line += ',';
+  AppendQuotedField(line, name);
+  line += ',';
+  // The apostrophe keeps a spreadsheet from reading the number as a number.
+  AppendQuotedField(line, "'" + entry.number);
+  line += ',';
+  AppendQuotedField(line, entry.vip ? "!" : " ");
+  line += ',';
+  line += std::to_string(entry.number_type);
+  line += "\r\n";
+  return line;
+}
+
+bool ExportPhoneList(const PhoneBookList& list, const NameSources& names, std::ostream& out) {
+  const std::string text = PhoneListText(list, &names);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+bool ExportPhoneListToFile(const PhoneBookList& list, const NameSources& names,
+                           const std::string& path, bool append) {
+  const std::string text = PhoneListText(list, &names);
+  if (append) {
+    // Only a file that cannot be opened for appending is created anew; one that fails while
+    // being appended to keeps what it held.
+    const WriteResult appended = WriteToFile(path, O_APPEND, text);
+    if (appended != WriteResult::kNotOpened) return appended == WriteResult::kWritten;
+  }
+  return ReplaceContents(path, text, {});
+}
+
+std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list) {
+  std::size_t taken = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+
+    CsvFieldReader fields(line, /*semicolons=*/true);
+    PhoneBookEntry entry;
+    entry.storage = static_cast<std::uint8_t>(StorageOfField(fields.Next()));
+    entry.index = Low16(FieldNumber(fields.Next()));
+    entry.name = fields.Next();
+    // The apostrophe we write does not count against the number's 255 bytes.
+    entry.number = fields.Next(kPhoneBookTextMax + 1);
+    if (entry.number.starts_with('\'')) entry.number.erase(0, 1);
+    if (entry.number.size() > kPhoneBookTextMax) entry.number.resize(kPhoneBookTextMax);
+    entry.vip = fields.Next().substr(0, kVipFieldChars).find('!') != std::string::npos;
+    entry.number_type = Low16(FieldNumber(fields.Next()));
+
+    if (entry.index < 0 || entry.name.empty() || entry.number.empty() ||
+        entry.storage == kStorageAD) {
+      continue;
+    }
+    if (list.Insert(std::move(entry)) != nullptr) ++taken;
+  }
+  return taken;
+}
+
+bool LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* contacts) {
+  std::string bytes;
+  const bool read = ReadWholeFile(file, &bytes);
+  if (read) ReadLocalListText(bytes, list.entries);
+  if (contacts != nullptr) {
+    // The table is the one source of the contact rows: the rows loaded before (an import
+    // loads into a list that has them) make way for the table's, instead of doubling.
+    list.entries.EraseStorage(kStorageAD);
+    contacts->AddContactRows(list.dbf_path, list.entries);
+  }
+  list.counts = CountStorages(list.entries);
+  return read;
+}
+
+LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContacts* contacts) {
+  LocalList list;
+  list.path = std::move(path);
+  list.dbf_path = std::move(dbf_path);
+  LoadLocalList(list.path, list, contacts);
+  return list;
+}
+
+bool SaveLocalList(const LocalList& list, LocalListContacts* contacts,
+                   const BeforeReplaceHook& before_replace) {
+  const bool written =
+      !list.path.empty() &&
+      ReplaceContents(list.path, PhoneListText(list.entries, nullptr), before_replace);
+  if (contacts != nullptr) contacts->SaveContacts(list.dbf_path);
+  return written;
+}
+
+void CopyPhoneToLocal(const PhoneBookList* phone_list, LocalList& local) {
+  local.entries.Clear();
+  if (phone_list != nullptr) {
+    for (const PhoneBookEntry& entry : *phone_list) local.entries.Insert(UnchangedCopy(entry));
+  }
+  local.counts = CountStorages(local.entries);
+}
+
+void CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
+                             StorageSet storages_read, LocalList& local) {
+  StorageSet replaced = 0;
+  for (int s = 0; s < kStorageCount; ++s) {
+    if ((storages_read & StorageBit(s)) != 0 && state[s].read_to_end) {
+      replaced |= StorageBit(s);
+      local.entries.EraseStorage(s);
+    }
+  }
+  if (replaced != 0) {
+    for (const PhoneBookEntry& entry : phone_list) {
+      if ((replaced & StorageBit(entry.storage)) != 0) local.entries.Insert(UnchangedCopy(entry));
+    }
+  }
+  local.counts = CountStorages(local.entries);
+}
+
+void CopyLocalToPhone(const LocalList* local, PhoneBookList& phone_list, PhoneBookState& state) {
+  phone_list.Clear();
+  for (int s = 0; s < kStorageCount; ++s) state.Forget(s);
+  if (local != nullptr) {
+    for (const PhoneBookEntry& entry : local->entries) {
+      if (phone_list.Insert(entry) == nullptr || entry.storage >= kStorageCount) continue;
+      ++state[entry.storage].used;
+      state.AddSupported(entry.storage);
+    }
+  }
+  for (const int s : {kStorageFD, kStorageSM, kStorageME, kStorageAD, kStorageON}) {
+    state.MarkFilled(s);
+  }
+}
+
+bool ImportLocalList(const std::string& file, LocalList& local, LocalListContacts* contacts) {
+  return LoadLocalList(file, local, contacts);
+}
+
+void ChangeLocalListFile(std::string_view chosen_file, Settings& settings) {
+  settings.local_list_path = std::string(chosen_file);
+  settings.local_dbf_path = ChangeExtension(chosen_file, "DBF");
+}
+
+}  // namespace tavoli
