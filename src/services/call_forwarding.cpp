@@ -3,6 +3,7 @@
 #include <array>
 
 #include "services/dialling.h"
+#include "texts/user_interface.h"
 
 namespace tavoli {
 namespace {

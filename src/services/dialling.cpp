@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "texts/user_interface.h"
+
 namespace tavoli {
 
 bool IsDialString(std::string_view number) {
@@ -56,11 +58,11 @@ std::optional<std::string> ChooseDialNumber(const DialSelection& selection,
   return trimmed;
 }
 
-bool DialNumber(PhoneLink& link, std::string_view number) {
+bool DialNumber(Connection& connection, std::string_view number) {
   const std::string trimmed = TrimDialNumber(number);
   if (trimmed.empty()) return false;
-  ScopedBusyBox busy(link.ui());
-  return Dial(link, trimmed);
+  ScopedBusyBox busy(connection);
+  return Dial(connection.link(), trimmed);
 }
 
 }  // namespace tavoli

@@ -3,7 +3,7 @@
 // characters into a command line (a ";" would append a command of its own).
 //
 //   std::optional<std::string> number = ChooseDialNumber(selection, connect, ask);
-//   if (number) DialNumber(link, *number);   // ATD0905 123; inside the busy box
+//   if (number) DialNumber(connection, *number);   // ATD0905 123; inside the busy box
 #pragma once
 
 #include <cstddef>
@@ -66,6 +66,6 @@ std::optional<std::string> ChooseDialNumber(const DialSelection& selection,
 
 // Dials a chosen number inside the busy box (the call command's last step); returns Dial's
 // result, false for a number that is empty once trimmed.
-bool DialNumber(PhoneLink& link, std::string_view number);
+bool DialNumber(Connection& connection, std::string_view number);
 
 }  // namespace tavoli

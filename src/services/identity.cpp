@@ -77,9 +77,10 @@ OperatorParts OperatorTexts(std::string_view line) {
   return {std::move(name), std::string(SelectionModeName(mode))};
 }
 
-void ReadPhoneInfo(PhoneLink& link, const ConnectFn& connect, PhoneInfo& info) {
-  if (info.info_read || !connect()) return;
-  ScopedBusyBox busy(link.ui());
+void ReadPhoneInfo(Connection& connection, PhoneInfo& info) {
+  if (info.info_read || !connection.Connect()) return;
+  ScopedBusyBox busy(connection);
+  PhoneLink& link = connection.link();
   info.maker = Value(link.Query("AT+CGMI"));
   info.model = Value(link.Query("AT+CGMM"));
   info.firmware = Value(link.Query("AT+CGMR"));

@@ -6,7 +6,7 @@
 // kept raw and taken apart only when shown, by pure functions the cell log uses as well.
 //
 //   PhoneInfo info;
-//   ReadPhoneInfo(link, connect, info);               // once; later calls do nothing
+//   ReadPhoneInfo(connection, info);                  // once; later calls do nothing
 //   RegistrationTexts(info.registration_line).state;  // "Registrovaný"
 #pragma once
 
@@ -37,11 +37,11 @@ struct PhoneInfo {
   std::string sim_number;  // AT^SCID; empty without the maker's commands
 };
 
-// Reads the phone's identity into `info` unless it was read already or `connect` fails. Each
+// Reads the phone's identity into `info` unless it was read already or Connect fails. Each
 // value is the first reply line as Query gives it, cut to 64 characters: a failed command
 // leaves its error text (or nothing) as the value and the rest are still asked. The exchange
 // runs inside the busy box.
-void ReadPhoneInfo(PhoneLink& link, const ConnectFn& connect, PhoneInfo& info);
+void ReadPhoneInfo(Connection& connection, PhoneInfo& info);
 
 // Returns the battery charge from AT+CBC: for "0,80" the text after the first comma (at most
 // 20 characters) and " %", "80 %"; an answer without a comma as it stands.

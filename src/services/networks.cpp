@@ -183,18 +183,17 @@ void WritePreferredOperators(PhoneLink& link, const NetworkLists& lists) {
   }
 }
 
-void EnsureAvailableNetworks(PhoneLink& link, const ConnectFn& connect, int search_timeout,
-                             NetworkLists& lists) {
-  if (lists.available || !connect()) return;
-  ScopedBusyBox busy(link.ui());
-  ReadAvailableNetworks(link, search_timeout, lists);
+void EnsureAvailableNetworks(Connection& connection, int search_timeout, NetworkLists& lists) {
+  if (lists.available || !connection.Connect()) return;
+  ScopedBusyBox busy(connection);
+  ReadAvailableNetworks(connection.link(), search_timeout, lists);
 }
 
-void EnsureKnownNetworks(PhoneLink& link, const ConnectFn& connect, NetworkLists& lists) {
-  if (lists.known || !connect()) return;
-  ScopedBusyBox busy(link.ui());
-  ReadKnownNetworks(link, lists);
-  ReadPreferredOperators(link, lists);
+void EnsureKnownNetworks(Connection& connection, NetworkLists& lists) {
+  if (lists.known || !connection.Connect()) return;
+  ScopedBusyBox busy(connection);
+  ReadKnownNetworks(connection.link(), lists);
+  ReadPreferredOperators(connection.link(), lists);
 }
 
 // --- Lookups and texts -----------------------------------------------------------------------

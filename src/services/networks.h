@@ -118,9 +118,8 @@ void WritePreferredOperators(PhoneLink& link, const NetworkLists& lists);
 
 // The view's roads: read what is missing after connecting, inside the busy box. The
 // available list on its own; the known list and then the preferred list together.
-void EnsureAvailableNetworks(PhoneLink& link, const ConnectFn& connect, int search_timeout,
-                             NetworkLists& lists);
-void EnsureKnownNetworks(PhoneLink& link, const ConnectFn& connect, NetworkLists& lists);
+void EnsureAvailableNetworks(Connection& connection, int search_timeout, NetworkLists& lists);
+void EnsureKnownNetworks(Connection& connection, NetworkLists& lists);
 
 // Returns the preferred entry at SIM position `position`, or nothing.
 const OperatorEntry* FindPreferred(const OperatorList& preferred, int position);

@@ -5,6 +5,7 @@
 
 #include "texts/message_text.h"
 #include "texts/name_tables.h"
+#include "texts/user_interface.h"
 
 namespace tavoli {
 namespace {

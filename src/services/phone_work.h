@@ -1,29 +1,29 @@
-// What every service road that runs on demand needs: a way to bring the link up, and the busy
-// box that tells the user the frozen window is waiting for the phone.
+// What the service roads that run on demand share: the busy box around long phone work, and
+// the form in which pure choices (which number to dial) are told how to bring the link up.
 #pragma once
 
 #include <functional>
 
-#include "texts/user_interface.h"
+#include "link/connection.h"
 
 namespace tavoli {
 
-// Brings the link up on demand: true when the phone is connected (the connection's Connect).
+// Brings the link up on demand: true when the phone is connected (Connection::Connect).
 using ConnectFn = std::function<bool()>;
 
 // Shows box 205 "Komunikácia s telefónom" for its lifetime. Showing a shown box does
-// nothing, so an inner guard closes the box early; roads do not nest them.
+// nothing, so an inner guard closes the box early: roads do not nest them.
 class ScopedBusyBox {
  public:
-  explicit ScopedBusyBox(UserInterface& ui) : ui_(ui) {
-    ui_.ShowBusy(UserInterface::BusyBox::kCommunication);
+  explicit ScopedBusyBox(Connection& connection) : connection_(connection) {
+    connection_.ShowBusyBox();
   }
-  ~ScopedBusyBox() { ui_.HideBusy(UserInterface::BusyBox::kCommunication); }
+  ~ScopedBusyBox() { connection_.HideBusyBox(); }
   ScopedBusyBox(const ScopedBusyBox&) = delete;
   ScopedBusyBox& operator=(const ScopedBusyBox&) = delete;
 
  private:
-  UserInterface& ui_;
+  Connection& connection_;
 };
 
 }  // namespace tavoli
