@@ -19,14 +19,14 @@ bool IsDialCharacter(char c) {
 void Dial(const AtCommand& cmd, PhoneState& state, ReplyWriter& reply) {
   // "0905123456;": a voice call, after which the phone is back in command mode at once.
   std::string_view number = cmd.args;
-  if (number.empty() || number.back() != ';') {
+  const std::size_t end = number.find(';');
+  if (end == std::string_view::npos) {
     return reply.Final(ResultCode::kNoCarrier);  // a data call: nobody answers with a modem
   }
+  // This phone takes no further command after a dial string.
+  if (end + 1 != number.size()) return reply.Error();
   number.remove_suffix(1);
-  if (number.empty() || number.size() > kMaxDialString ||
-      number.find_first_of(";") != std::string_view::npos) {
-    return reply.Error();
-  }
+  if (number.empty() || number.size() > kMaxDialString) return reply.Error();
   for (char c : number) {
     if (!IsDialCharacter(c)) return reply.Error();
   }
