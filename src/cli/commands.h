@@ -9,12 +9,14 @@ namespace tavoli::cli {
 
 void RegisterSimCommands(CLI::App& app, Frame& frame);
 void RegisterAtCommands(CLI::App& app, Frame& frame);
+void RegisterInfoCommands(CLI::App& app, Frame& frame);
+void RegisterNetworksCommands(CLI::App& app, Frame& frame);
+void RegisterPhoneCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
 
-inline constexpr std::array<RegisterFn, 3> kCommandFamilies = {
-    RegisterSimCommands,
-    RegisterAtCommands,
-    RegisterSettingsCommands,
+inline constexpr std::array<RegisterFn, 6> kCommandFamilies = {
+    RegisterSimCommands,      RegisterAtCommands,    RegisterInfoCommands,
+    RegisterNetworksCommands, RegisterPhoneCommands, RegisterSettingsCommands,
 };
 
 }  // namespace tavoli::cli
