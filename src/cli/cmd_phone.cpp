@@ -119,12 +119,16 @@ int RunForwarding(const GlobalOptions& options, ClassSelector selector) {
 
 // --class voice|data|fax, voice when not given.
 void AddClassOption(CLI::App* command, std::shared_ptr<ClassSelector> selector) {
-  command->add_option("--class", *selector, "class of communication (default voice)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, ClassSelector>{{"voice", ClassSelector::kVoice},
-                                               {"data", ClassSelector::kData},
-                                               {"fax", ClassSelector::kFax}},
-          CLI::ignore_case));
+  command
+      ->add_option_function<std::string>(
+          "--class",
+          [selector](const std::string& name) {
+            *selector = name == "data"  ? ClassSelector::kData
+                        : name == "fax" ? ClassSelector::kFax
+                                        : ClassSelector::kVoice;
+          },
+          "class of communication: voice (the default), data or fax")
+      ->check(CLI::IsMember({"voice", "data", "fax"}));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "texts/cp1250.h"
 #include "texts/name_tables.h"
 
 namespace tavoli {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "test_links.h"
 #include "support/scripted_port.h"
+#include "test_links.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
 

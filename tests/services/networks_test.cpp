@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "test_links.h"
 #include "support/scripted_port.h"
+#include "test_links.h"
 #include "texts/countries.h"
 #include "texts/cp1250.h"
 
