@@ -7,9 +7,11 @@
 
 namespace tavoli::cli {
 
+void RegisterPduCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
 
-inline constexpr std::array<RegisterFn, 1> kCommandFamilies = {
+inline constexpr std::array<RegisterFn, 2> kCommandFamilies = {
+    RegisterPduCommands,
     RegisterSettingsCommands,
 };
 
