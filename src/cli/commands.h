@@ -7,10 +7,14 @@
 
 namespace tavoli::cli {
 
+void RegisterSimCommands(CLI::App& app, Frame& frame);
+void RegisterAtCommands(CLI::App& app, Frame& frame);
 void RegisterPduCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
 
-inline constexpr std::array<RegisterFn, 2> kCommandFamilies = {
+inline constexpr std::array<RegisterFn, 4> kCommandFamilies = {
+    RegisterSimCommands,
+    RegisterAtCommands,
     RegisterPduCommands,
     RegisterSettingsCommands,
 };
