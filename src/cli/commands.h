@@ -9,14 +9,13 @@ namespace tavoli::cli {
 
 void RegisterSimCommands(CLI::App& app, Frame& frame);
 void RegisterAtCommands(CLI::App& app, Frame& frame);
+void RegisterSmsCommands(CLI::App& app, Frame& frame);
 void RegisterPduCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
 
-inline constexpr std::array<RegisterFn, 4> kCommandFamilies = {
-    RegisterSimCommands,
-    RegisterAtCommands,
-    RegisterPduCommands,
-    RegisterSettingsCommands,
+inline constexpr std::array<RegisterFn, 5> kCommandFamilies = {
+    RegisterSimCommands, RegisterAtCommands,       RegisterSmsCommands,
+    RegisterPduCommands, RegisterSettingsCommands,
 };
 
 }  // namespace tavoli::cli
