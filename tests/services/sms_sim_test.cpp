@@ -271,7 +271,7 @@ TEST(SmsOnSimulatedPhone, DeletingALongMessageDeletesEachPartInItsOwnStorage) {
   for (SmsPartLocation gone : message->parts) {
     EXPECT_EQ(rig.Stored(gone), nullptr) << SmsStorageName(gone.storage) << " " << gone.index;
   }
-  // Nothing else went: SIM message 9 and phone messages 8 and 10 were never at stake.
+  // Nothing else went.
   EXPECT_EQ(rig.sms().stores[0].Used(), sm_used - 2);
   EXPECT_EQ(rig.sms().stores[1].Used(), me_used - 1);
   EXPECT_NE(rig.Stored(Me(8)), nullptr);
