@@ -24,6 +24,8 @@
 #include "link/serial_port.h"
 #include "services/binary_objects.h"
 #include "services/phonebook_list.h"
+#include "services/identity.h"
+#include "services/networks.h"
 #include "services/sms_list.h"
 #include "services/sms_references.h"
 #include "services/storage_state.h"
@@ -71,6 +73,11 @@ struct AppContext {
   std::optional<SmsList> messages;
   // The message references of the whole run: the first PDU after start-up carries 145.
   SmsReferences sms_references;
+  // The Info view's values: read once (ReadPhoneInfo); the reload clears info_read only,
+  // the texts stay until the next read.
+  PhoneInfo phone_info;
+  // The networks view's three lists; the reload drops them (NetworkLists::Clear).
+  NetworkLists networks;
 };
 
 }  // namespace tavoli

@@ -8,6 +8,11 @@ CommandTable StandardCommandTable() {
   RegisterIdentityCommands(table);
   RegisterStatusCommands(table);
   RegisterNetworkCommands(table);
+  RegisterOperatorCommands(table);
+  RegisterLockCommands(table);
+  RegisterForwardingCommands(table);
+  RegisterSettingCommands(table);
+  RegisterCallCommands(table);
   RegisterPinCommands(table);
   RegisterMessageCommands(table);
   RegisterPhonebookCommands(table);

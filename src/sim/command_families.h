@@ -15,6 +15,16 @@ void RegisterIdentityCommands(CommandTable& table);
 void RegisterStatusCommands(CommandTable& table);
 // AT+CREG, AT+COPS.
 void RegisterNetworkCommands(CommandTable& table);
+// AT+COPN, AT^SPLR, AT^SPLW (AT+COPS=? is answered through network_search.h).
+void RegisterOperatorCommands(CommandTable& table);
+// AT+CLCK.
+void RegisterLockCommands(CommandTable& table);
+// AT+CCFC.
+void RegisterForwardingCommands(CommandTable& table);
+// AT+CCLK, AT^SLNG, AT^SRTC, AT+CRSL, AT+CVIB, AT+CMUT, AT+CALM, AT^SMSO.
+void RegisterSettingCommands(CommandTable& table);
+// ATD, AT+CHUP, AT^SDLD.
+void RegisterCallCommands(CommandTable& table);
 // AT+CPIN with the PIN/PUK/PIN2/PUK2 state machine.
 void RegisterPinCommands(CommandTable& table);
 // The short messages in PDU mode: AT+CMGF, +CPMS, +CMGL, +CMGR, +CMGD, +CMGW, +CMGS, +CSCA

@@ -9,6 +9,7 @@
 
 #include "sim/result_codes.h"
 #include "sim/scenario.h"
+#include "sim/settings_state.h"
 #include "sim/sms_storage.h"
 
 namespace phonesim {
@@ -56,6 +57,7 @@ class PhoneState {
   int operator_format = 0;     // AT+COPS=3,<format>: 0 long name, 1 short, 2 numeric
   bool switched_off = false;   // after AT^SMSO: the phone says nothing more
   int64_t now_ms = 0;          // the time of the command being answered
+  SettingsSession settings;    // the clock and the call in progress
 
   // Later families keep their working state below: the selected phonebook storage
   // (AT+CPBS), the message storages (AT+CPMS), a binary object being written (AT^SBNW).

@@ -121,6 +121,75 @@ static void Bind(Io& io, ObjectStore& x) {
 }
 
 template <class Io>
+static void Bind(Io& io, VisibleNetwork& x) {
+  io("status", x.status);
+  io("name", x.name);
+  io("short_name", x.short_name);
+  io("code", x.code);
+}
+
+template <class Io>
+static void Bind(Io& io, KnownOperator& x) {
+  io("code", x.code);
+  io("name", x.name);
+}
+
+template <class Io>
+static void Bind(Io& io, PreferredOperator& x) {
+  io("position", x.position);
+  io("code", x.code);
+}
+
+template <class Io>
+static void Bind(Io& io, Operators& x) {
+  io("visible", x.visible);
+  io("search_ms", x.search_ms);
+  io("known", x.known);
+  io("preferred_positions", x.preferred_positions);
+  io("preferred", x.preferred);
+}
+
+template <class Io>
+static void Bind(Io& io, Barring& x) {
+  io("facility", x.facility);
+  io("classes", x.classes);
+}
+
+template <class Io>
+static void Bind(Io& io, Locks& x) {
+  io("keypad", x.keypad);
+  io("phone_to_sim", x.phone_to_sim);
+  io("phone_code", x.phone_code);
+  io("fixed_dialling", x.fixed_dialling);
+  io("barring_password", x.barring_password);
+  io("barrings", x.barrings);
+}
+
+template <class Io>
+static void Bind(Io& io, ForwardingRule& x) {
+  io("reason", x.reason);
+  io("class", x.class_bit);
+  io("number", x.number);
+  io("active", x.active);
+  io("time", x.time);
+}
+
+template <class Io>
+static void Bind(Io& io, PhoneSettings& x) {
+  io("clock", x.clock);
+  io("language", x.language);
+  io("ring_tone", x.ring_tone);
+  io("ring_tones", x.ring_tones);
+  io("volume", x.volume);
+  io("tone_playing", x.tone_playing);
+  io("vibration", x.vibration);
+  io("mute", x.mute);
+  io("alert_mode", x.alert_mode);
+  io("locks", x.locks);
+  io("forwarding", x.forwarding);
+}
+
+template <class Io>
 static void Bind(Io& io, SmsConcatInfo& x) {
   io("reference", x.reference);
   io("total", x.total);
@@ -220,6 +289,8 @@ static void Bind(Io& io, Scenario& x) {
   io("sim", x.phone.sim);
   io("phonebooks", x.phone.phonebooks);
   io("objects", x.phone.objects);
+  io("operators", x.phone.operators);
+  io("settings", x.phone.settings);
   io("messages", x.phone.messages);
   io("faults", x.faults);
 }
@@ -528,12 +599,12 @@ std::string ValidateScenario(const Scenario& s) {
     }
   }
   if (std::string p = ValidateMessages(s.phone.messages); !p.empty()) return p;
+  if (std::string p = ValidatePhonebooks(s.phone.phonebooks); !p.empty()) return p;
+  if (std::string p = ValidateObjects(s.phone.objects); !p.empty()) return p;
   const SimCard& sim = s.phone.sim;
   for (int tries : {sim.pin_tries, sim.puk_tries, sim.pin2_tries, sim.puk2_tries}) {
     if (tries < 0) return "sim: tries must not be negative";
   }
-  if (std::string p = ValidatePhonebooks(s.phone.phonebooks); !p.empty()) return p;
-  if (std::string p = ValidateObjects(s.phone.objects); !p.empty()) return p;
   const Faults& f = s.faults;
   if (f.baud < 0 || f.chunk_bytes < 0 || f.chunk_gap_ms < 0) {
     return "faults: baud, chunk_bytes and chunk_gap_ms must not be negative";
@@ -556,7 +627,7 @@ std::string ValidateScenario(const Scenario& s) {
     return "faults.hangup: give command or nth, not both";
   }
   if (f.hangup.occurrence < 1) return "faults.hangup.occurrence: counts from 1";
-  return {};
+  return ValidateSettingsScenario(s);
 }
 
 }  // namespace phonesim

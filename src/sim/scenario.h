@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/settings_scenario.h"
+
 namespace phonesim {
 
 // When an event happens: exactly one of the first three is set. Commands count from 1:
@@ -186,6 +188,8 @@ struct PhoneData {
   SimCard sim;
   std::vector<PhonebookStorage> phonebooks;  // in the order AT+CPBS=? lists them
   ObjectStore objects;
+  Operators operators;
+  PhoneSettings settings;
   Messages messages;
 };
 
