@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "data/calendar_list.h"
 #include "data/held_contacts.h"
 #include "data/local_list.h"
 #include "data/settings.h"
@@ -23,9 +24,9 @@
 #include "link/phone_link.h"
 #include "link/serial_port.h"
 #include "services/binary_objects.h"
-#include "services/phonebook_list.h"
 #include "services/identity.h"
 #include "services/networks.h"
+#include "services/phonebook_list.h"
 #include "services/sms_list.h"
 #include "services/sms_references.h"
 #include "services/storage_state.h"
@@ -78,6 +79,8 @@ struct AppContext {
   PhoneInfo phone_info;
   // The networks view's three lists; the reload drops them (NetworkLists::Clear).
   NetworkLists networks;
+  // The organiser read from the phone: none until the calendar view first needs it.
+  std::optional<CalendarList> calendar;
 };
 
 }  // namespace tavoli
