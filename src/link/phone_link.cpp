@@ -217,7 +217,12 @@ void PhoneLink::WaitReply() {
       store_length_ = static_cast<int>(reply.size());
       break;
     }
-    if (timed_out_ || overflow_) break;
+    if (overflow_) {
+      DrainOverlongReply(timeout_ms);
+      if (!port_open_) return;  // the device went away meanwhile; the user has been told
+      break;
+    }
+    if (timed_out_) break;
     if (prompt_length_ > 0) {
       last_ok_ = IsPromptSeen(tail, Prompt());
       if (last_ok_) break;
@@ -228,6 +233,9 @@ void PhoneLink::WaitReply() {
         std::clamp<int64_t>(timeout_ms - silent + 1, 1, std::numeric_limits<int>::max());
     ui_.Yield(port_.PollFd(), static_cast<int>(wait));
   }
+
+  // Noise was taken out of a line that held data: the reply cannot be trusted.
+  if (unsolicited_.damaged()) last_ok_ = false;
 
   if (timed_out_) {
     ui_.ShowError(MessageText(kMessageTimeout));
@@ -240,6 +248,38 @@ void PhoneLink::WaitReply() {
   } else if (!last_ok_ && !quiet_errors_) {
     ui_.ShowError(MessageText(kMessageCommandFailed));
     reinit_pending_ = true;
+  }
+}
+
+void PhoneLink::DrainOverlongReply(int64_t timeout_ms) {
+  // The last bytes dropped, where the reply's final result shows up; the chunk that did not
+  // fit is the first of them.
+  std::array<char, kTailSize + kMaxChunk> dropped;
+  std::size_t dropped_length = 0;
+  const auto drop = [&] {
+    std::memcpy(dropped.data() + dropped_length, read_buffer_.data(), chunk_length_);
+    dropped_length += static_cast<std::size_t>(chunk_length_);
+    if (dropped_length > kTailSize) {
+      std::memmove(dropped.data(), dropped.data() + dropped_length - kTailSize, kTailSize);
+      dropped_length = kTailSize;
+    }
+  };
+  drop();
+  int64_t last_byte_at = clock_.NowMs();
+  for (int64_t drained = chunk_length_; drained < kMaxDrained;) {
+    const std::string_view tail(dropped.data(), dropped_length);
+    if (FinalOk(tail).value_or(false) || IsErrorReply(tail)) return;
+    const int64_t silent = clock_.NowMs() - last_byte_at;
+    if (silent > timeout_ms) return;
+    ui_.Yield(port_.PollFd(), static_cast<int>(std::clamp<int64_t>(
+                                  timeout_ms - silent + 1, 1, std::numeric_limits<int>::max())));
+    ReadChunk();
+    if (!port_open_) return;
+    if (chunk_length_ > 0) {
+      drop();
+      drained += chunk_length_;
+      last_byte_at = clock_.NowMs();
+    }
   }
 }
 

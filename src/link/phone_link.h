@@ -41,6 +41,9 @@ class PhoneLink {
   static constexpr int kMaxChunk = 400;      // the most one read fetches
   static constexpr int kMaxPrompt = 10;
   static constexpr int kDefaultReplyTimeout = 750;  // hundredths of a second
+  // The most of an overflowing reply that is read and dropped before the engine gives up on
+  // its end: a phone that never stops talking costs about a minute at 19200 bit/s.
+  static constexpr int64_t kMaxDrained = 4 * kStoreSize;
 
   // The initialisation sequence of the phone, set by the connection layer. The engine runs it
   // with `with_reset` true before the next command after a failure.
@@ -80,6 +83,9 @@ class PhoneLink {
   // awaited Prompt(), ReplyTimeout() of silence, a nearly full store, or the loss of the
   // device. Afterwards LastOk, TimedOut, Overflow, ErrorText and Store describe the reply
   // (line noise read together with the final result is no part of it, see ReplyLength).
+  // A reply too long for the store keeps its beginning; the rest is read to its end and
+  // dropped. Unsolicited codes and line noise are cut out (unsolicited_filter.h); a reply
+  // with noise inside a line of data counts as failed.
   void WaitReply();
   // Sends `command`, waits, and returns the first reply line without its prefix
   // (Query("AT+CSQ") is "17,99"), whatever the outcome. Without a phone: "" and nothing sent.
@@ -181,6 +187,10 @@ class PhoneLink {
   void ReportLostDevice();
   void AnswerWithoutPhone();
   void AcceptChunk();
+  // After the store overflowed: reads and drops the rest of the reply up to its final result
+  // (or `timeout_ms` of silence, or kMaxDrained bytes), so that it is not taken for the
+  // answer to the next command.
+  void DrainOverlongReply(int64_t timeout_ms);
 
   SerialPort& port_;
   Clock& clock_;

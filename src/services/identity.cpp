@@ -51,7 +51,12 @@ std::string SignalTextOf(std::string_view csq_line) {
 
 std::string BatteryText(PhoneLink& link) { return BatteryTextOf(link.Query("AT+CBC")); }
 
-std::string SignalText(PhoneLink& link) { return SignalTextOf(link.Query("AT+CSQ")); }
+std::string SignalText(PhoneLink& link) {
+  const std::string_view line = link.Query("AT+CSQ");
+  // A refusal holds no rssi: read as a number it would show the weakest signal as measured.
+  if (!link.LastOk()) return std::string(line);
+  return SignalTextOf(line);
+}
 
 std::string ReadRegistrationLine(PhoneLink& link) { return std::string(link.Query("AT+CREG?")); }
 

@@ -47,7 +47,8 @@ void ReadPhoneInfo(Connection& connection, PhoneInfo& info);
 // 20 characters) and " %", "80 %"; an answer without a comma as it stands.
 std::string BatteryText(PhoneLink& link);
 // Returns the signal from AT+CSQ: "-79dB (-113..-51dB)" for rssi 17, "?" for rssi 99 (the phone
-// cannot tell), "" for an empty answer.
+// cannot tell), "" for an empty answer. A failed command gives its answer line as it stands
+// ("+CME ERROR: SIM busy"), like every other value of the Info view.
 std::string SignalText(PhoneLink& link);
 // Returns the first reply line of AT+CREG? (2,1,"0A1B","3C4D").
 std::string ReadRegistrationLine(PhoneLink& link);

@@ -117,7 +117,10 @@ bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storag
     link.ui().ShowError(MessageText(kMessageStorageNotSupported));
   }
   const StorageStatus status = QueryStorage(link);
-  if (status.storage != storage || list == nullptr) return true;
+  if (list == nullptr) return true;
+  // Not selected, or the phone would not say which storage it has: nothing was written, and
+  // the refusal (which may name the PIN2 it wants) goes back to the caller.
+  if (status.storage != storage) return false;
 
   int written = 0;
   bool deleted = false;

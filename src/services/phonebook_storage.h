@@ -69,9 +69,11 @@ bool ReadStorageIfNeeded(const PhonebookAccess& access, PhoneBookList& list, int
 // when not `only_changed`) inside `range`, clearing its changed mark; positions the list
 // holds nothing for are deleted when sending all, or up to the phone's used count when
 // sending only changed ones, but only inside `range` and as far as the last reading of the
-// storage got. Returns false when a write or a delete was refused or the phone stopped
-// answering; Esc stops the loop with what was done. A storage the phone refuses to select
-// shows "Požadovaný zoznam nie je podporovaný"; with no list nothing is written.
+// storage got. Returns false when the phone does not have `storage` selected afterwards or
+// would not tell its counts (nothing is written then), when a write or a delete was refused,
+// or when the phone stopped answering; Esc stops the loop with what was done. A storage the
+// phone refuses to select shows "Požadovaný zoznam nie je podporovaný"; with no list nothing
+// is written.
 bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storage,
                   bool only_changed, const IndexRange& range);
 

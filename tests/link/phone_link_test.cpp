@@ -189,6 +189,25 @@ TEST_F(PhoneLinkTest, UnsolicitedCodesDoNotDisturbReplies) {
        {{0, "\r\n+CREG: 2,1,\"0A1B\",\"3C4D\"\r\n\r\nOK\r\n"}},
        "2,1,\"0A1B\",\"3C4D\"",
        {"2,1,\"0A1B\",\"3C4D\"", "OK"}},
+      {"AT+CREG? with cell reports before its answer",
+       "AT+CREG?",
+       {},
+       {{0, "\r\n+CREG: 1,\"0A1C\",\"4D21\"\r\n\r\n+CREG: 5\r\n"},
+        {10, "\r\n+CREG: 2,1,\"0A1B\",\"3C4D\"\r\n\r\nOK\r\n"}},
+       "2,1,\"0A1B\",\"3C4D\"",
+       {"2,1,\"0A1B\",\"3C4D\"", "OK"}},
+      {"line noise in front of the reply",
+       "AT+CSQ",
+       {},
+       {{0, std::string("\xFF\x00\x7F", 3)}, {5, "\r\n+CSQ: 17,99\r\n\r\nOK\r\n"}},
+       "17,99",
+       {"17,99", "OK"}},
+      {"line noise between the lines of a reply",
+       "AT+CPBR=7",
+       {},
+       {{0, std::string("\r\n+CPBR: 7,\"0905\",129,\"Jano\"\r\n\x13\xFE\r\n\r\nOK\r\n")}},
+       "7,\"0905\",129,\"Jano\"",
+       {"7,\"0905\",129,\"Jano\"", "OK"}},
   };
   for (const Case& c : cases) {
     for (const auto& chunk : c.before) port.SendAt(clock.NowMs() + chunk.gap_ms, chunk.bytes);
@@ -204,6 +223,21 @@ TEST_F(PhoneLinkTest, UnsolicitedCodesDoNotDisturbReplies) {
     EXPECT_EQ(lines, c.lines) << "row: " << c.name;
   }
   EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(PhoneLinkTest, NoiseInsideALineOfDataFailsTheCommand) {
+  static constexpr char kReply[] =
+      "\r\n+CSQ: 1\x00"
+      "7,99\r\n\r\nOK\r\n";
+  port.Answer("AT+CSQ", {{0, std::string(kReply, sizeof kReply - 1)}});
+  port.AnswerOk("AT+CGMI", "SIEMENS");
+  EXPECT_EQ(link.Query("AT+CSQ"), "17,99") << "the noise is out, but the line is in doubt";
+  EXPECT_FALSE(link.LastOk());
+  EXPECT_TRUE(link.ReinitPending());
+  EXPECT_EQ(ui.ErrorTexts(), Strings{Message(4)});
+  link.SetReinitPending(false);
+  EXPECT_EQ(link.Query("AT+CGMI"), "SIEMENS");
+  EXPECT_TRUE(link.LastOk()) << "the next reply starts clean";
 }
 
 TEST_F(PhoneLinkTest, ALateReplyAfterATimeOutIsNotTheNextReply) {
@@ -231,6 +265,43 @@ TEST_F(PhoneLinkTest, OverflowDropsTheChunkAndTheRestOfTheReply) {
   EXPECT_TRUE(link.ReinitPending());
   EXPECT_EQ(ui.ErrorTexts(), Strings{Message(3)});
   EXPECT_EQ(link.Query("AT+CSQ"), "17,99") << "the rest of the long reply is discarded";
+}
+
+TEST_F(PhoneLinkTest, AnOverflowingReplyIsReadToItsEndButNoFurther) {
+  // 80 chunks of 400 bytes, 20 ms apart: the store is full after some 77 of them.
+  const std::string line = std::string(398, '0') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string end;  // after the 80 chunks; empty: the phone goes on for ever
+    int64_t min_ms, max_ms;
+  } cases[] = {
+      {"ends in OK", "\r\nOK\r\n", 80 * 20, 80 * 20 + 20},
+      {"ends in an error", "\r\n+CME ERROR: memory failure\r\n", 80 * 20, 80 * 20 + 20},
+      {"breaks off", "", 80 * 20 + 7500, 80 * 20 + 7520},
+  };
+  for (const Case& c : cases) {
+    std::vector<testing::ScriptedPort::Chunk> chunks(80, {20, line});
+    if (!c.end.empty()) chunks.push_back({0, c.end});
+    port.Answer("AT^SBNR=\"MID\",9", chunks, 1);
+    port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
+    ui.boxes.clear();
+    const int64_t started = clock.NowMs();
+    link.Execute("AT^SBNR=\"MID\",9");
+    EXPECT_GE(clock.NowMs() - started, c.min_ms) << "row: " << c.name;
+    EXPECT_LE(clock.NowMs() - started, c.max_ms) << "row: " << c.name;
+    EXPECT_TRUE(link.Overflow()) << "row: " << c.name;
+    EXPECT_FALSE(link.TimedOut()) << "row: " << c.name;
+    EXPECT_EQ(ui.ErrorTexts(), Strings{Message(3)}) << "row: " << c.name;
+    link.SetReinitPending(false);
+    EXPECT_EQ(link.Query("AT+CSQ"), "17,99") << "row: " << c.name;
+  }
+
+  // A phone that never stops talking holds the wait no longer than the bytes of four stores.
+  port.Answer("AT+CPBR=1,9999", std::vector<testing::ScriptedPort::Chunk>(1000, {1, line}), 1);
+  const int64_t started = clock.NowMs();
+  link.Execute("AT+CPBR=1,9999");
+  EXPECT_TRUE(link.Overflow());
+  EXPECT_LE(clock.NowMs() - started, (PhoneLink::kStoreSize + PhoneLink::kMaxDrained) / 400 + 10);
 }
 
 TEST_F(PhoneLinkTest, OneFailureCostsExactlyOneReinitialisation) {

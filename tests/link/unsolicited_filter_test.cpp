@@ -12,7 +12,8 @@ namespace {
 
 // Feeds the chunks one by one, as the engine does, and returns what stays in the store. The
 // store is exactly as long as its bytes, so a read past them trips the address sanitizer.
-std::string Filtered(const std::vector<std::string>& chunks, bool creg_is_reply) {
+std::string Filtered(const std::vector<std::string>& chunks, bool creg_is_reply,
+                     bool* damaged = nullptr) {
   UnsolicitedFilter filter;
   filter.Reset(creg_is_reply);
   std::string kept;
@@ -22,6 +23,7 @@ std::string Filtered(const std::vector<std::string>& chunks, bool creg_is_reply)
     std::copy(bytes.begin(), bytes.end(), store.get());
     kept.assign(store.get(), filter.Apply(store.get(), bytes.size()));
   }
+  if (damaged != nullptr) *damaged = filter.damaged();
   return kept;
 }
 
@@ -74,6 +76,56 @@ TEST(UnsolicitedFilter, CutsUnsolicitedLinesOutOfReplies) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Filtered(c.chunks, c.creg_is_reply), c.store) << "row: " << c.name;
+  }
+}
+
+TEST(UnsolicitedFilter, CutsLineNoiseAndTellsWhenItWasInsideData) {
+  using std::string_literals::operator""s;
+  struct Case {
+    const char* name;
+    std::vector<std::string> chunks;
+    bool creg_is_reply;
+    std::string store;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"noise in front of the reply",
+       {"\xFF\x00\x7F\x13"s, "\r\n+CSQ: 17,99\r\n\r\nOK\r\n"},
+       false,
+       "\r\n+CSQ: 17,99\r\n\r\nOK\r\n",
+       false},
+      {"noise on a line of its own after OK",
+       {"\r\nOK\r\n\r\n\x00\xFE\r\n"s},
+       false,
+       "\r\nOK\r\n",
+       false},
+      {"noise in front of a code", {"\xF8\r\nRING\r\n\r\nOK\r\n"}, false, "\r\nOK\r\n", false},
+      {"noise inside a line of data",
+       {"\r\n+CPBR: 1,\"09\x00"
+        "05\",129,\"Jano\"\r\n\r\nOK\r\n"s},
+       false,
+       "\r\n+CPBR: 1,\"0905\",129,\"Jano\"\r\n\r\nOK\r\n",
+       true},
+      {"GSM letters and escapes are data",
+       {"\r\n+CPBR: 1,\"0905\",129,\"M{siar \x7F \\00\"\r\n"},
+       false,
+       "\r\n+CPBR: 1,\"0905\",129,\"M{siar \x7F \\00\"\r\n",
+       false},
+      {"a cell report while AT+CREG? runs",
+       {"\r\n+CREG: 1,\"0A1C\",\"4D21\"\r\n\r\n+CREG: 5\r\n\r\n+CREG: 2,1,\"0A1B\",\"3C4D\"\r\n"},
+       true,
+       "\r\n+CREG: 2,1,\"0A1B\",\"3C4D\"\r\n",
+       false},
+      {"the answer to AT+CREG? without a cell",
+       {"\r\n+CREG: 2,0\r\n"},
+       true,
+       "\r\n+CREG: 2,0\r\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    bool damaged = false;
+    EXPECT_EQ(Filtered(c.chunks, c.creg_is_reply, &damaged), c.store) << "row: " << c.name;
+    EXPECT_EQ(damaged, c.damaged) << "row: " << c.name;
   }
 }
 

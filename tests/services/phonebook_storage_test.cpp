@@ -261,7 +261,8 @@ TEST_F(StorageRoads, AnUnknownStorageIsReportedAndNothingWritten) {
   Start(no_fd);
   PhoneBookList list;
   list.Insert({.index = 1, .number = "158", .name = "Policia", .storage = kStorageFD});
-  WriteStorage(Access(), &list, kStorageFD, false, IndexRange{});
+  EXPECT_FALSE(WriteStorage(Access(), &list, kStorageFD, false, IndexRange{}))
+      << "nothing was written, so the sending did not succeed";
   EXPECT_EQ(rig_->ui.ErrorTexts().back(), "Požadovaný zoznam nie je podporovaný"_cp);
   EXPECT_EQ(rig_->Count("AT+CPBW="), 0);
 }
