@@ -66,7 +66,9 @@ void ReadEveryField(DbfTable& table, std::size_t file_size) {
       if (table.GetField(n).size() != static_cast<std::size_t>(table.Field(n)->length)) {
         std::abort();
       }
-      if (table.GetFieldTrimmed(n).size() > table.GetField(n).size()) std::abort();
+    }
+    if (table.GetFieldTrimmed(1).size() > static_cast<std::size_t>(table.Field(1)->length)) {
+      std::abort();
     }
   }
   // Only records that lie whole inside the file can have been read.

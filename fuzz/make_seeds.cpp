@@ -1,5 +1,6 @@
 // fuzz_seeds DIR [TARGET…]: writes the seeds of every target (or of the named ones) into
-// DIR/<target>/, replacing what an earlier run wrote there. Exits 1 when a writer failed.
+// DIR/<target>/, replacing what an earlier run wrote there. Exits 1 when a writer failed or
+// a seed could not be written.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = dir / target;
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(folder, error);
+    // A target without seeds of ours gets no folder, so scripts/fuzz can say so.
+    if (!set.seeds.empty()) std::filesystem::create_directories(folder, error);
     for (const tavoli::fuzzing::Seed& seed : set.seeds) {
       std::ofstream out(folder / seed.name, std::ios::binary | std::ios::trunc);
       out.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
