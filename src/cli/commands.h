@@ -7,9 +7,13 @@
 
 namespace tavoli::cli {
 
+void RegisterSimCommands(CLI::App& app, Frame& frame);
+void RegisterAtCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
 
-inline constexpr std::array<RegisterFn, 1> kCommandFamilies = {
+inline constexpr std::array<RegisterFn, 3> kCommandFamilies = {
+    RegisterSimCommands,
+    RegisterAtCommands,
     RegisterSettingsCommands,
 };
 

@@ -87,7 +87,7 @@ std::string_view CalendarClassText(CalendarCode entry_class) {
   return {};
 }
 
-std::string_view WeekdayName(int weekday) {
+std::string_view CalendarWeekdayName(int weekday) {
   return weekday >= 1 && weekday <= 7 ? MessageText(kMondayText + weekday - 1) : std::string_view{};
 }
 
@@ -132,7 +132,7 @@ std::string CalendarRepetitionShown(const CalendarEntry& e) {
     const int first = !e.weekdays.empty() ? e.weekdays.First()
                       : start             ? Weekday(start->year, start->month, start->day)
                                           : 0;
-    out.append("  (").append(WeekdayName(first));
+    out.append("  (").append(CalendarWeekdayName(first));
     if (e.weekdays.size() >= 2) out.append(",...");
     out.append(")");
   } else if (e.repetition == CalendarCode::kMonthly) {

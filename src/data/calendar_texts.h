@@ -14,8 +14,9 @@ namespace tavoli {
 std::string_view CalendarTypeText(CalendarCode type);
 std::string_view CalendarRepetitionText(CalendarCode repetition);
 std::string_view CalendarClassText(CalendarCode entry_class);
-// The name of weekday 1 (Monday, "pondelok") to 7 (Sunday, "nedeľa"); empty otherwise.
-std::string_view WeekdayName(int weekday);
+// The name of weekday 1 (Monday, "pondelok") to 7 (Sunday, "nedeľa"); empty otherwise. The
+// calendar's own texts, kept apart from the name table's WeekdayName (which also takes 0).
+std::string_view CalendarWeekdayName(int weekday);
 
 // The bitmap of the entry's type ("tbCalMeeting" for meetings), empty for no known type.
 std::string_view CalendarTypeBitmap(CalendarCode type);

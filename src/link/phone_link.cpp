@@ -1,5 +1,7 @@
 #include "link/phone_link.h"
 
+#include <string.h>  // explicit_bzero
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -302,6 +304,17 @@ bool PhoneLink::BreakPressed() {
 
 void PhoneLink::ShowProgress(std::string_view text) { ui_.ShowProgress(text); }
 
+void PhoneLink::ForgetExchange() {
+  // explicit_bzero, not memset: the compiler may drop stores to memory nobody reads again.
+  explicit_bzero(out_buffer_.data(), out_buffer_.size());
+  explicit_bzero(read_buffer_.data(), read_buffer_.size());
+  explicit_bzero(error_text_.data(), error_text_.size());
+  if (store_) explicit_bzero(store_.get(), kStoreSize);
+  error_text_length_ = 0;
+  store_length_ = 0;
+  chunk_length_ = 0;
+}
+
 std::string_view PhoneLink::Store() const {
   if (!store_) return {};
   return {store_.get(), static_cast<std::size_t>(store_length_)};
@@ -311,7 +324,8 @@ std::string_view PhoneLink::Tail() const { return TailOf(Store()); }
 
 void PhoneLink::SetPrompt(std::string_view prompt) {
   prompt_length_ = std::min(prompt.size(), prompt_.size());
-  std::memcpy(prompt_.data(), prompt.data(), prompt_length_);
+  // An empty view may carry no pointer at all; copy nothing then.
+  if (prompt_length_ > 0) std::memcpy(prompt_.data(), prompt.data(), prompt_length_);
 }
 
 void PhoneLink::SetReplyTimeout(int hundredths) {

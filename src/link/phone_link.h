@@ -107,6 +107,10 @@ class PhoneLink {
   bool BreakPressed();
   // Shows a progress text at once (status-bar field 3).
   void ShowProgress(std::string_view text);
+  // Overwrites everything the last command left in the link's buffers (the line written, the
+  // bytes read, the store, ErrorText) and empties the store: after a command that carried an
+  // access code, so that no copy of the code outlives it.
+  void ForgetExchange();
 
   // --- Fields ------------------------------------------------------------------------------
 

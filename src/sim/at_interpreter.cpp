@@ -112,7 +112,10 @@ void AtInterpreter::PromptByte(char c, int64_t now) {
       handler(prompt_data_, state_, reply);
     }
     reply.Finish();
-    SendReply(reply, now, false);
+    std::optional<std::size_t> cut;
+    if (answer_cut_ >= 0) cut = std::min(reply_.size(), static_cast<std::size_t>(answer_cut_));
+    answer_cut_ = -1;
+    SendReply(reply, now, cut);
     prompt_ = reply.TakePrompt();
     prompt_data_.clear();
     prompt_too_long_ = false;
@@ -146,7 +149,7 @@ void AtInterpreter::ExecuteLine(int64_t now) {
     RunCommands(std::string_view(line_).substr(start), reply, hang_up);
   }
   reply.Finish();
-  SendReply(reply, now, hang_up);
+  SendReply(reply, now, hang_up ? HangUpCut(reply.HasPrompt()) : std::nullopt);
   if (reply.HasPrompt()) {
     prompt_ = reply.TakePrompt();
     prompt_data_.clear();
@@ -186,15 +189,24 @@ void AtInterpreter::Dispatch(const AtCommand& command, ReplyWriter& reply) {
   spec->handler(command, state_, reply);
 }
 
-void AtInterpreter::SendReply(const ReplyWriter& reply, int64_t now, bool hang_up) {
-  const int64_t at = now + reply.delay_ms();
-  if (!hang_up) return output_.Send(reply_, at);
+// Where the line dies in the reply to the hung-up command; nullopt when it lives on. A
+// prompt's reply goes on after the data: past the prompt, the count runs on into the answer.
+std::optional<std::size_t> AtInterpreter::HangUpCut(bool prompt) {
   hangup_done_ = true;
-  const std::size_t cut =
-      faults_.hangup.after_bytes < 0
-          ? reply_.size() / 2
-          : std::min(reply_.size(), static_cast<std::size_t>(faults_.hangup.after_bytes));
-  output_.Send(std::string_view(reply_).substr(0, cut), at);
+  const int after = faults_.hangup.after_bytes;
+  const std::size_t size = reply_.size();
+  if (!prompt) return after < 0 ? size / 2 : std::min(size, static_cast<std::size_t>(after));
+  if (after < 0) return size;  // right after the prompt: the data goes into a dead line
+  if (static_cast<std::size_t>(after) <= size) return static_cast<std::size_t>(after);
+  answer_cut_ = after - static_cast<int64_t>(size);
+  return std::nullopt;
+}
+
+void AtInterpreter::SendReply(const ReplyWriter& reply, int64_t now,
+                              std::optional<std::size_t> cut) {
+  const int64_t at = now + reply.delay_ms();
+  if (!cut) return output_.Send(reply_, at);
+  output_.Send(std::string_view(reply_).substr(0, *cut), at);
   output_.HangUp(at);
 }
 

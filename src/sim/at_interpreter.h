@@ -46,7 +46,8 @@ class AtInterpreter {
   void ExecuteLine(int64_t now);
   void RunCommands(std::string_view line, ReplyWriter& reply, bool& hang_up);
   void Dispatch(const AtCommand& command, ReplyWriter& reply);
-  void SendReply(const ReplyWriter& reply, int64_t now, bool hang_up);
+  void SendReply(const ReplyWriter& reply, int64_t now, std::optional<std::size_t> cut);
+  std::optional<std::size_t> HangUpCut(bool prompt);
   void Echo(char c, int64_t now);
   bool Muted(int64_t line_number) const;
   bool Silent() const;
@@ -74,6 +75,7 @@ class AtInterpreter {
   std::vector<int> fault_uses_;
   int hangup_seen_ = 0;
   bool hangup_done_ = false;
+  int64_t answer_cut_ = -1;  // >= 0: the answer to the prompt's data dies after so many bytes
 
   std::optional<int64_t> power_on_ms_;
   std::vector<Event> after_events_;

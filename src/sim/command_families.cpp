@@ -10,6 +10,7 @@ CommandTable StandardCommandTable() {
   RegisterNetworkCommands(table);
   RegisterPinCommands(table);
   RegisterMessageCommands(table);
+  RegisterChargeCommands(table);
   return table;
 }
 

@@ -17,8 +17,12 @@ void RegisterStatusCommands(CommandTable& table);
 void RegisterNetworkCommands(CommandTable& table);
 // AT+CPIN with the PIN/PUK/PIN2/PUK2 state machine.
 void RegisterPinCommands(CommandTable& table);
-// AT^SMGL (so far only its test form, by which the program finds the maker's commands).
+// The short messages in PDU mode: AT+CMGF, +CPMS, +CMGL, +CMGR, +CMGD, +CMGW, +CMGS, +CSCA
+// and the maker's AT^SMGL (whose test form tells the program the maker's commands are there).
 void RegisterMessageCommands(CommandTable& table);
+
+// AT+CACM (the call meter, reset behind PIN2).
+void RegisterChargeCommands(CommandTable& table);
 
 // Every family above.
 CommandTable StandardCommandTable();

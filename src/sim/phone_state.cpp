@@ -5,7 +5,8 @@ namespace phonesim {
 PhoneState::PhoneState(const Scenario& scenario)
     : data(scenario.phone),
       sim{InitialSimLock(scenario.phone.sim)},
-      maker_commands(scenario.faults.maker_commands) {}
+      maker_commands(scenario.faults.maker_commands),
+      sms(scenario.phone.messages) {}
 
 SimLock InitialSimLock(const SimCard& sim) {
   if (sim.puk_tries == 0) return SimLock::kBlocked;

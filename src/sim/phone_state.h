@@ -9,6 +9,7 @@
 
 #include "sim/result_codes.h"
 #include "sim/scenario.h"
+#include "sim/sms_storage.h"
 
 namespace phonesim {
 
@@ -48,6 +49,7 @@ class PhoneState {
 
   // Later families keep their working state below: the selected phonebook storage
   // (AT+CPBS), the message storages (AT+CPMS), a binary object being written (AT^SBNW).
+  SmsState sms;  // the message storages, AT+CPMS's choices, the messages sent
 };
 
 // The lock the SIM starts in, from the tries left and whether the PIN is asked.

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "sim/sms_storage.h"
+
 namespace phonesim {
 
 // Every struct of the scenario is described once, by a Bind function that names each field
@@ -81,6 +83,58 @@ static void Bind(Io& io, SimCard& x) {
 }
 
 template <class Io>
+static void Bind(Io& io, SmsConcatInfo& x) {
+  io("reference", x.reference);
+  io("total", x.total);
+  io("sequence", x.sequence);
+  io("wide", x.wide);
+}
+
+template <class Io>
+static void Bind(Io& io, SmsEntry& x) {
+  io("index", x.index);
+  io("status", x.status);
+  io("type", x.type);
+  io("smsc", x.smsc);
+  io("address", x.address);
+  io("address_type", x.address_type);
+  io("time", x.time);
+  io("coding", x.coding);
+  io("class", x.message_class);
+  io("dcs", x.dcs);
+  io("pid", x.pid);
+  io("text", x.text);
+  io("data", HexField{&x.data});
+  io("concat", x.concat);
+  io("udh_elements", HexField{&x.udh_elements});
+  io("status_report", x.status_report);
+  io("reference", x.reference);
+  io("validity", x.validity);
+  io("discharge_time", x.discharge_time);
+  io("report_status", x.report_status);
+  io("pdu", HexField{&x.pdu});
+  io("length", x.length);
+}
+
+template <class Io>
+static void Bind(Io& io, SmsStorageData& x) {
+  io("slots", x.slots);
+  io("messages", x.messages);
+}
+
+template <class Io>
+static void Bind(Io& io, Messages& x) {
+  io("service_centre", x.service_centre);
+  io("service_centre_type", x.service_centre_type);
+  io("sm", x.sm);
+  io("me", x.me);
+  io("next_reference", x.next_reference);
+  io("status_reports", x.status_reports);
+  io("report_time", x.report_time);
+  io("send_failure", x.send_failure);
+}
+
+template <class Io>
 static void Bind(Io& io, ErrorFault& x) {
   io("command", x.command);
   io("nth", x.nth);
@@ -126,6 +180,7 @@ static void Bind(Io& io, Scenario& x) {
   io("status", x.phone.status);
   io("network", x.phone.network);
   io("sim", x.phone.sim);
+  io("messages", x.phone.messages);
   io("faults", x.faults);
 }
 
@@ -295,7 +350,11 @@ std::string CheckTrigger(const Trigger& t, const std::string& where) {
 
 }  // namespace
 
-Scenario DefaultScenario() { return Scenario{}; }
+Scenario DefaultScenario() {
+  Scenario s;
+  s.phone.messages = DefaultMessages();
+  return s;
+}
 
 namespace {
 
@@ -426,6 +485,7 @@ std::string ValidateScenario(const Scenario& s) {
       return where + ": lac and ci are hex digits";
     }
   }
+  if (std::string p = ValidateMessages(s.phone.messages); !p.empty()) return p;
   const SimCard& sim = s.phone.sim;
   for (int tries : {sim.pin_tries, sim.puk_tries, sim.pin2_tries, sim.puk2_tries}) {
     if (tries < 0) return "sim: tries must not be negative";

@@ -8,6 +8,7 @@
 //   {"base": "pin",
 //    "identity": {"model": "S35i"},
 //    "network": {"moves": [{"after_command": 12, "lac": "0A1C", "ci": "4D21"}]},
+//    "messages": {"sm": {"slots": 5, "messages": [{"address": "INFO", "text": "Ahoj"}]}},
 //    "faults": {"baud": 9600, "errors": [{"command": "+CSQ", "cme": 100}],
 //               "unsolicited": [{"after_command": 3, "text": "RING"}],
 //               "hangup": {"command": "+CPBR", "after_bytes": 10}}}
@@ -84,6 +85,60 @@ struct SimCard {
   int pin2_valid_seconds = 300;  // how long an entered PIN2 opens what needs it
 };
 
+// A concatenation header: part `sequence` of `total` of the long message `reference`.
+struct SmsConcatInfo {
+  int reference = -1;  // -1: no concatenation header
+  int total = 1;
+  int sequence = 1;
+  bool wide = false;  // the 16-bit reference element (IEI 08) instead of the 8-bit one (IEI 00)
+};
+
+// One stored short message in readable form; the phone builds its PDU from these fields
+// (sms_storage.h). A raw `pdu` (hex in JSON) is stored as it stands instead, for messages
+// no encoder would make.
+struct SmsEntry {
+  int index = 0;                 // the slot, from 1; 0: the first free one
+  int status = 1;                // 0 REC UNREAD, 1 REC READ, 2 STO UNSENT, 3 STO SENT
+  std::string type = "deliver";  // "deliver", "submit", "status-report"
+  std::string smsc;              // empty: the phone's service centre; "none": the 00 octet
+  std::string address;           // sender, recipient: "+421905123456", "0905123456", "INFO"
+  int address_type = -1;         // the type-of-address octet; -1 from the address
+  std::string time = "04/03/05,09:07:03+04";  // service centre time stamp (yy/MM/dd,hh:mm:ss+zz)
+  std::string coding = "7bit";                // "7bit", "8bit", "ucs2"
+  int message_class = -1;                     // 0 (flash) .. 3; -1 none
+  int dcs = -1;  // the data coding scheme as it stands; -1 from coding and class
+  int pid = 0;
+  std::string text;  // UTF-8, for 7bit and ucs2
+  std::string data;  // the octets of 8bit user data (hex in JSON)
+  SmsConcatInfo concat;
+  std::string udh_elements;    // further header elements, raw (hex in JSON)
+  bool status_report = false;  // status report indication (deliver), request (submit)
+  int reference = 0;           // message reference (submit, status-report)
+  int validity = -1;           // submit: the relative validity period octet; -1 none
+  std::string discharge_time = "04/03/05,09:07:08+04";  // status-report
+  int report_status = 0;                                // status-report: 0 delivered
+  std::string pdu;  // raw PDU octets, service centre address first (hex in JSON)
+  int length = -1;  // with `pdu`: the length the listing shows; -1 the TPDU's
+};
+
+struct SmsStorageData {
+  int slots = 0;  // 0: the phone has no such storage
+  std::vector<SmsEntry> messages;
+};
+
+struct Messages {
+  std::string service_centre = "+421903333000";
+  int service_centre_type = 145;
+  SmsStorageData sm{20, {}};
+  SmsStorageData me{50, {}};
+  // AT+CMGS: the next message reference the phone hands out for a PDU that leaves it 0.
+  int next_reference = 1;
+  // A sent message that asks for a status report gets one, stored in the receive storage.
+  bool status_reports = true;
+  std::string report_time = "04/03/05,10:00:00+04";  // its time stamps
+  int send_failure = -1;  // >= 0: AT+CMGS answers this +CMS ERROR after the data
+};
+
 // Everything the phone holds. Later families add their data here: phonebooks, messages,
 // binary objects, operators, settings.
 struct PhoneData {
@@ -91,6 +146,7 @@ struct PhoneData {
   DeviceStatus status;
   Network network;
   SimCard sim;
+  Messages messages;
 };
 
 // A chosen command answers with a fault instead of its reply. Either by name (`command`,
@@ -116,7 +172,9 @@ struct Insert {
 
 // The line goes dead in the middle of the reply to a chosen command: the `occurrence`-th
 // time `command` comes, or command line `nth`; after `after_bytes` bytes of that reply
-// (-1: half of it).
+// (-1: half of it). The reply of a command that prompts ("\r\n> ") goes on after its data:
+// there `after_bytes` counts on into the answer to the data, and -1 ends the line right
+// after the prompt.
 struct HangUpFault {
   std::string command;
   int occurrence = 1;
@@ -145,6 +203,8 @@ struct Scenario {
 
 // The rich built-in phone: registered with EUROTEL - SK, PIN not asked.
 Scenario DefaultScenario();
+// The default phone's short messages (default_messages.cpp).
+Messages DefaultMessages();
 
 // The built-in scenarios by name ("default", "silent", "pin", ...); nullopt for another name.
 std::optional<Scenario> NamedScenario(std::string_view name);

@@ -15,56 +15,13 @@
 #include "link/posix_serial_port.h"
 #include "support/fake_clock.h"
 #include "support/recording_user_interface.h"
-#include "support/run_program.h"
+#include "support/simulated_phone_process.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
 namespace {
 
-// tavoli-phonesim running in the background; it serves until its standard input closes.
-class SimulatedPhoneProcess {
- public:
-  explicit SimulatedPhoneProcess(const std::vector<std::string>& options) {
-    int in_pipe[2], out_pipe[2];
-    if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in_pipe[0], STDIN_FILENO);
-      ::dup2(out_pipe[1], STDOUT_FILENO);
-      for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1]}) ::close(fd);
-      std::vector<std::string> argv = {testing::BuiltProgram("tavoli-phonesim")};
-      argv.insert(argv.end(), options.begin(), options.end());
-      std::vector<char*> args;
-      for (auto& a : argv) args.push_back(a.data());
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-      ::_exit(127);
-    }
-    ::close(in_pipe[0]);
-    ::close(out_pipe[1]);
-    stdin_ = in_pipe[1];
-    // The first line is the device path.
-    char c;
-    while (::read(out_pipe[0], &c, 1) == 1 && c != '\n') path_ += c;
-    ::close(out_pipe[0]);
-  }
-  ~SimulatedPhoneProcess() { Stop(); }
-
-  const std::string& path() const { return path_; }
-
-  // Closes its standard input, which ends it (and its pty), and waits for it.
-  void Stop() {
-    if (stdin_ >= 0) ::close(stdin_);
-    stdin_ = -1;
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string path_;
-};
+using testing::SimulatedPhoneProcess;
 
 class EngineOverPty : public ::testing::Test {
  protected:

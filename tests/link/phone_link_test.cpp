@@ -285,7 +285,7 @@ TEST_F(PhoneLinkTest, APromptEndsTheWaitAndTheBodyFollowsWithoutCr) {
   port.Answer("0011000C9124", {{500, "\r\n+CMGS: 5\r\n\r\nOK\r\n"}});
   link.SetPrompt("> ");
   link.Execute("AT+CMGS=20");
-  link.SetPrompt("");
+  link.SetPrompt({});  // a view without a pointer clears it too
   EXPECT_TRUE(link.LastOk());
   EXPECT_FALSE(link.TimedOut());
   link.WriteText("0011000C9124\x1A");

@@ -1,0 +1,98 @@
+#include "data/contact_edit.h"
+
+#include <ctime>
+
+#include "data/contact_table.h"
+#include "data/dbf_table.h"
+
+namespace tavoli {
+
+ContactEditValues LoadContactEdit(ContactList& list, std::int32_t record_number,
+                                  std::string_view row_name, std::string_view row_number) {
+  ContactEditValues values;
+  if (record_number <= 0) {
+    values.display_name = row_name.substr(0, kRowNameInDialog);
+    values.last_name = values.display_name;
+    values.tel_cell = row_number;
+    return values;
+  }
+  const auto field = [&](int n) { return ReadContactField(list, record_number, n); };
+  const std::string name = field(kContactName);
+  const std::string address = field(kContactAddress);
+  values.display_name = field(kContactDisplay);
+  values.last_name = ContactComponent(name, kNameLast);
+  values.first_name = ContactComponent(name, kNameFirst);
+  values.street = ContactComponent(address, kAddressStreet);
+  values.city = ContactComponent(address, kAddressCity);
+  values.postal_code = ContactComponent(address, kAddressPostalCode);
+  values.country = ContactComponent(address, kAddressCountry);
+  values.company = field(kContactCompany);
+  values.tel_home = field(kContactTelHome);
+  values.tel_work = field(kContactTelWork);
+  values.tel_cell = field(kContactTelCell);
+  values.tel_fax = field(kContactTelFax);
+  values.email = field(kContactEmail);
+  values.url = field(kContactUrl);
+  values.vip = field(kContactCategory) == "VIP";
+  return values;
+}
+
+std::string RevisionNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
+  return text;
+}
+
+bool SaveContactEdit(ContactList& list, std::int32_t record_number, int index,
+                     const ContactEditValues& values, std::string_view revision) {
+  DbfTable table;
+  table.Open(list.table_path(), DbfMode::UpdateAppend);
+  if (table.LastError() == kDbfFileMissing && CreateContactTable(list.table_path())) {
+    table.Open(list.table_path(), DbfMode::UpdateAppend);
+  }
+  list.table_index().Invalidate();
+  if (table.LastError() != 0) return false;
+
+  const bool existing = record_number > 0 && record_number <= table.RecordCount();
+  if (existing) {
+    table.GoTo(record_number);
+    table.ReadRecord();
+    if (table.LastError() != 0) return false;
+  } else {
+    table.BlankRecord();
+  }
+  const auto set = [&](int field, std::string_view text) {
+    table.SetField(field, ToContactTableBytes(TrimBlanks(text)));
+  };
+  set(kContactIndex, std::to_string(index));
+  set(kContactRevision, revision);
+  set(kContactDisplay, values.display_name);
+  set(kContactName, MakeContactName(TrimBlanks(values.last_name), TrimBlanks(values.first_name)));
+  set(kContactAddress,
+      MakeContactAddress(TrimBlanks(values.street), TrimBlanks(values.city),
+                         TrimBlanks(values.postal_code), TrimBlanks(values.country)));
+  set(kContactCompany, values.company);
+  set(kContactTelHome, values.tel_home);
+  set(kContactTelWork, values.tel_work);
+  set(kContactTelCell, values.tel_cell);
+  set(kContactTelFax, values.tel_fax);
+  set(kContactEmail, values.email);
+  set(kContactUrl, values.url);
+  set(kContactCategory, values.vip ? "VIP" : "");
+  if (existing) {
+    table.GoTo(record_number);
+    table.WriteRecord();
+  } else {
+    table.Append();
+  }
+  if (table.LastError() != 0) return false;
+  table.Close();
+  const bool written = table.LastError() == 0;
+  LoadContacts(list);
+  return written;
+}
+
+}  // namespace tavoli

@@ -1,0 +1,112 @@
+// The contacts in memory and the table file they are kept in.
+//
+//   ContactList contacts = OpenContactList(settings.local_dbf_path, /*recreate=*/false);
+//   LoadContacts(contacts);                       // every record whose INDEX is a number
+//   std::int32_t record = FindContactRecord(contacts, 7);
+//   std::string mobile = ReadContactField(contacts, record, kContactTelCell);
+//   DeleteContact(contacts, 7);                   // blanks the INDEX of its record
+//   SaveContacts(contacts);                       // every contact into its record
+//
+// The list is sorted by display name (bytes compared) and then by index, and holds at most
+// one contact per index. A contact gets its record number when it is saved; records of
+// contacts that left the list stay in the file as they are. Deleted records are only blanked,
+// so the file grows with every deletion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/contact_record.h"
+#include "data/contact_table_index.h"
+
+namespace tavoli {
+
+// The highest index a contact may have: indexes are 16-bit.
+inline constexpr int kContactIndexMax = 32767;
+
+class ContactList {
+ public:
+  explicit ContactList(std::string table_path);
+
+  const std::string& table_path() const { return table_index_.table_path(); }
+
+  std::size_t size() const { return contacts_.size(); }
+  bool empty() const { return contacts_.empty(); }
+  std::vector<ContactRecord>::const_iterator begin() const { return contacts_.begin(); }
+  std::vector<ContactRecord>::const_iterator end() const { return contacts_.end(); }
+  const ContactRecord& operator[](std::size_t position) const { return contacts_[position]; }
+
+  // Puts the contact where the order wants it. Returns false, and keeps the list as it was,
+  // when the list already holds a contact with that index or the index is outside
+  // 0 … kContactIndexMax.
+  bool Insert(ContactRecord contact);
+  // The same for many contacts at once, sorted once at the end; returns how many went in.
+  std::size_t InsertAll(std::vector<ContactRecord> contacts);
+  // Returns the contact with that index, or nullptr.
+  const ContactRecord* FindByIndex(int index) const;
+  // Removes the contact with that index; false when there is none.
+  bool Remove(int index);
+  // Puts `contact` in place of the one with its index, moved to where it now sorts; false
+  // (and nothing changes) when there is none.
+  bool Replace(ContactRecord contact);
+  void Clear();
+  // Gives the contact at `position` its record in the table (not a sort key).
+  void SetRecordNumber(std::size_t position, std::int32_t record_number);
+
+  // The lookup of the table this list belongs to.
+  ContactTableIndex& table_index() { return table_index_; }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  bool Holds(int index) const;
+  // The position of the contact with that index, or kNone.
+  std::size_t PositionOf(int index) const;
+
+  std::vector<ContactRecord> contacts_;
+  std::vector<bool> held_;  // by index: whether the list holds a contact with it
+  // By index: the contact's position, rebuilt on the first look-up after the order changed.
+  mutable std::vector<std::size_t> position_;
+  mutable bool positions_valid_ = false;
+  ContactTableIndex table_index_;
+};
+
+// Returns an empty list for the table at `path`. A new empty table is created there when
+// `recreate` is set (replacing the old one) or when the file does not exist. A file that
+// exists but cannot be read as a table is left alone: it may be the user's data.
+ContactList OpenContactList(const std::string& path, bool recreate);
+
+// Replaces the list's contents by every table record whose INDEX is a decimal number within
+// 0 … kContactIndexMax, the first record of an index winning. The contacts have no record
+// number until they are saved. Returns false (and leaves the list empty) when the table
+// cannot be opened.
+bool LoadContacts(ContactList& list);
+
+// Writes every contact into the table: a contact without a record number takes the first
+// record with its INDEX, else gets a new record. Returns false when the table could not be
+// opened or a record could not be written.
+bool SaveContacts(ContactList& list);
+
+// Returns the record number of the contact with `index`, 0 when the table has none.
+std::int32_t FindContactRecord(ContactList& list, int index);
+
+// Returns field 1-14 of a table record in cp1250 without trailing blanks; empty for another
+// field number or a record beyond the table.
+std::string ReadContactField(ContactList& list, std::int32_t record_number, int field);
+
+// Returns the contact kept in a table record, with `index` and that record number.
+ContactRecord ContactFromTable(ContactList& list, std::int32_t record_number, int index);
+
+// Returns the lowest index 1, 2, 3, … that no table record has as its INDEX.
+int FreeContactIndex(ContactList& list);
+
+// Removes the contact with `index` from the list and blanks the INDEX of its table record,
+// which is skipped from then on. Returns false when the record could not be written.
+bool DeleteContact(ContactList& list, int index);
+
+// Returns whether a text is a decimal index a contact may have: digits only (blanks around
+// them allowed), at most kContactIndexMax. Sets `index` when it is.
+bool ParseContactIndex(std::string_view text, int& index);
+
+}  // namespace tavoli

@@ -1,0 +1,141 @@
+#include "data/contact_transfer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/contact_rows.h"
+#include "data/contact_table.h"
+#include "data/dbf_table.h"
+#include "data/vcard.h"
+#include "services/storage_table.h"
+
+namespace tavoli {
+namespace {
+
+constexpr std::string_view kBreakText = "Break!";
+
+// Forgets an Esc pressed before the loop began.
+void ClearBreak(UserInterface& ui) { (void)ui.EscPressed(); }
+
+// True when Esc was pressed since the last question; says "Break!" then.
+bool BreakPressed(UserInterface& ui) {
+  if (!ui.EscPressed()) return false;
+  ui.ShowError(kBreakText);
+  return true;
+}
+
+// Puts a new table holding `contacts` in place of the list's table: it is written beside the
+// old one and renamed over it, so an interruption leaves the old table whole. On success the
+// list holds the contacts with their record numbers.
+bool ReplaceTableWith(ContactList& list, std::vector<ContactRecord> contacts) {
+  const std::string path = DbfFileName(list.table_path());
+  const std::string staged_path = path + ".new";
+  // A writer that has the old table open holds its lock; its work must not vanish under it.
+  DbfTable old_table;
+  old_table.Open(path, DbfMode::Update);
+  if (old_table.LastError() == kDbfLocked) return false;
+
+  ContactList staged(staged_path);
+  staged.InsertAll(std::move(contacts));
+  const bool written = CreateContactTable(staged_path) && SaveContacts(staged) &&
+                       std::rename(staged_path.c_str(), path.c_str()) == 0;
+  if (!written) {
+    std::remove(staged_path.c_str());
+    return false;
+  }
+  std::vector<ContactRecord> saved(staged.begin(), staged.end());
+  list.Clear();
+  list.table_index().Invalidate();
+  list.InsertAll(std::move(saved));
+  return true;
+}
+
+}  // namespace
+
+ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& store,
+                                        UserInterface& ui, PhoneBookList& rows) {
+  ContactReadResult result;
+  const std::optional<VCardIndexRange> range = store.Indexes();
+  if (!range) return result;
+  result.size = range->highest - range->lowest + 1;
+
+  ClearBreak(ui);
+  ContactList cards(list.table_path());
+  std::string bytes;
+  result.outcome = ContactReadOutcome::kComplete;
+  for (int i = range->lowest; i <= range->highest; ++i) {
+    ui.ShowProgress(std::to_string(i) + "/" + std::to_string(range->highest));
+    // A slot the phone refuses is no reason for a box in the middle of the reading.
+    const bool boxes = ui.error_boxes_enabled();
+    ui.set_error_boxes_enabled(false);
+    const bool answered = store.Read(i, kVCardObjectCapacity, bytes);
+    ui.set_error_boxes_enabled(boxes);
+    if (!answered) {
+      result.outcome = ContactReadOutcome::kPhoneSilent;
+      break;
+    }
+    ParsedVCard parsed = ParseVCard(bytes);
+    if (parsed.began) {
+      parsed.contact.index = static_cast<std::int16_t>(i);
+      cards.Insert(std::move(parsed.contact));
+    }
+    if (BreakPressed(ui)) {
+      if (i < range->highest) result.outcome = ContactReadOutcome::kBroken;
+      break;
+    }
+  }
+  result.read = static_cast<int>(cards.size());
+  ContactsToPhonebookRows(cards, rows);
+  if (result.outcome == ContactReadOutcome::kComplete &&
+      !ReplaceTableWith(list, std::vector<ContactRecord>(cards.begin(), cards.end()))) {
+    result.outcome = ContactReadOutcome::kTableNotWritten;
+  }
+  return result;
+}
+
+bool SendContact(ContactList& list, VCardObjectStore& store, int index) {
+  const std::int32_t record = FindContactRecord(list, index);
+  if (record <= 0) return false;
+  return store.Write(index, WriteVCard(ContactFromTable(list, record, index)));
+}
+
+bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterface& ui,
+                         PhoneBookList& rows, bool only_changed, std::optional<IndexRange> range) {
+  struct Row {
+    int index;
+    std::size_t position;
+  };
+  std::vector<Row> contact_rows;
+  for (std::size_t position = 0; position < rows.size(); ++position) {
+    if (rows[position].storage == kStorageAD)
+      contact_rows.push_back({rows[position].index, position});
+  }
+  std::stable_sort(contact_rows.begin(), contact_rows.end(),
+                   [](const Row& a, const Row& b) { return a.index < b.index; });
+
+  ClearBreak(ui);
+  bool all_taken = true;
+  int written = 0;
+  const std::string count = std::to_string(contact_rows.size());
+  for (std::size_t k = 0; k < contact_rows.size(); ++k) {
+    const Row& row = contact_rows[k];
+    if (only_changed && !rows[row.position].changed) continue;
+    if (range && (row.index < range->from || row.index > range->to)) continue;
+    ui.ShowProgress(std::string(StorageCode(kStorageAD)) + " " + std::to_string(k + 1) + "/" +
+                    count + "-" + std::to_string(written));
+    if (FindContactRecord(list, row.index) > 0) {
+      if (SendContact(list, store, row.index)) {
+        rows.SetChanged(row.position, false);
+        ++written;
+      } else {
+        all_taken = false;
+      }
+    }
+    if (BreakPressed(ui)) break;
+  }
+  return all_taken;
+}
+
+}  // namespace tavoli

@@ -1,0 +1,62 @@
+// The address book between the contacts table and the phone's vCard objects: the "AD" branch
+// of reading and sending the phonebooks, and the card sent after the contact dialog.
+//
+//   ContactReadResult read = ReadContactsFromPhone(contacts, store, ui, phone_list);
+//   state.used[kStorageAD] = read.read;  state.total[kStorageAD] = read.size;
+//   SendContactsToPhone(contacts, store, ui, local.entries, /*only_changed=*/true, range);
+//
+// The table is replaced only by a read that went through every index: Esc or a phone that
+// stops answering half way leaves the table and the list as they were. A row's changed mark
+// is cleared only once its card was written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "data/contact_list.h"
+#include "data/vcard_object_store.h"
+#include "services/phonebook_list.h"
+#include "texts/user_interface.h"
+
+namespace tavoli {
+
+enum class ContactReadOutcome {
+  kComplete,         // every index was read; the list and the table now hold the phone's cards
+  kNoVCards,         // the phone keeps no vCard objects; nothing was read
+  kBroken,           // Esc before the last index
+  kPhoneSilent,      // the phone stopped answering (a time-out, a pulled cable)
+  kTableNotWritten,  // every index was read, but the new table could not be written
+};
+
+struct ContactReadResult {
+  ContactReadOutcome outcome = ContactReadOutcome::kNoVCards;
+  int read = 0;  // cards read in this run: the storage's used count
+  int size = 0;  // indexes the phone has for cards: the storage's total
+};
+
+// Reads every card index of the phone (progress "i/highest", Esc stops) and adds a row per
+// card read to `rows`. Only when every index was read does the list become these cards and
+// the table file is replaced by them (written beside it, then renamed over it); otherwise
+// the list and the table stay as they were.
+ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& store,
+                                        UserInterface& ui, PhoneBookList& rows);
+
+// Writes the table's contact `index` to the phone as the card at that index. Returns false
+// when the table has no such contact or the phone did not take the card.
+bool SendContact(ContactList& list, VCardObjectStore& store, int index);
+
+// Indexes chosen in the sending dialog, both included.
+struct IndexRange {
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+};
+
+// Sends the rows of storage AD in ascending index order: those marked changed (or all when
+// not `only_changed`) whose index lies in `range` (every index without one) and whose
+// contact is in the table. Progress "AD position/rows-written"; Esc stops. Returns false
+// when the phone refused a card; that row keeps its changed mark, so it is sent again.
+bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterface& ui,
+                         PhoneBookList& rows, bool only_changed,
+                         std::optional<IndexRange> range = std::nullopt);
+
+}  // namespace tavoli

@@ -1,0 +1,42 @@
+// The contacts the program holds for its run, as the local list loads and saves them.
+//
+//   HeldContacts contacts;
+//   LocalList local = OpenLocalList(settings.local_list_path, settings.local_dbf_path, &contacts);
+//   ContactList& list = contacts.For(settings.local_dbf_path);   // the dialogs, the phone roads
+//   SaveLocalList(local, &contacts);                            // saves the contacts too
+//
+// Loading the local list replaces the contacts with those of its table; saving it writes them
+// back to that table. Contacts held for another table (the local list file was changed) are
+// never written into this one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "data/contact_list.h"
+#include "data/local_list.h"
+
+namespace tavoli {
+
+class HeldContacts : public LocalListContacts {
+ public:
+  // Returns the contacts of the table at `dbf_path`, loading them when none are held or
+  // those held belong to another table.
+  ContactList& For(const std::string& dbf_path);
+  // Returns the contacts held, or nullptr.
+  ContactList* held() { return list_ ? &*list_ : nullptr; }
+  // Holds `list` from now on (the address book read from the phone, say).
+  void Hold(ContactList list) { list_.emplace(std::move(list)); }
+  // Forgets the contacts (the reload command).
+  void Forget() { list_.reset(); }
+
+  void AddContactRows(const std::string& dbf_path, PhoneBookList& rows) override;
+  void SaveContacts(const std::string& dbf_path) override;
+
+ private:
+  void Load(const std::string& dbf_path);
+
+  std::optional<ContactList> list_;
+};
+
+}  // namespace tavoli

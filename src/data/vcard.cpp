@@ -1,0 +1,418 @@
+#include "data/vcard.h"
+
+#include <optional>
+
+#include "texts/unicode_decoders.h"
+
+namespace tavoli {
+namespace {
+
+// The part before the ":" that names a property and its parameters is looked at up to this
+// many characters; a longer one is cut (it only ever carries parameters we do not use).
+constexpr std::size_t kTagMax = 20;
+
+enum class Property {
+  kUnknown,
+  kBegin,
+  kEnd,
+  kVersion,
+  kRev,
+  kCategories,
+  kFn,
+  kN,
+  kAdr,
+  kOrg,
+  kTel,
+  kEmail,
+  kUrl,
+  kBday,
+};
+
+enum class Parameter { kNone, kHome, kWork, kCell, kFax, kInternet, kPref };
+
+struct Tag {
+  Property property = Property::kUnknown;
+  Parameter first = Parameter::kNone;
+  Parameter second = Parameter::kNone;
+};
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view Cut(std::string_view text, std::size_t max) { return text.substr(0, max); }
+
+Property PropertyNamed(std::string_view name) {
+  // A group prefix ("item1.EMAIL", as some address books write) does not change the property.
+  const auto dot = name.rfind('.');
+  if (dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  static constexpr struct {
+    std::string_view name;
+    Property property;
+  } kNames[] = {
+      {"BEGIN", Property::kBegin},
+      {"END", Property::kEnd},
+      {"VERSION", Property::kVersion},
+      {"REV", Property::kRev},
+      {"CATEGORIES", Property::kCategories},
+      {"FN", Property::kFn},
+      {"N", Property::kN},
+      {"ADR", Property::kAdr},
+      {"ORG", Property::kOrg},
+      {"TEL", Property::kTel},
+      {"EMAIL", Property::kEmail},
+      {"URL", Property::kUrl},
+      {"BDAY", Property::kBday},
+  };
+  for (const auto& entry : kNames) {
+    if (entry.name == name) return entry.property;
+  }
+  return Property::kUnknown;
+}
+
+Parameter ParameterNamed(std::string_view name) {
+  // "TYPE=CELL" is the long form of "CELL".
+  if (StartsWith(name, "TYPE=")) name.remove_prefix(5);
+  static constexpr struct {
+    std::string_view name;
+    Parameter parameter;
+  } kNames[] = {
+      {"HOME", Parameter::kHome}, {"WORK", Parameter::kWork},         {"CELL", Parameter::kCell},
+      {"FAX", Parameter::kFax},   {"INTERNET", Parameter::kInternet}, {"PREF", Parameter::kPref},
+  };
+  for (const auto& entry : kNames) {
+    if (entry.name == name) return entry.parameter;
+  }
+  return Parameter::kNone;
+}
+
+// Reads the name and the first two parameters from the part before the ":".
+Tag ReadTag(std::string_view head) {
+  const std::string tag = UpperCase(TrimBlanks(Cut(TrimBlanks(head), kTagMax)));
+  std::string_view rest = tag;
+  std::string_view parts[3];
+  for (auto& part : parts) {
+    const auto semicolon = rest.find(';');
+    part = TrimBlanks(rest.substr(0, semicolon));
+    if (semicolon == std::string_view::npos) break;
+    rest.remove_prefix(semicolon + 1);
+  }
+  return {PropertyNamed(parts[0]), ParameterNamed(parts[1]), ParameterNamed(parts[2])};
+}
+
+bool HeadSays(std::string_view head, std::string_view word) {
+  return UpperCase(head).find(word) != std::string::npos;
+}
+
+// Splits a card into its lines. A line ends at CR or LF, and a second CR or LF right after
+// belongs to the same line end. A quoted-printable value that ends in "=" goes on in the
+// next line (a soft line break), and a line that begins with a blank or a tab continues the
+// line before it (a folded line).
+class CardLines {
+ public:
+  explicit CardLines(std::string_view text) : text_(text) {}
+
+  // Sets `line` to the next line, joined from its pieces; false when the text is exhausted.
+  // `fold_drops_blank`: the blank that begins a folded piece is the fold's own (vCard 3.0)
+  // and not part of the value (vCard 2.1).
+  bool Next(std::string& line, bool fold_drops_blank) {
+    std::string_view piece;
+    if (!NextPiece(piece)) return false;
+    line.assign(piece);
+    const bool quoted_printable = HeadSays(line.substr(0, line.find(':')), "QUOTED-PRINTABLE");
+    for (;;) {
+      if (quoted_printable && EndsWithSoftBreak(line)) {
+        if (!NextPiece(piece)) break;
+        line += piece;
+      } else if (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) {
+        NextPiece(piece);
+        if (fold_drops_blank) piece.remove_prefix(1);
+        line += piece;
+      } else {
+        break;
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool NextPiece(std::string_view& piece) {
+    if (pos_ >= text_.size()) return false;
+    const auto end = text_.find_first_of("\r\n", pos_);
+    if (end == std::string_view::npos) {
+      piece = text_.substr(pos_);
+      pos_ = text_.size();
+      return true;
+    }
+    piece = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n')) ++pos_;
+    return true;
+  }
+
+  // Removes a soft line break ("=" and any blanks after it) from the end of `line`.
+  static bool EndsWithSoftBreak(std::string& line) {
+    const auto last = line.find_last_not_of(" \t");
+    if (last == std::string::npos || line[last] != '=') return false;
+    line.resize(last);
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// One byte of a value: "=XX" (quoted) or the character itself.
+struct ValueByte {
+  unsigned char byte;
+  std::size_t size;
+  bool quoted;
+};
+
+std::optional<ValueByte> ByteAt(std::string_view value, std::size_t i) {
+  if (i >= value.size()) return std::nullopt;
+  if (value[i] == '=' && value.size() - i >= 3) {
+    const int high = HexValue(value[i + 1]);
+    const int low = HexValue(value[i + 2]);
+    if (high >= 0 && low >= 0)
+      return ValueByte{static_cast<unsigned char>(high * 16 + low), 3, true};
+  }
+  return ValueByte{static_cast<unsigned char>(value[i]), 1, false};
+}
+
+// Reads the UTF-8 character that starts at value[i], its bytes all quoted or (with
+// `raw_utf8`) all raw. Leaves alone what is not a well-formed character and the quoted
+// two-byte letters with leads 0xC3-0xC5, which DecodeQuotedUtf8 decodes itself.
+bool ReadUtf8Character(std::string_view value, std::size_t i, bool raw_utf8, char32_t& cp,
+                       std::size_t& used) {
+  const auto lead = ByteAt(value, i);
+  if (!lead || (!lead->quoted && !raw_utf8)) return false;
+  const unsigned char b = lead->byte;
+  if (lead->quoted && b >= 0xC3 && b <= 0xC5) return false;
+  int trails = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    trails = 1;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    trails = 2;
+    cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    trails = 3;
+    cp = b & 0x07;
+  } else {
+    return false;
+  }
+  std::size_t j = i + lead->size;
+  for (int k = 0; k < trails; ++k) {
+    const auto trail = ByteAt(value, j);
+    if (!trail || trail->quoted != lead->quoted || (trail->byte & 0xC0) != 0x80) return false;
+    cp = cp << 6 | (trail->byte & 0x3F);
+    j += trail->size;
+  }
+  const bool overlong = (trails == 2 && cp < 0x800) || (trails == 3 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  used = j - i;
+  return true;
+}
+
+// Returns the cp1250 text of a value of the fields phones send in quoted-printable UTF-8.
+// DecodeQuotedUtf8 knows the two-byte letters of Latin-1 and Latin Extended-A; the other
+// UTF-8 characters (€ „ “ – and the no-break space among them) become their cp1250 byte here
+// first, so they do not come out as two or three wrong letters. A quoted line break becomes a
+// blank.
+std::string DecodeCardText(std::string_view value, bool raw_utf8) {
+  std::string prepared;
+  prepared.reserve(value.size());
+  for (std::size_t i = 0; i < value.size();) {
+    char32_t cp = 0;
+    std::size_t used = 0;
+    if (ReadUtf8Character(value, i, raw_utf8, cp, used)) {
+      const unsigned char byte = cp > 0xFFFF ? '?' : Ucs2ToCp1250(static_cast<char16_t>(cp));
+      if (byte == '=') {
+        prepared += "=3D";  // still a plain "=" after DecodeQuotedUtf8
+      } else {
+        prepared += static_cast<char>(byte);
+      }
+      i += used;
+    } else {
+      prepared += value[i++];
+    }
+  }
+  std::string text = DecodeQuotedUtf8(prepared);
+  // A quoted line break ("=0D=0A") would split the field's line in every list and export;
+  // a table field is one line, as the cards we write keep it.
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+// Returns a card's birthday as the table keeps it: an ISO date written with dashes
+// ("1985-03-14", as vCard 3.0 writers give it) as its eight digits, which fit the field.
+std::string Birthday(std::string_view value) {
+  const std::string_view v = TrimBlanks(value);
+  const auto digit = [&](std::size_t i) { return v[i] >= '0' && v[i] <= '9'; };
+  if (v.size() >= 10 && v[4] == '-' && v[7] == '-' && digit(0) && digit(1) && digit(2) &&
+      digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+    std::string date(v.substr(0, 4));
+    date += v.substr(5, 2);
+    date += v.substr(8, 2);
+    return date;
+  }
+  return std::string(Cut(value, kVCardValueMax));
+}
+
+void AppendLine(std::string& out, std::string_view tag, std::string_view value, bool quotable) {
+  const bool quote = quotable && value.find('=') != std::string_view::npos;
+  out += tag;
+  // Our reader and the phone read these fields as quoted-printable, where a bare "=" would
+  // start an escape.
+  if (quote) out += ";ENCODING=QUOTED-PRINTABLE";
+  out += ':';
+  for (const char c : value) {
+    if (c == '\r' || c == '\n') {
+      out += ' ';
+    } else if (quote && c == '=') {
+      out += "=3D";
+    } else {
+      out += c;
+    }
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string CleanTelephone(std::string_view value) {
+  std::string text(value);
+  const auto national_zero = text.find("(0)");
+  if (national_zero != std::string::npos) text.erase(national_zero, 3);
+  std::string number;
+  for (const char c : text) {
+    if (c == '+' || (c >= '0' && c <= '9')) number += c;
+  }
+  if (number.size() > kVCardValueMax) number.resize(kVCardValueMax);
+  return number;
+}
+
+std::string WriteVCard(const ContactRecord& contact) {
+  std::string out = "BEGIN:VCARD\r\nVERSION:1.0\r\n";
+  AppendLine(out, "REV", contact.revision, false);
+  const struct {
+    std::string_view tag;
+    const std::string& value;
+    bool quotable;
+  } kLines[] = {
+      {"CATEGORIES", contact.category, true},
+      {"N", contact.name, true},
+      {"FN", contact.display_name, true},
+      {"ADR", contact.address, true},
+      {"ORG", contact.company, true},
+      {"TEL;HOME", contact.tel_home, false},
+      {"TEL;WORK", contact.tel_work, false},
+      {"TEL;CELL", contact.tel_cell, false},
+      {"TEL;FAX", contact.tel_fax, false},
+      {"EMAIL;INTERNET", contact.email, false},
+      {"URL", contact.url, false},
+      {"BDAY", contact.birthday, false},
+  };
+  for (const auto& line : kLines) {
+    if (!line.value.empty()) AppendLine(out, line.tag, line.value, line.quotable);
+  }
+  out += "END:VCARD\r\n";
+  return out;
+}
+
+ParsedVCard ParseVCard(std::string_view text) {
+  ParsedVCard parsed;
+  ContactRecord& c = parsed.contact;
+  c.birthday = kNoBirthday;
+  CardLines lines(text);
+  std::string line;
+  bool version3 = false;  // vCard 3.0 and later: UTF-8 throughout, folds drop their blank
+  while (lines.Next(line, version3)) {
+    const auto colon = line.find(':');
+    const std::string_view head = std::string_view(line).substr(0, colon);
+    const std::string_view value =
+        colon == std::string::npos ? std::string_view{} : std::string_view(line).substr(colon + 1);
+    const Tag tag = ReadTag(head);
+    const bool utf8 = version3 || HeadSays(head, "CHARSET=UTF-8");
+    switch (tag.property) {
+      case Property::kBegin:
+        if (UpperCase(Cut(TrimBlanks(value), kTagMax)) == "VCARD") parsed.began = true;
+        break;
+      case Property::kEnd:
+        return parsed;
+      case Property::kVersion: {
+        const std::string_view version = TrimBlanks(value);
+        version3 = !version.empty() && version[0] >= '3' && version[0] <= '9';
+        break;
+      }
+      case Property::kRev:
+        c.revision = Cut(value, kContactRevisionMax);
+        break;
+      case Property::kCategories:
+        c.category = DecodeCardText(value, utf8);
+        parsed.vip = UpperCase(Cut(TrimBlanks(value), kTagMax)) == "VIP";
+        // The table and the phonebook rows know a VIP contact by this one spelling.
+        if (parsed.vip) c.category = "VIP";
+        break;
+      case Property::kFn:
+        c.display_name = DecodeCardText(value, utf8);
+        break;
+      case Property::kN:
+        c.name = DecodeCardText(value, utf8);
+        break;
+      case Property::kOrg:
+        c.company = DecodeCardText(value, utf8);
+        break;
+      case Property::kAdr:
+        if (tag.first == Parameter::kHome || tag.first == Parameter::kNone) {
+          c.address = DecodeCardText(value, utf8);
+        }
+        break;
+      case Property::kTel:
+        if (tag.second == Parameter::kFax) {
+          c.tel_fax = CleanTelephone(value);
+        } else if (tag.first == Parameter::kHome) {
+          c.tel_home = CleanTelephone(value);
+        } else if (tag.first == Parameter::kWork) {
+          c.tel_work = CleanTelephone(value);
+        } else if (tag.first == Parameter::kCell) {
+          c.tel_cell = CleanTelephone(value);
+        } else if (tag.first == Parameter::kFax) {
+          c.tel_fax = CleanTelephone(value);
+        }
+        break;
+      case Property::kEmail:
+        c.email = Cut(value, kVCardValueMax);
+        break;
+      case Property::kUrl:
+        c.url = Cut(value, kVCardValueMax);
+        break;
+      case Property::kBday:
+        c.birthday = Birthday(value);
+        break;
+      case Property::kUnknown:
+        break;
+    }
+  }
+  return parsed;
+}
+
+}  // namespace tavoli

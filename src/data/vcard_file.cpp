@@ -1,0 +1,119 @@
+#include "data/vcard_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "data/atomic_file.h"
+#include "data/contact_rows.h"
+#include "data/vcard.h"
+#include "services/storage_table.h"
+#include "texts/message_text.h"
+
+namespace tavoli {
+namespace {
+
+constexpr int kCannotCreateFile = 33;  // "Súbor nie je možné vytvoriť"
+
+bool StartsWithWord(std::string_view line, std::string_view word) {
+  if (line.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = line[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+// Splits a file into its cards: from a line beginning with BEGIN: up to and including the
+// next line beginning with END:, each line ending in CR LF. Lines lose their trailing blanks;
+// a line inside a card keeps its leading blank, which marks a folded line.
+std::vector<std::string> CardsOf(std::string_view text) {
+  std::vector<std::string> cards;
+  std::string card;
+  bool inside = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+
+    const auto last = line.find_last_not_of(" \t");
+    line = last == std::string_view::npos ? std::string_view{} : line.substr(0, last + 1);
+    const std::string_view trimmed = TrimBlanks(line);
+    if (!inside) {
+      if (!StartsWithWord(trimmed, "BEGIN:")) continue;
+      inside = true;
+      card.clear();
+      line = trimmed;
+    }
+    card += line;
+    card += "\r\n";
+    if (StartsWithWord(trimmed, "END:")) {
+      cards.push_back(std::move(card));
+      card.clear();
+      inside = false;
+    }
+  }
+  if (inside) cards.push_back(std::move(card));
+  return cards;
+}
+
+}  // namespace
+
+std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
+                                   PhoneBookList& local_rows) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+
+  std::vector<bool> taken(kContactIndexMax + 1, false);
+  for (const PhoneBookEntry& row : local_rows) {
+    if (row.storage == kStorageAD && row.index >= 0)
+      taken[static_cast<std::size_t>(row.index)] = true;
+  }
+  for (const ContactRecord& contact : list) taken[static_cast<std::size_t>(contact.index)] = true;
+  int next = 1;
+  const auto free_index = [&]() {
+    while (next <= kContactIndexMax &&
+           (taken[static_cast<std::size_t>(next)] || FindContactRecord(list, next) > 0)) {
+      ++next;
+    }
+    return next;
+  };
+
+  int added = 0;
+  for (const std::string& card : CardsOf(text)) {
+    ParsedVCard parsed = ParseVCard(card);
+    ContactRecord& contact = parsed.contact;
+    if (!parsed.began || contact.display_name.empty()) continue;
+    if (contact.tel_cell.empty() && contact.tel_home.empty()) continue;
+    const int index = free_index();
+    if (index > kContactIndexMax) break;
+    taken[static_cast<std::size_t>(index)] = true;
+    contact.index = static_cast<std::int16_t>(index);
+    PhoneBookEntry row = ContactRow(contact);
+    row.vip = parsed.vip;
+    local_rows.Insert(std::move(row));
+    list.Insert(std::move(contact));
+    ++added;
+  }
+  SaveContacts(list);
+  return added;
+}
+
+VCardExport ExportVCardFile(const std::string& path, ContactList& list, int index,
+                            UserInterface& ui) {
+  const std::int32_t record = FindContactRecord(list, index);
+  if (record <= 0) return VCardExport::kNoContact;
+  if (!ReplaceFileContents(path, WriteVCard(ContactFromTable(list, record, index)))) {
+    ui.ShowError(MessageText(kCannotCreateFile));
+    return VCardExport::kCannotCreate;
+  }
+  return VCardExport::kWritten;
+}
+
+}  // namespace tavoli

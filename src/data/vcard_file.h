@@ -1,0 +1,37 @@
+// *.VCF files: importing the cards of a file as contacts of the local list, and exporting
+// one contact as a card.
+//
+//   std::optional<int> added = ImportVCardFile(chosen, contacts, local.entries);
+//   ExportVCardFile(chosen, contacts, row.index, ui);
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "data/contact_list.h"
+#include "services/phonebook_list.h"
+#include "texts/user_interface.h"
+
+namespace tavoli {
+
+// Adds every card of the file that has a display name (FN) and a mobile or else a home
+// number as a contact and as a row of storage AD of the local list. Each card takes the
+// lowest index from 1 up that no contact, no row of storage AD and no table record has yet,
+// so an imported card never lands on a contact that is there. The contacts are saved to the
+// table at the end. Returns how many cards were added, or nullopt when the file cannot be
+// read.
+std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
+                                   PhoneBookList& local_rows);
+
+enum class VCardExport {
+  kWritten,
+  kNoContact,     // the table has no contact with that index: nothing happens
+  kCannotCreate,  // the file could not be written: "Súbor nie je možné vytvoriť" was shown
+};
+
+// Writes the card of the table's contact `index` to `path`. The file is written beside the
+// old one and renamed over it, so a failed export leaves an existing file whole.
+VCardExport ExportVCardFile(const std::string& path, ContactList& list, int index,
+                            UserInterface& ui);
+
+}  // namespace tavoli

@@ -1,0 +1,189 @@
+#include "link/connection.h"
+
+#include <string.h>  // explicit_bzero
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "link/phone_link.h"
+#include "texts/message_text.h"
+#include "texts/name_tables.h"
+#include "texts/user_interface.h"
+
+namespace tavoli {
+namespace {
+
+constexpr int kProbeTries = 10;
+constexpr int kProbeDelayMs = 250;  // before each ATZ: the phone settles after the port opens
+
+constexpr int kMessageModemNotFound = 1;  // "Modem nebol nájdený"
+constexpr int kMessageNew = 13;           // "Nový "
+constexpr int kMessageWrongPin = 31;      // "Chybný PIN"
+constexpr int kMessageWrongPuk = 32;      // "Chybný PUK"
+
+// The steps of the initialisation after the optional ATZ; the last one finds the maker's
+// extended commands.
+constexpr std::string_view kInitialisation[] = {
+    "ATE0",       // no echo: replies start with the answer
+    "ATV1",       // result codes as words
+    "ATQ0",       // result codes on
+    "AT+CREG=2",  // registration reports with location area and cell
+    "AT+CMEE=2",  // +CME ERROR with its text, where the access-code names are found
+};
+constexpr std::string_view kExtendedCommandsTest = "AT^SMGL=?";
+
+void Wipe(std::string& secret) {
+  explicit_bzero(secret.data(), secret.size());
+  secret.clear();
+}
+
+// Sends one command and waits. A failure does not make the next command start with an
+// initialisation: the caller is the initialisation (or the probe) already.
+void RunStep(PhoneLink& link, std::string_view command) {
+  link.SetReinitPending(false);
+  link.SendLine(command);
+  link.WaitReply();
+}
+
+}  // namespace
+
+Connection::Connection(PhoneLink& link, TargetSource target)
+    : link_(link), target_(std::move(target)) {
+  link_.SetInitializer([this](bool with_reset) { InitializePhone(link_, with_reset); });
+  link_.SetOnDeviceLost([this] { DeviceLost(); });
+}
+
+Connection::~Connection() {
+  link_.SetInitializer({});
+  link_.SetOnDeviceLost({});
+}
+
+bool Connection::Connect() {
+  if (connected_ || connect_failed_) return connected_;
+  UserInterface& ui = link_.ui();
+  ui.ShowBusy(UserInterface::BusyBox::kOpeningPort);
+  const ConnectTarget target = target_ ? target_() : ConnectTarget{};
+  if (link_.Open(target.device, target.speed)) ProbePhone(link_);
+  ui.HideBusy(UserInterface::BusyBox::kOpeningPort);
+  connected_ = link_.PhoneFound();
+  connect_failed_ = !connected_;
+  HideBusyBox();
+  ui.RefreshStatus();
+  return connected_;
+}
+
+void Connection::Disconnect() {
+  link_.Close();
+  connected_ = false;
+  link_.ui().RefreshStatus();
+}
+
+bool Connection::ToggleConnection() {
+  connect_failed_ = false;
+  if (connected_) {
+    Disconnect();
+  } else {
+    Connect();
+  }
+  return connected_;
+}
+
+void Connection::ShowBusyBox() {
+  if (busy_box_shown_) return;
+  link_.ui().ShowBusy(UserInterface::BusyBox::kCommunication);
+  busy_box_shown_ = true;
+}
+
+void Connection::HideBusyBox() {
+  if (!busy_box_shown_) return;
+  link_.ui().HideBusy(UserInterface::BusyBox::kCommunication);
+  busy_box_shown_ = false;
+}
+
+void Connection::DeviceLost() {
+  // The link has closed itself; a later Connect opens it again.
+  connected_ = false;
+  link_.ui().RefreshStatus();
+}
+
+void InitializePhone(PhoneLink& link, bool with_reset) {
+  if (with_reset) RunStep(link, "ATZ");
+  for (const std::string_view command : kInitialisation) RunStep(link, command);
+  RunStep(link, kExtendedCommandsTest);
+  link.SetExtendedCommands(link.LastOk());
+  link.SetReinitPending(false);
+  link.ClearErrorText();
+}
+
+bool ProbePhone(PhoneLink& link) {
+  UserInterface& ui = link.ui();
+  const bool boxes = ui.error_boxes_enabled();
+  link.ClearBreak();
+  bool found = false;
+  for (int tries = 0; tries < kProbeTries && !found && link.PortOpen(); ++tries) {
+    link.Delay(kProbeDelayMs);
+    ui.set_error_boxes_enabled(false);
+    RunStep(link, "ATZ");
+    found = link.LastOk();
+    if (!found && ui.EscPressed()) break;
+  }
+  link.SetPhoneFound(found);
+  if (found) {
+    ui.set_error_boxes_enabled(false);
+    InitializePhone(link, false);
+  }
+  ui.set_error_boxes_enabled(boxes);
+  // A device that went away during the initialisation has closed the link and taken
+  // PhoneFound with it.
+  if (link.PhoneFound()) return true;
+  link.Close();
+  ui.ShowError(MessageText(kMessageModemNotFound));
+  return false;
+}
+
+bool WriteWithAccessCodes(Connection& connection, const std::function<bool()>& write) {
+  PhoneLink& link = connection.link();
+  UserInterface& ui = link.ui();
+  const auto write_in_box = [&] {
+    connection.ShowBusyBox();
+    const bool ok = write();
+    connection.HideBusyBox();
+    return ok;
+  };
+  for (;;) {
+    const bool written = write_in_box();
+    ui.RefreshStatus();
+    if (written) return true;
+    // Keep the refused write's error text: it names the code the phone wants.
+    link.SetReinitPending(false);
+    const int kind = QueryPinState(link);
+    bool accepted = false;
+    int refusal = kMessageWrongPin;
+    if (kind == kSimPin || kind == kPhoneSimPin || kind == kSimPin2) {
+      std::optional<std::string> code = ui.AskAccessCode(PinKindName(kind));
+      if (!code) return false;
+      accepted = EnterAccessCode(link, *code);
+      Wipe(*code);
+    } else if (kind == kSimPuk || kind == kPhoneSimPuk || kind == kSimPuk2) {
+      // The PUK's code is the PIN of the kind just below it.
+      std::string new_label(MessageText(kMessageNew));
+      new_label.append(PinKindName(kind - 1));
+      std::optional<UserInterface::PukAnswer> answer = ui.AskPuk(PinKindName(kind), new_label);
+      if (!answer) return false;
+      accepted = EnterAccessCode(link, answer->puk, answer->new_code);
+      Wipe(answer->puk);
+      Wipe(answer->new_code);
+      refusal = kMessageWrongPuk;
+    } else {
+      return false;  // the write failed for another reason
+    }
+    if (!accepted) {
+      ui.ShowError(MessageText(refusal));
+      continue;
+    }
+    if (write_in_box()) return true;
+  }
+}
+
+}  // namespace tavoli

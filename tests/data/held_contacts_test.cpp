@@ -1,0 +1,60 @@
+#include "data/held_contacts.h"
+
+#include <gtest/gtest.h>
+
+#include "data/contact_test_util.h"
+#include "data/vcard_file.h"
+#include "services/storage_table.h"
+
+namespace tavoli {
+namespace {
+
+using contacttest::Contact;
+using testing::ReadFileBytes;
+
+class HeldContactsTest : public contacttest::TableTest {
+ protected:
+  std::string csv() const { return dir_.File("TAVOLI.csv"); }
+
+  static std::vector<std::string> ContactRows(const LocalList& local) {
+    std::vector<std::string> out;
+    for (const auto& row : local.entries) {
+      if (row.storage == kStorageAD) out.push_back(std::to_string(row.index) + " " + row.name);
+    }
+    return out;
+  }
+};
+
+// The contacts are rows of the local list but live in the table: the list file never holds
+// them, and they come back with the next load.
+TEST_F(HeldContactsTest, TheLocalListLoadsAndSavesItsContactsThroughTheTable) {
+  SaveAsEarlierRun({Contact(1, "Anna", "0905000001")});
+  HeldContacts contacts;
+  LocalList local = OpenLocalList(csv(), path(), &contacts);
+  EXPECT_EQ(ContactRows(local), (std::vector<std::string>{"1 Anna"}));
+
+  const std::string file = dir_.File("in.vcf");
+  testing::WriteFileBytes(file, "BEGIN:VCARD\r\nFN:Boris\r\nTEL;CELL:0905000002\r\nEND:VCARD\r\n");
+  ASSERT_EQ(ImportVCardFile(file, contacts.For(path()), local.entries), 1);
+  ASSERT_TRUE(SaveLocalList(local, &contacts));
+  EXPECT_EQ(ReadFileBytes(csv()), "") << "no AD lines in the list file";
+
+  HeldContacts next_run;
+  LocalList again = OpenLocalList(csv(), path(), &next_run);
+  EXPECT_EQ(ContactRows(again), (std::vector<std::string>{"1 Anna", "2 Boris"}));
+}
+
+TEST_F(HeldContactsTest, ContactsOfAnotherTableAreNeverWrittenIntoThisOne) {
+  SaveAsEarlierRun({Contact(1, "Anna")});
+  HeldContacts contacts;
+  ContactList& other = contacts.For(dir_.File("OTHER.DBF"));
+  other.Insert(Contact(5, "Eva"));
+  contacts.SaveContacts(path());
+  EXPECT_EQ(RecordCount(), 1);
+  ASSERT_NE(contacts.held(), nullptr);
+  EXPECT_EQ(contacts.held()->table_path(), path()) << "now holds this table's contacts";
+  EXPECT_EQ(Indexes(*contacts.held()), (std::vector<int>{1}));
+}
+
+}  // namespace
+}  // namespace tavoli

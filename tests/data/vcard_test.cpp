@@ -1,0 +1,345 @@
+#include "data/vcard.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "texts/cp1250.h"
+
+namespace tavoli {
+namespace {
+
+std::string Card(std::string_view body) {
+  return "BEGIN:VCARD\r\nVERSION:2.1\r\n" + std::string(body) + "END:VCARD\r\n";
+}
+
+ContactRecord Full() {
+  ContactRecord c;
+  c.revision = "20240517T093005";
+  c.category = "VIP";
+  c.display_name = "Jana Nováková"_cp;
+  c.name = "Nováková;Jana"_cp;
+  c.address = ";;Hlavná 1;Nitra;;94901;Slovensko"_cp;
+  c.company = "Ďalekohľad s.r.o."_cp;
+  c.tel_home = "037111222";
+  c.tel_work = "037333444";
+  c.tel_cell = "+421905123456";
+  c.tel_fax = "037555666";
+  c.email = "jana@example.sk";
+  c.url = "http://example.sk/jana";
+  c.birthday = "19800315";
+  return c;
+}
+
+TEST(WriteVCard, WritesTheFieldsInOrderWithCrLf) {
+  EXPECT_EQ(WriteVCard(Full()),
+            "BEGIN:VCARD\r\n"
+            "VERSION:1.0\r\n"
+            "REV:20240517T093005\r\n"
+            "CATEGORIES:VIP\r\n"
+            "N:Nováková;Jana\r\n"
+            "FN:Jana Nováková\r\n"
+            "ADR:;;Hlavná 1;Nitra;;94901;Slovensko\r\n"
+            "ORG:Ďalekohľad s.r.o.\r\n"
+            "TEL;HOME:037111222\r\n"
+            "TEL;WORK:037333444\r\n"
+            "TEL;CELL:+421905123456\r\n"
+            "TEL;FAX:037555666\r\n"
+            "EMAIL;INTERNET:jana@example.sk\r\n"
+            "URL:http://example.sk/jana\r\n"
+            "BDAY:19800315\r\n"
+            "END:VCARD\r\n"_cp);
+}
+
+TEST(WriteVCard, LeavesOutAbsentFieldsButAlwaysWritesRev) {
+  ContactRecord c;
+  c.tel_cell = "0905123456";
+  EXPECT_EQ(WriteVCard(c),
+            "BEGIN:VCARD\r\nVERSION:1.0\r\nREV:\r\nTEL;CELL:0905123456\r\nEND:VCARD\r\n");
+}
+
+TEST(WriteVCard, NoValueCanStartAnotherProperty) {
+  ContactRecord c;
+  c.display_name = "Eva\r\nTEL;CELL:+999";
+  c.email = "a@b.sk\nURL:http://evil";
+  c.tel_cell = "0905123456";
+  const ParsedVCard back = ParseVCard(WriteVCard(c));
+  EXPECT_EQ(back.contact.tel_cell, "0905123456");
+  EXPECT_EQ(back.contact.url, "");
+  EXPECT_EQ(back.contact.display_name, "Eva  TEL;CELL:+999");
+  EXPECT_EQ(back.contact.email, "a@b.sk URL:http://evil");
+}
+
+TEST(VCardRoundTrip, EveryFieldAndEveryCp1250ByteComesBack) {
+  std::string high;
+  for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
+  const std::string tricky[] = {
+      high,
+      "A=B =C3=A1 ==",                 // looks quoted-printable, is not
+      "\xC3\xA1\xE2\x82\xAC\xF0\x9F",  // cp1250 letters shaped like UTF-8
+      "x;y;;z",
+  };
+  for (const auto& text : tricky) {
+    ContactRecord c = Full();
+    for (std::string* field :
+         {&c.category, &c.display_name, &c.name, &c.address, &c.company, &c.email, &c.url}) {
+      *field = text;
+    }
+    ParsedVCard back = ParseVCard(WriteVCard(c));
+    EXPECT_TRUE(back.began);
+    EXPECT_EQ(back.contact, c) << "row: " << Cp1250ToUtf8(text);
+  }
+  const ParsedVCard full = ParseVCard(WriteVCard(Full()));
+  EXPECT_EQ(full.contact, Full());
+  EXPECT_TRUE(full.vip);
+}
+
+TEST(ParseVCard, TakesEveryKindOfLineEnd) {
+  const struct {
+    const char* name;
+    std::string_view text;
+  } kCases[] = {
+      {"CR LF", "BEGIN:VCARD\r\nN:Nový;Ján\r\nTEL;CELL:0905 123 456\r\nEND:VCARD\r\n"_cp},
+      {"LF", "BEGIN:VCARD\nN:Nový;Ján\nTEL;CELL:0905 123 456\nEND:VCARD\n"_cp},
+      {"CR", "BEGIN:VCARD\rN:Nový;Ján\rTEL;CELL:0905 123 456\rEND:VCARD\r"_cp},
+      {"LF CR", "BEGIN:VCARD\n\rN:Nový;Ján\n\rTEL;CELL:0905 123 456\n\rEND:VCARD"_cp},
+      {"blank lines", "BEGIN:VCARD\n\nN:Nový;Ján\r\n\r\nTEL;CELL:0905 123 456\nEND:VCARD"_cp},
+      {"lower case", "begin:vcard\nn:Nový;Ján\ntel;cell:0905 123 456\nend:vcard"_cp},
+      {"blanks around", "  BEGIN : vcard \nN :Nový;Ján\nTEL ; CELL:0905 123 456\nEND"_cp},
+      {"no end", "BEGIN:VCARD\r\nN:Nový;Ján\r\nTEL;CELL:0905 123 456"_cp},
+  };
+  for (const auto& c : kCases) {
+    const ParsedVCard parsed = ParseVCard(c.text);
+    EXPECT_TRUE(parsed.began) << "row: " << c.name;
+    EXPECT_EQ(parsed.contact.name, "Nový;Ján"_cp) << "row: " << c.name;
+    EXPECT_EQ(parsed.contact.tel_cell, "0905123456") << "row: " << c.name;
+  }
+}
+
+TEST(ParseVCard, SortsTelephoneLinesByTheirParameters) {
+  const struct {
+    const char* line;
+    const char* home;
+    const char* work;
+    const char* cell;
+    const char* fax;
+  } kCases[] = {
+      {"TEL;HOME:1", "1", "", "", ""},
+      {"TEL;WORK:1", "", "1", "", ""},
+      {"TEL;CELL:1", "", "", "1", ""},
+      {"TEL;FAX:1", "", "", "", "1"},
+      {"TEL;HOME;FAX:02 1234 5678", "", "", "", "0212345678"},
+      {"TEL;WORK;FAX:1", "", "", "", "1"},
+      {"TEL;PREF;FAX:1", "", "", "", "1"},
+      {"TEL;CELL;PREF:1", "", "", "1", ""},
+      {"TEL;CELL;VOICE:1", "", "", "1", ""},
+      {"TEL;TYPE=CELL:1", "", "", "1", ""},
+      {"tel;home;voice:1", "1", "", "", ""},
+      {"TEL;PREF;CELL:1", "", "", "", ""},  // only the first parameter names the kind
+      {"TEL;VOICE:1", "", "", "", ""},
+      {"TEL:1", "", "", "", ""},
+      {"TEL;X-OTHER:1", "", "", "", ""},
+  };
+  for (const auto& c : kCases) {
+    const ParsedVCard parsed = ParseVCard(Card(std::string(c.line) + "\r\n"));
+    EXPECT_EQ(parsed.contact.tel_home, c.home) << "row: " << c.line;
+    EXPECT_EQ(parsed.contact.tel_work, c.work) << "row: " << c.line;
+    EXPECT_EQ(parsed.contact.tel_cell, c.cell) << "row: " << c.line;
+    EXPECT_EQ(parsed.contact.tel_fax, c.fax) << "row: " << c.line;
+  }
+}
+
+TEST(CleanTelephone, DropsTheNationalZeroInParenthesesOnly) {
+  const struct {
+    const char* value;
+    const char* number;
+  } kCases[] = {
+      {"+421 (0)905 123 456", "+421905123456"},
+      {"(02) 5443 1234", "0254431234"},  // an area code in parentheses stays
+      {"(0905) 123 456", "0905123456"},
+      {"+420 (0)2 1234 5678 (0)", "+4202123456780"},  // only the first "(0)"
+      {"0905-123-456", "0905123456"},
+      {"+421/905.123.456", "+421905123456"},
+      {"*#06#", "06"},
+      {"", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(CleanTelephone(c.value), c.number) << "row: " << c.value;
+}
+
+TEST(ParseVCard, DecodesQuotedPrintableUtf8) {
+  const struct {
+    const char* name;
+    std::string_view line;
+    std::string_view display_name;
+  } kCases[] = {
+      {"two-byte letters", "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C5=BDofia =C4=8Cern=C3=A1",
+       "Žofia Černá"_cp},
+      {"soft line break",
+       "FN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=C5=BDofia =\r\n=C4=8Cern=\r\n=C3=A1",
+       "Žofia Černá"_cp},
+      {"soft break with LF", "FN;ENCODING=QUOTED-PRINTABLE:Jana=\nNov=C3=A1", "JanaNová"_cp},
+      {"blanks after the soft break", "FN;ENCODING=QUOTED-PRINTABLE:Jana =  \r\nNov=C3=A1",
+       "Jana Nová"_cp},
+      {"three-byte signs", "FN;ENCODING=QUOTED-PRINTABLE:=E2=82=AC =E2=80=9EA=E2=80=9C =E2=80=93",
+       "€ „A“ –"_cp},
+      {"Latin-1 signs", "FN;ENCODING=QUOTED-PRINTABLE:=C2=A7 1=C2=A0=C2=B0", "§ 1\u00A0°"_cp},
+      {"a sign cp1250 lacks", "FN;ENCODING=QUOTED-PRINTABLE:=E2=84=96 5", "? 5"},
+      {"an emoji", "FN;ENCODING=QUOTED-PRINTABLE:a=F0=9F=98=80b", "a?b"},
+      {"an encoded equals sign", "FN;ENCODING=QUOTED-PRINTABLE:a=3Db", "a=b"},
+      {"raw UTF-8 with its charset",
+       "FN;CHARSET=UTF-8:\xC5\xBD"
+       "ofia \xE2\x82\xAC",
+       "Žofia €"_cp},
+      {"quoted cp1250 byte", "FN;ENCODING=QUOTED-PRINTABLE:=8Eofia", "Žofia"_cp},
+      {"cut-short sequence", "FN;ENCODING=QUOTED-PRINTABLE:a=E2=82", "a\xE2\x82"},
+      {"bad hex", "FN;ENCODING=QUOTED-PRINTABLE:a=ZZb", "a?b"},
+      {"a quoted line break", "FN;ENCODING=QUOTED-PRINTABLE:Jana=0D=0ANov=C3=A1", "Jana  Nová"_cp},
+  };
+  for (const auto& c : kCases) {
+    const ParsedVCard parsed = ParseVCard(Card(std::string(c.line) + "\r\nTEL;CELL:1\r\n"));
+    EXPECT_EQ(parsed.contact.display_name, c.display_name) << "row: " << c.name;
+    EXPECT_EQ(parsed.contact.tel_cell, "1") << "row: " << c.name << " (the next line survives)";
+  }
+}
+
+TEST(ParseVCard, JoinsFoldedLines) {
+  const ParsedVCard v21 = ParseVCard(
+      "BEGIN:VCARD\nVERSION:2.1\nNOTE:long\n text\nADR;HOME:;;Hlavn\xE1 1;Nitra;;\n "
+      "94901;Slovensko\n"
+      "TEL;CELL:0905\n\t123456\nEND:VCARD\n");
+  EXPECT_EQ(v21.contact.address, ";;Hlavná 1;Nitra;; 94901;Slovensko"_cp) << "2.1 keeps the blank";
+  EXPECT_EQ(v21.contact.tel_cell, "0905123456");
+
+  const ParsedVCard v30 = ParseVCard(
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jana Nov\r\n \xC3\xA1kov\xC3\xA1\r\nEND:VCARD\r\n");
+  EXPECT_EQ(v30.contact.display_name, "Jana Nováková"_cp) << "3.0 drops the blank, reads UTF-8";
+}
+
+TEST(ParseVCard, KeepsTheComponentsOfNameAndAddress) {
+  const struct {
+    const char* lines;
+    const char* last;
+    const char* first;
+    const char* street;
+    const char* city;
+    const char* postal_code;
+    const char* country;
+  } kCases[] = {
+      {"N:Nov\xE1kov\xE1;Jana\r\nADR:;;Hlavn\xE1 1;Nitra;;94901;Slovensko", "Nov\xE1kov\xE1",
+       "Jana", "Hlavn\xE1 1", "Nitra", "94901", "Slovensko"},
+      {"N:Nov\xE1kov\xE1;Jana;;Ing.;\r\nADR;HOME:P.O.Box 5;byt 3;Hlavn\xE1 1;Nitra;NR;94901;SK",
+       "Nov\xE1kov\xE1", "Jana", "Hlavn\xE1 1", "Nitra", "94901", "SK"},
+      {"N:Cher\r\nADR:;;Ulica", "Cher", "", "Ulica", "", "", ""},
+      {"N:;Jana\r\nADR;WORK:;;Pr\xE1\x9Dov\xE1 2;Praha;;11000;CZ", "", "Jana", "", "", "", ""},
+      {"ADR;HOME:;;Doma;Nitra;;94901;SK\r\nADR;WORK:;;Pr\xE1\x9Dov\xE1;Praha;;11000;CZ", "", "",
+       "Doma", "Nitra", "94901", "SK"},
+      {"ADR;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Hlavn=C3=A1 1;Nitra;;94901;SK", "", "",
+       "Hlavn\xE1 1", "Nitra", "94901", "SK"},
+  };
+  for (const auto& c : kCases) {
+    const ContactRecord r = ParseVCard(Card(std::string(c.lines) + "\r\n")).contact;
+    EXPECT_EQ(ContactComponent(r.name, kNameLast), c.last) << "row: " << c.lines;
+    EXPECT_EQ(ContactComponent(r.name, kNameFirst), c.first) << "row: " << c.lines;
+    EXPECT_EQ(ContactComponent(r.address, kAddressStreet), c.street) << "row: " << c.lines;
+    EXPECT_EQ(ContactComponent(r.address, kAddressCity), c.city) << "row: " << c.lines;
+    EXPECT_EQ(ContactComponent(r.address, kAddressPostalCode), c.postal_code) << "row: " << c.lines;
+    EXPECT_EQ(ContactComponent(r.address, kAddressCountry), c.country) << "row: " << c.lines;
+  }
+}
+
+TEST(ParseVCard, ReadsTheVipCategory) {
+  const struct {
+    const char* line;
+    bool vip;
+    const char* category;
+  } kCases[] = {
+      {"CATEGORIES:VIP", true, "VIP"},        {"CATEGORIES: vip ", true, "VIP"},
+      {"categories:Vip", true, "VIP"},        {"CATEGORIES:VIP,Priatelia", false, "VIP,Priatelia"},
+      {"CATEGORIES:Rodina", false, "Rodina"}, {"X-CATEGORY:VIP", false, ""},
+  };
+  for (const auto& c : kCases) {
+    const ParsedVCard parsed = ParseVCard(Card(std::string(c.line) + "\r\n"));
+    EXPECT_EQ(parsed.vip, c.vip) << "row: " << c.line;
+    EXPECT_EQ(parsed.contact.category, c.category) << "row: " << c.line;
+  }
+}
+
+TEST(ParseVCard, TakesOtherValuesAsTheyAreAndIgnoresUnknownProperties) {
+  const ParsedVCard parsed =
+      ParseVCard(Card("X-IRMC-LUID:000100000053\r\nNOTE:N:Wrong;Name\r\nPHOTO;ENCODING=BASE64;TYPE="
+                      "JPEG:/9j/4AAQ\r\n"
+                      "item1.EMAIL;type=INTERNET:jana@example.sk\r\nURL:http://example.sk/?a=b\r\n"
+                      "REV:20240517T093005Z-and-more-text\r\nBDAY:1980-03-15\r\nLABEL:Hlavn\xE1\r\n"
+                      "ADR;WORK;HOME:;;Work\r\n"));
+  EXPECT_EQ(parsed.contact.name, "");
+  EXPECT_EQ(parsed.contact.address, "");
+  EXPECT_EQ(parsed.contact.email, "jana@example.sk");
+  EXPECT_EQ(parsed.contact.url, "http://example.sk/?a=b");
+  EXPECT_EQ(parsed.contact.revision, "20240517T093005Z-and");
+  EXPECT_EQ(parsed.contact.birthday, "19800315") << "an ISO date fits the eight-byte field";
+}
+
+TEST(ParseVCard, StopsAtEndAndNeedsBegin) {
+  const struct {
+    const char* name;
+    const char* text;
+    bool began;
+    const char* birthday;
+    const char* display_name;
+  } kCases[] = {
+      {"card", "BEGIN:VCARD\nFN:A\nEND:VCARD\nFN:B\nBDAY:19990101\n", true, "00000000", "A"},
+      {"no begin", "FN:A\nEND:VCARD\n", false, "00000000", "A"},
+      {"calendar", "BEGIN:VCALENDAR\nFN:A\nEND:VCALENDAR\n", false, "00000000", "A"},
+      {"begin after end", "END:VCARD\nBEGIN:VCARD\nFN:A\n", false, "00000000", ""},
+      {"birthday", "BEGIN:VCARD\nBDAY:19991231\n", true, "19991231", ""},
+      {"empty", "", false, "00000000", ""},
+  };
+  for (const auto& c : kCases) {
+    const ParsedVCard parsed = ParseVCard(c.text);
+    EXPECT_EQ(parsed.began, c.began) << "row: " << c.name;
+    EXPECT_EQ(parsed.contact.birthday, c.birthday) << "row: " << c.name;
+    EXPECT_EQ(parsed.contact.display_name, c.display_name) << "row: " << c.name;
+  }
+}
+
+TEST(ParseVCard, CutsLongValuesToShortTexts) {
+  const std::string long_text(5000, 'x');
+  const ContactRecord r = ParseVCard(Card("FN:" + long_text + "\r\nEMAIL:" + long_text +
+                                          "\r\nTEL;CELL:" + std::string(5000, '1') + "\r\n"))
+                              .contact;
+  EXPECT_EQ(r.display_name.size(), kVCardValueMax);
+  EXPECT_EQ(r.email.size(), kVCardValueMax);
+  EXPECT_EQ(r.tel_cell.size(), kVCardValueMax);
+}
+
+// Every prefix of a card, and noise, must parse without reading outside the input (the
+// sanitizers watch) and without a card that was never begun.
+TEST(ParseVCard, NeverFailsOnTruncatedOrNoisyInput) {
+  const std::string card =
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Nov=C3=A1kov=\r\n"
+      "=C3=A1;Jana\r\nFN:Jana\r\n =E2=82=AC\r\nTEL;CELL;PREF:+421 (0)905 123 456\r\n"
+      "ADR;HOME:;;Hlavn\xE1 1;Nitra;;94901;SK\r\nCATEGORIES:VIP\r\nEND:VCARD\r\n";
+  for (std::size_t n = 0; n <= card.size(); ++n) {
+    const std::string prefix = card.substr(0, n);
+    const ParsedVCard parsed = ParseVCard(prefix);
+    EXPECT_EQ(parsed.began, n >= 11) << "prefix of " << n << " bytes";
+  }
+  std::mt19937 random(12345);
+  const std::string alphabet = "BEGIN:VCARD;=\r\n \tTEL0123456789ABCDEFabcdef\xC3\xE2\x80\xBF";
+  for (int round = 0; round < 2000; ++round) {
+    std::string noise;
+    const int length = static_cast<int>(random() % 64);
+    for (int i = 0; i < length; ++i) noise += alphabet[random() % alphabet.size()];
+    const ParsedVCard parsed = ParseVCard(noise);
+    EXPECT_LE(parsed.contact.display_name.size(), kVCardValueMax);
+  }
+  for (const char* edge :
+       {"=", ":", "\r", "\n", "N;ENCODING=QUOTED-PRINTABLE:=", "N;ENCODING=QUOTED-PRINTABLE:=\r\n",
+        "FN;QUOTED-PRINTABLE:=C3", "FN;CHARSET=UTF-8:\xE2\x82", "FN;CHARSET=UTF-8:\xF4\x8F\xBF",
+        "FN:a\r\n ", "BEGIN:VCARD\r\n\t"}) {
+    ParseVCard(edge);
+  }
+}
+
+}  // namespace
+}  // namespace tavoli
