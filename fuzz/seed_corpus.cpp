@@ -6,20 +6,28 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "data/calendar_entry.h"
 #include "data/calendar_list.h"
+#include "data/contact_record.h"
 #include "data/dbf_builder.h"
 #include "data/dbf_table.h"
 #include "data/ini_store.h"
 #include "data/local_list.h"
 #include "data/settings.h"
 #include "data/vcalendar.h"
+#include "data/vcard.h"
 #include "services/phonebook_entry.h"
+#include "services/sms_references.h"
+#include "services/sms_submit_encoder.h"
 #include "services/storage_table.h"
+#include "sim/scenario.h"
+#include "sim/sms_pdu.h"
+#include "sim/sms_storage.h"
 #include "texts/cp1250.h"
 
 namespace tavoli::fuzzing {
@@ -400,18 +408,116 @@ void UnicodeSeeds(SeedSet& set, const Scratch&) {
   set.seeds.push_back({"surrogates.bin", std::string("\x00\x61\xD8\x3D\xDE\x00\x01\x0D", 8)});
 }
 
+// --- stored messages: the simulated phone's encoder and our own SUBMIT encoder -------------
+
+// The target's input: the listed TPDU length, the status, then the PDU line.
+std::string ListedPdu(int length, int status, std::string_view hex) {
+  std::string bytes;
+  bytes += static_cast<char>(length);
+  bytes += static_cast<char>(status);
+  bytes.append(hex);
+  return bytes;
+}
+
+void SmsPduSeeds(SeedSet& set, const Scratch&) {
+  // Every kind of message the simulated phone keeps: 7-bit, 8-bit and UCS-2 deliveries, the
+  // parts of long messages, flash messages, status reports, sent and unsent submits.
+  const phonesim::Messages messages = phonesim::DefaultMessages();
+  int n = 0;
+  for (const phonesim::SmsStorageData* storage : {&messages.sm, &messages.me}) {
+    for (const phonesim::SmsEntry& entry : storage->messages) {
+      std::string error;
+      const std::optional<phonesim::StoredSms> stored =
+          phonesim::MakeStoredSms(entry, messages, &error);
+      const std::string name = "phone-" + std::to_string(++n) + "-" + entry.type + ".pdu";
+      if (!stored) {
+        set.failures.push_back(name + ": " + error);
+        continue;
+      }
+      set.seeds.push_back(
+          {name, ListedPdu(stored->length, stored->status, phonesim::ToHex(stored->pdu))});
+    }
+  }
+
+  // What we store and send ourselves.
+  struct Made {
+    const char* name;
+    SmsSubmitEncoder encoder;
+  };
+  SmsSubmitEncoder plain{.text = "Ahoj, o siedmej?",
+                         .recipient = "+421905123456",
+                         .service_centre = "+421903333000",
+                         .validity_minutes = 3 * 24 * 60};
+  SmsSubmitEncoder flash = plain;
+  flash.flash = true;
+  flash.status_report = true;
+  flash.recipient = "0905123456";
+  flash.text = "{Pozor} [~] \\ |^ €"_cp;
+  SmsSubmitEncoder part = plain;
+  part.concatenated = true;
+  part.reference = 4660;
+  part.total = 3;
+  part.sequence = 2;
+  part.service_centre = "00421903333000";
+  part.text = std::string(kMaxSmsSeptets - kConcatHeaderSeptets, 'x');
+  const Made made[] = {
+      {"submit-plain.pdu", plain}, {"submit-flash.pdu", flash}, {"submit-part.pdu", part}};
+  SmsReferences references(7);
+  for (const Made& m : made) {
+    const EncodedSmsSubmit encoded = EncodeSmsSubmit(m.encoder, references);
+    if (!encoded.ok) {
+      set.failures.push_back(std::string(m.name) + ": not encoded");
+      continue;
+    }
+    set.seeds.push_back({m.name, ListedPdu(encoded.tpdu_length, 2, PduHex(encoded.octets))});
+  }
+}
+
+// --- contacts as vCards: WriteVCard, and a card as phones write it -------------------------
+
+void VCardSeeds(SeedSet& set, const Scratch&) {
+  ContactRecord full;
+  full.revision = "20040305T090703";
+  full.category = "VIP";
+  full.display_name = "Jana Nováková"_cp;
+  full.name = MakeContactName("Nováková"_cp, "Jana");
+  full.address = MakeContactAddress("Hlavná 1"_cp, "Nitra", "94901", "Slovensko");
+  full.company = "Ďalekohľad s.r.o."_cp;
+  full.tel_home = "037111222";
+  full.tel_work = "037333444";
+  full.tel_cell = "+421905123456";
+  full.tel_fax = "037555666";
+  full.email = "jana@example.sk";
+  full.url = "http://example.sk/?a=1";
+  full.birthday = "19800315";
+  ContactRecord small;
+  small.name = MakeContactName("Kováč"_cp, "");
+  small.tel_cell = "0905111222";
+  small.birthday = std::string(kNoBirthday);
+  ContactRecord odd;
+  odd.name = "a;b;c;d;e";
+  odd.display_name = "x=y\r\nz";
+  odd.tel_home = "+421 (0)905 123 456";
+  set.seeds.push_back({"full.vcf", WriteVCard(full)});
+  set.seeds.push_back({"small.vcf", WriteVCard(small)});
+  set.seeds.push_back({"quoted.vcf", WriteVCard(odd)});
+  set.seeds.push_back(
+      {"phone-2.1.vcf",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+       "Nov=C3=A1kov=C3=A1;Jana\r\nTEL;CELL:+421905123456\r\nTEL;HOME;VOICE:037111222\r\n"
+       "ADR;HOME:;;Hlavn=C3=A1 1;Nitra;;94901;\r\nEMAIL;INTERNET:jana@example.sk\r\n"
+       "item1.URL:http://example.sk\r\nNOTE:folded\r\n  line\r\nEND:VCARD\r\n"});
+}
+
 struct SeedMaker {
   std::string_view target;
   void (*make)(SeedSet&, const Scratch&);
 };
 
 constexpr SeedMaker kMakers[] = {
-    {"dbf_table", DbfSeeds},
-    {"ini_store", IniSeeds},
-    {"local_list", LocalListSeeds},
-    {"reply_parsers", ReplySeeds},
-    {"unicode_decoders", UnicodeSeeds},
-    {"vcalendar", VCalendarSeeds},
+    {"dbf_table", DbfSeeds},       {"ini_store", IniSeeds},  {"local_list", LocalListSeeds},
+    {"reply_parsers", ReplySeeds}, {"sms_pdu", SmsPduSeeds}, {"unicode_decoders", UnicodeSeeds},
+    {"vcalendar", VCalendarSeeds}, {"vcard", VCardSeeds},
 };
 
 }  // namespace
