@@ -1,7 +1,6 @@
-// The command families of tavolictl, in the order `--help` lists them.
+// The command families of tavolictl, in the order `--help` lists them. One family a line, so
+// that families added side by side merge without conflicts.
 #pragma once
-
-#include <array>
 
 #include "cli/frame.h"
 
@@ -9,12 +8,32 @@ namespace tavoli::cli {
 
 void RegisterSimCommands(CLI::App& app, Frame& frame);
 void RegisterAtCommands(CLI::App& app, Frame& frame);
+void RegisterInfoCommands(CLI::App& app, Frame& frame);
+void RegisterNetworksCommands(CLI::App& app, Frame& frame);
+void RegisterPhoneCommands(CLI::App& app, Frame& frame);
+void RegisterPhonebookCommands(CLI::App& app, Frame& frame);
+void RegisterContactsCommands(CLI::App& app, Frame& frame);
+void RegisterCalendarCommands(CLI::App& app, Frame& frame);
+void RegisterObjectCommands(CLI::App& app, Frame& frame);
+void RegisterSmsCommands(CLI::App& app, Frame& frame);
+void RegisterPduCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
 
-inline constexpr std::array<RegisterFn, 3> kCommandFamilies = {
+// clang-format off
+inline constexpr RegisterFn kCommandFamilies[] = {
     RegisterSimCommands,
     RegisterAtCommands,
+    RegisterInfoCommands,
+    RegisterNetworksCommands,
+    RegisterPhoneCommands,
+    RegisterPhonebookCommands,
+    RegisterContactsCommands,
+    RegisterCalendarCommands,
+    RegisterObjectCommands,
+    RegisterSmsCommands,
+    RegisterPduCommands,
     RegisterSettingsCommands,
 };
+// clang-format on
 
 }  // namespace tavoli::cli

@@ -99,9 +99,11 @@ void TerminalUi::ShowProgress(std::string_view text) {
   if (err_is_tty_) {
     std::fprintf(err_, "\r\033[K%s", ForTerminal(text).c_str());
     progress_open_ = !text.empty();
-  } else if (!text.empty()) {
+  } else if (!text.empty() && text != last_progress_) {
+    // Into a log or a pipe: one line for each new text, not one for each repetition.
     std::fprintf(err_, "%s\n", ForTerminal(text).c_str());
   }
+  last_progress_.assign(text);
   std::fflush(err_);
 }
 

@@ -45,6 +45,7 @@ class TerminalUi : public UserInterface {
   std::FILE* in_;
   bool err_is_tty_;
   bool progress_open_ = false;
+  std::string last_progress_;
   std::string last_error_;
 };
 

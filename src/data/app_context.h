@@ -15,13 +15,21 @@
 #include <optional>
 #include <string>
 
+#include "data/calendar_list.h"
+#include "data/held_contacts.h"
+#include "data/local_list.h"
 #include "data/settings.h"
 #include "link/clock.h"
 #include "link/connection.h"
 #include "link/phone_link.h"
 #include "link/serial_port.h"
+#include "services/binary_objects.h"
+#include "services/identity.h"
+#include "services/networks.h"
+#include "services/phonebook_list.h"
 #include "services/sms_list.h"
 #include "services/sms_references.h"
+#include "services/storage_state.h"
 #include "texts/user_interface.h"
 
 namespace tavoli {
@@ -52,11 +60,27 @@ struct AppContext {
 
   // --- What was read from the phone and the local lists: later members go below. ---
 
+  // The phonebooks: PhoneList (FD, SM, ME, ON, AD) and CallsList (MC, RC, DC, LD), each
+  // missing until a view first needs it; what is known of each storage; the object kinds.
+  std::optional<PhoneBookList> phone_list;
+  std::optional<PhoneBookList> calls_list;
+  PhoneBookState phonebooks;
+  BinaryObjectCaps object_caps;
+  // The local phone list, while it is loaded, and the contacts of its table.
+  std::optional<LocalList> local_list;
+  HeldContacts contacts;
   // The SMS view's messages: none until the view first needs them (ReadSmsList fills them),
   // dropped again by the reload command.
   std::optional<SmsList> messages;
   // The message references of the whole run: the first PDU after start-up carries 145.
   SmsReferences sms_references;
+  // The Info view's values: read once (ReadPhoneInfo); the reload clears info_read only,
+  // the texts stay until the next read.
+  PhoneInfo phone_info;
+  // The networks view's three lists; the reload drops them (NetworkLists::Clear).
+  NetworkLists networks;
+  // The organiser read from the phone: none until the calendar view first needs it.
+  std::optional<CalendarList> calendar;
 };
 
 }  // namespace tavoli

@@ -102,7 +102,7 @@ bool SendContact(ContactList& list, VCardObjectStore& store, int index) {
 }
 
 bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterface& ui,
-                         PhoneBookList& rows, bool only_changed, std::optional<IndexRange> range) {
+                         PhoneBookList& rows, bool only_changed, const IndexRange& range) {
   struct Row {
     int index;
     std::size_t position;
@@ -122,7 +122,7 @@ bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterfa
   for (std::size_t k = 0; k < contact_rows.size(); ++k) {
     const Row& row = contact_rows[k];
     if (only_changed && !rows[row.position].changed) continue;
-    if (range && (row.index < range->from || row.index > range->to)) continue;
+    if (!range.Contains(row.index)) continue;
     ui.ShowProgress(std::string(StorageCode(kStorageAD)) + " " + std::to_string(k + 1) + "/" +
                     count + "-" + std::to_string(written));
     if (FindContactRecord(list, row.index) > 0) {

@@ -16,6 +16,7 @@
 #include "data/contact_list.h"
 #include "data/vcard_object_store.h"
 #include "services/phonebook_list.h"
+#include "services/storage_state.h"
 #include "texts/user_interface.h"
 
 namespace tavoli {
@@ -45,18 +46,11 @@ ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& sto
 // when the table has no such contact or the phone did not take the card.
 bool SendContact(ContactList& list, VCardObjectStore& store, int index);
 
-// Indexes chosen in the sending dialog, both included.
-struct IndexRange {
-  std::int32_t from = 0;
-  std::int32_t to = 0;
-};
-
 // Sends the rows of storage AD in ascending index order: those marked changed (or all when
-// not `only_changed`) whose index lies in `range` (every index without one) and whose
-// contact is in the table. Progress "AD position/rows-written"; Esc stops. Returns false
-// when the phone refused a card; that row keeps its changed mark, so it is sent again.
+// not `only_changed`) whose index lies in `range` (every index for an unlimited one) and
+// whose contact is in the table. Progress "AD position/rows-written"; Esc stops. Returns
+// false when the phone refused a card; that row keeps its changed mark, so it is sent again.
 bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterface& ui,
-                         PhoneBookList& rows, bool only_changed,
-                         std::optional<IndexRange> range = std::nullopt);
+                         PhoneBookList& rows, bool only_changed, const IndexRange& range = {});
 
 }  // namespace tavoli

@@ -8,8 +8,15 @@ CommandTable StandardCommandTable() {
   RegisterIdentityCommands(table);
   RegisterStatusCommands(table);
   RegisterNetworkCommands(table);
+  RegisterOperatorCommands(table);
+  RegisterLockCommands(table);
+  RegisterForwardingCommands(table);
+  RegisterSettingCommands(table);
+  RegisterCallCommands(table);
   RegisterPinCommands(table);
   RegisterMessageCommands(table);
+  RegisterPhonebookCommands(table);
+  RegisterObjectCommands(table);
   RegisterChargeCommands(table);
   return table;
 }

@@ -1,5 +1,6 @@
 // The network the phone is on: registration with location area and cell, the operator.
 #include "sim/command_families.h"
+#include "sim/network_search.h"
 #include "sim/registration.h"
 
 namespace phonesim {
@@ -52,6 +53,7 @@ void Cops(const AtCommand& cmd, PhoneState& state, ReplyWriter& reply) {
       return;
     }
     case CommandForm::kTest:
+      return AnswerNetworkSearch(state, reply);
     case CommandForm::kAction:
       return reply.Error();
   }

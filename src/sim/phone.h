@@ -36,6 +36,11 @@ class Phone {
   // The phone hung up the line (fault injection): the device is gone, nothing more comes.
   bool HungUp() const;
 
+  // What the phone holds now (its storages, the messages it sent), for a test that drives
+  // it in process and looks at what the program left in it.
+  PhoneState& state() { return *state_; }
+  const PhoneState& state() const { return *state_; }
+
  private:
   struct Works;  // the command table, the interpreter and the output line
   std::unique_ptr<PhoneState> state_;

@@ -9,6 +9,7 @@
 
 #include "sim/result_codes.h"
 #include "sim/scenario.h"
+#include "sim/settings_state.h"
 #include "sim/sms_storage.h"
 
 namespace phonesim {
@@ -35,6 +36,16 @@ struct SimSession {
   int64_t pin2_valid_until_ms = -1;  // an entered PIN2 opens PIN2 commands until then
 };
 
+// An object that AT^SBNW is writing, segment by segment; it replaces the slot's object when
+// its last segment has come.
+struct ObjectUpload {
+  std::string kind;  // empty: no write under way
+  int index = 0;
+  int segments = 0;
+  int next = 0;  // the segment expected next
+  std::string bytes;
+};
+
 class PhoneState {
  public:
   explicit PhoneState(const Scenario& scenario);
@@ -46,9 +57,12 @@ class PhoneState {
   int operator_format = 0;     // AT+COPS=3,<format>: 0 long name, 1 short, 2 numeric
   bool switched_off = false;   // after AT^SMSO: the phone says nothing more
   int64_t now_ms = 0;          // the time of the command being answered
+  SettingsSession settings;    // the clock and the call in progress
 
   // Later families keep their working state below: the selected phonebook storage
   // (AT+CPBS), the message storages (AT+CPMS), a binary object being written (AT^SBNW).
+  std::string phonebook_storage = "SM";  // AT+CPBS: the storage AT+CPBR and AT+CPBW work on
+  ObjectUpload object_upload;            // AT^SBNW: the segments of an object so far
   SmsState sms;  // the message storages, AT+CPMS's choices, the messages sent
 };
 

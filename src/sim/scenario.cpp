@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "sim/phone_contents.h"
 #include "sim/sms_storage.h"
 
 namespace phonesim {
@@ -80,6 +81,112 @@ static void Bind(Io& io, SimCard& x) {
   io("pin2_tries", x.pin2_tries);
   io("puk2_tries", x.puk2_tries);
   io("pin2_valid_seconds", x.pin2_valid_seconds);
+}
+
+template <class Io>
+static void Bind(Io& io, PhonebookEntry& x) {
+  io("index", x.index);
+  io("number", x.number);
+  io("type", x.type);
+  io("name", x.name);
+}
+
+template <class Io>
+static void Bind(Io& io, PhonebookStorage& x) {
+  io("code", x.code);
+  io("total", x.total);
+  io("number_length", x.number_length);
+  io("name_length", x.name_length);
+  io("entries", x.entries);
+}
+
+template <class Io>
+static void Bind(Io& io, ObjectKind& x) {
+  io("kind", x.kind);
+  io("lowest", x.lowest);
+  io("highest", x.highest);
+}
+
+template <class Io>
+static void Bind(Io& io, BinaryObject& x) {
+  io("kind", x.kind);
+  io("index", x.index);
+  io("hex", HexField{&x.bytes});
+}
+
+template <class Io>
+static void Bind(Io& io, ObjectStore& x) {
+  io("kinds", x.kinds);
+  io("stored", x.stored);
+}
+
+template <class Io>
+static void Bind(Io& io, VisibleNetwork& x) {
+  io("status", x.status);
+  io("name", x.name);
+  io("short_name", x.short_name);
+  io("code", x.code);
+}
+
+template <class Io>
+static void Bind(Io& io, KnownOperator& x) {
+  io("code", x.code);
+  io("name", x.name);
+}
+
+template <class Io>
+static void Bind(Io& io, PreferredOperator& x) {
+  io("position", x.position);
+  io("code", x.code);
+}
+
+template <class Io>
+static void Bind(Io& io, Operators& x) {
+  io("visible", x.visible);
+  io("search_ms", x.search_ms);
+  io("known", x.known);
+  io("preferred_positions", x.preferred_positions);
+  io("preferred", x.preferred);
+}
+
+template <class Io>
+static void Bind(Io& io, Barring& x) {
+  io("facility", x.facility);
+  io("classes", x.classes);
+}
+
+template <class Io>
+static void Bind(Io& io, Locks& x) {
+  io("keypad", x.keypad);
+  io("phone_to_sim", x.phone_to_sim);
+  io("phone_code", x.phone_code);
+  io("fixed_dialling", x.fixed_dialling);
+  io("barring_password", x.barring_password);
+  io("barrings", x.barrings);
+}
+
+template <class Io>
+static void Bind(Io& io, ForwardingRule& x) {
+  io("reason", x.reason);
+  io("class", x.class_bit);
+  io("number", x.number);
+  io("active", x.active);
+  io("time", x.time);
+}
+
+template <class Io>
+static void Bind(Io& io, PhoneSettings& x) {
+  io("clock", x.clock);
+  io("language", x.language);
+  io("ring_tone", x.ring_tone);
+  io("ring_tones", x.ring_tones);
+  io("volume", x.volume);
+  io("tone_playing", x.tone_playing);
+  io("vibration", x.vibration);
+  io("mute", x.mute);
+  io("alert_mode", x.alert_mode);
+  io("locks", x.locks);
+  io("forwarding", x.forwarding);
 }
 
 template <class Io>
@@ -180,6 +287,10 @@ static void Bind(Io& io, Scenario& x) {
   io("status", x.phone.status);
   io("network", x.phone.network);
   io("sim", x.phone.sim);
+  io("phonebooks", x.phone.phonebooks);
+  io("objects", x.phone.objects);
+  io("operators", x.phone.operators);
+  io("settings", x.phone.settings);
   io("messages", x.phone.messages);
   io("faults", x.faults);
 }
@@ -352,6 +463,8 @@ std::string CheckTrigger(const Trigger& t, const std::string& where) {
 
 Scenario DefaultScenario() {
   Scenario s;
+  s.phone.phonebooks = DefaultPhonebooks();
+  s.phone.objects = DefaultObjects();
   s.phone.messages = DefaultMessages();
   return s;
 }
@@ -486,6 +599,8 @@ std::string ValidateScenario(const Scenario& s) {
     }
   }
   if (std::string p = ValidateMessages(s.phone.messages); !p.empty()) return p;
+  if (std::string p = ValidatePhonebooks(s.phone.phonebooks); !p.empty()) return p;
+  if (std::string p = ValidateObjects(s.phone.objects); !p.empty()) return p;
   const SimCard& sim = s.phone.sim;
   for (int tries : {sim.pin_tries, sim.puk_tries, sim.pin2_tries, sim.puk2_tries}) {
     if (tries < 0) return "sim: tries must not be negative";
@@ -512,7 +627,7 @@ std::string ValidateScenario(const Scenario& s) {
     return "faults.hangup: give command or nth, not both";
   }
   if (f.hangup.occurrence < 1) return "faults.hangup.occurrence: counts from 1";
-  return {};
+  return ValidateSettingsScenario(s);
 }
 
 }  // namespace phonesim

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/settings_scenario.h"
+
 namespace phonesim {
 
 // When an event happens: exactly one of the first three is set. Commands count from 1:
@@ -83,6 +85,44 @@ struct SimCard {
   int pin2_tries = 3;
   int puk2_tries = 10;
   int pin2_valid_seconds = 300;  // how long an entered PIN2 opens what needs it
+};
+
+// One filled position of a phonebook storage. The name is kept as the phone keeps it, in
+// the GSM default alphabet ("M{siar" reads Mäsiar: 0x7B is ä); "!" at its end marks a VIP.
+struct PhonebookEntry {
+  int index = 0;
+  std::string number;
+  int type = 129;  // 129 national or unknown, 145 international
+  std::string name;
+};
+
+// A phonebook storage as AT+CPBS selects it: "SM" the SIM's, "ME" the phone's, "FD" the fixed
+// dialling numbers (writing them needs PIN2), "ON" own numbers, "DC", "LD", "MC", "RC" calls.
+struct PhonebookStorage {
+  std::string code;
+  int total = 0;           // positions 1 ... total
+  int number_length = 20;  // the longest number a position takes
+  int name_length = 14;    // the longest name, in GSM characters
+  std::vector<PhonebookEntry> entries;
+};
+
+// The binary objects of the maker's AT^SBNR / AT^SBNW: the kinds with their index ranges as
+// AT^SBNR=? lists them ("bmp", "mid", "vcs", "vcf"), and the objects kept.
+struct ObjectKind {
+  std::string kind;
+  int lowest = 0;
+  int highest = 0;
+};
+
+struct BinaryObject {
+  std::string kind;
+  int index = 0;
+  std::string bytes;  // "hex" in JSON
+};
+
+struct ObjectStore {
+  std::vector<ObjectKind> kinds;
+  std::vector<BinaryObject> stored;
 };
 
 // A concatenation header: part `sequence` of `total` of the long message `reference`.
@@ -146,6 +186,10 @@ struct PhoneData {
   DeviceStatus status;
   Network network;
   SimCard sim;
+  std::vector<PhonebookStorage> phonebooks;  // in the order AT+CPBS=? lists them
+  ObjectStore objects;
+  Operators operators;
+  PhoneSettings settings;
   Messages messages;
 };
 

@@ -63,6 +63,25 @@ unsigned char ReadQuotedByte(std::string_view text, std::size_t& i) {
   return (high < 0 || low < 0) ? 0 : static_cast<unsigned char>(high * 16 + low);
 }
 
+// With `i` just after a quoted three-byte UTF-8 lead, reads the two quoted trail bytes when
+// they are there and form a character of U+0800 to U+FFFF (no surrogate); then advances `i`
+// past them and gives the code unit. Otherwise leaves `i` alone.
+bool QuotedTrail3(std::string_view text, std::size_t& i, unsigned char lead, char16_t& unit) {
+  std::size_t j = i;
+  unsigned char trails[2];
+  for (unsigned char& t : trails) {
+    if (j >= text.size() || text[j] != '=') return false;
+    t = ReadQuotedByte(text, j);
+    if ((t & 0xC0) != 0x80) return false;
+  }
+  const char32_t cp = (char32_t{lead} & 0x0F) << 12 | (char32_t{trails[0]} & 0x3F) << 6 |
+                      (char32_t{trails[1]} & 0x3F);
+  if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  unit = static_cast<char16_t>(cp);
+  i = j;
+  return true;
+}
+
 }  // namespace
 
 unsigned char DecodeUtf8Pair(unsigned char lead, unsigned char trail) {
@@ -97,6 +116,11 @@ std::string DecodeQuotedUtf8(std::string_view text) {
       } else {
         out.push_back(kUnknown);
       }
+    } else if (char16_t unit = 0;
+               byte >= 0xE0 && byte <= 0xEF && QuotedTrail3(text, i, byte, unit)) {
+      // A three-byte character such as "–" or "€": its byte where cp1250 has it, not the
+      // three lead and trail bytes, which would read as three wrong letters.
+      out.push_back(static_cast<char>(Ucs2ToCp1250(unit)));
     } else {
       out.push_back(static_cast<char>(byte));
     }

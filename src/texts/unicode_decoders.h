@@ -28,9 +28,10 @@ unsigned char DecodeUtf8Pair(unsigned char lead, unsigned char trail);
 
 // Returns the cp1250 text of a quoted-printable UTF-8 value, cut to kDecodedTextMax bytes.
 // A character other than "=" is copied; "=XX" is a byte: 0xC3-0xC5 joins the next "=XX" into
-// a pair for DecodeUtf8Pair ("?" when no "=" follows), a byte 0 or a pair that is not two hex
-// digits is "?", and any other byte is copied, so a quoted cp1250 byte survives.
-// "=C3=A1" is "á"; "=E1" is "á" too; "=C3x" is "?x"; "a=4" is "a?".
+// a pair for DecodeUtf8Pair ("?" when no "=" follows), a lead 0xE0-0xEF with two quoted trail
+// bytes is a three-byte character through Ucs2ToCp1250, a byte 0 or a pair that is not two
+// hex digits is "?", and any other byte is copied, so a quoted cp1250 byte survives.
+// "=C3=A1" is "á"; "=E1" is "á" too; "=E2=80=93" is "–"; "=C3x" is "?x"; "a=4" is "a?".
 std::string DecodeQuotedUtf8(std::string_view text);
 
 // Returns the cp1250 byte of one UCS-2 code unit: the byte where cp1250 has the character,

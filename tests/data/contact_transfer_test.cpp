@@ -180,7 +180,7 @@ TEST_F(ContactTransferTest, SendsChangedRowsInIndexOrderWithinTheRange) {
     row.name = "x" + std::to_string(r.index);
     rows_.Insert(row);
   }
-  EXPECT_TRUE(SendContactsToPhone(list, store_, ui_, rows_, true, IndexRange{1, 6}));
+  EXPECT_TRUE(SendContactsToPhone(list, store_, ui_, rows_, true, IndexRange{true, 1, 6}));
   EXPECT_EQ(store_.writes, (std::vector<int>{2, 5}));
   EXPECT_EQ(ui_.progress, (std::vector<std::string>{"AD 1/5-0", "AD 2/5-1", "AD 3/5-1"}));
   EXPECT_EQ(store_.cards[2], WriteVCard(ContactFromTable(list, FindContactRecord(list, 2), 2)));

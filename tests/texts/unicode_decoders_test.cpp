@@ -117,7 +117,14 @@ TEST(DecodeQuotedUtf8, Examples) {
       {"quoted ASCII", "=3D=20x", "= x"},
       {"plain text and cp1250 pass", "Jano Nov\xE1k", "Jano Nov\xE1k"},
       {"mixed", "Pe=C5=A5o =C4=BDub=C3=B4=C5=A1", "Peťo Ľubôš"_cp},
-      {"three-byte UTF-8 stays bytes", "=E2=82=AC", "\xE2\x82\xAC"},
+      {"euro sign", "=E2=82=AC", "€"_cp},
+      {"en dash between words", "a =E2=80=93 b", "a – b"_cp},
+      {"three-byte character cp1250 lacks", "=E2=86=92", "?"},
+      {"three-byte lead with a bad trail", "=E2=41=42",
+       "\xE2"
+       "AB"},
+      {"three-byte lead cut short", "=E2=82", "\xE2\x82"},
+      {"quoted cp1250 bytes that are no UTF-8", "=E8=ED", "\xE8\xED"},
       {"empty", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeQuotedUtf8(c.text), c.expected) << "row: " << c.name;

@@ -1,0 +1,29 @@
+// Text and files as the phonebook, object, contacts and calendar commands of tavolictl move
+// them: lines to standard output in the terminal's encoding, files read whole.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/frame.h"
+
+namespace tavoli::cli {
+
+// Writes cp1250 `lines` (each ending in CR LF, as the program's files have them) to stdout:
+// as UTF-8 with LF line ends, or with --cp1250 byte for byte, so that the output saved to a
+// file is the program's own file format. Returns whether stdout took it all.
+bool PrintLines(const GlobalOptions& options, std::string_view lines);
+
+// Reads the file at `path` whole into `bytes`. On failure returns false with the reason
+// (the path and the system's words) in `error`.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+
+// The cp1250 text of a text file given by the user: taken as it is with --cp1250; else a
+// file that reads as UTF-8 (what `phonebook read` prints) is converted, and any other file
+// is taken as the cp1250 of the program's own files.
+std::string TextFromUser(const GlobalOptions& options, std::string_view bytes);
+
+// True when `bytes` is well-formed UTF-8.
+bool IsUtf8(std::string_view bytes);
+
+}  // namespace tavoli::cli

@@ -1,0 +1,168 @@
+// tavolictl contacts read | contacts import FILE.vcf | contacts export INDEX FILE.vcf, and
+// calendar read: the address book and the organiser.
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/cli_files.h"
+#include "cli/cli_session.h"
+#include "cli/cli_settings.h"
+#include "cli/commands.h"
+#include "data/atomic_file.h"
+#include "data/calendar_texts.h"
+#include "data/calendar_transfer.h"
+#include "data/contact_list.h"
+#include "data/contact_transfer.h"
+#include "data/phone_object_stores.h"
+#include "data/vcard.h"
+#include "texts/cp1250.h"
+#include "texts/message_text.h"
+
+namespace tavoli::cli {
+namespace {
+
+constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
+
+void PrintJson(const nlohmann::ordered_json& json) { std::printf("%s\n", json.dump().c_str()); }
+
+int ReadContacts(const GlobalOptions& options) {
+  CliSession session(options);
+  AppContext& context = session.context();
+  if (!session.Connect()) return kExitFailed;
+  PhoneVCardStore store(context.link, context.object_caps);
+  ContactList& contacts = context.contacts.For(context.settings.local_dbf_path);
+  PhoneBookList rows;
+  const ContactReadResult result = ReadContactsFromPhone(contacts, store, session.ui(), rows);
+  session.ui().EndProgress();
+  if (result.outcome == ContactReadOutcome::kNoVCards) {
+    session.ui().ShowError("The phone keeps no vCard objects");
+    return kExitFailed;
+  }
+  const bool complete = result.outcome == ContactReadOutcome::kComplete;
+  PrintJson({{"cards", result.read},
+             {"positions", result.size},
+             {"complete", complete},
+             {"table", Cp1250ToUtf8(context.settings.local_dbf_path)}});
+  return complete ? kExitOk : kExitFailed;
+}
+
+// Every card of a .vcf file: the text from each BEGIN:VCARD on.
+std::vector<ParsedVCard> CardsOf(std::string_view text) {
+  std::vector<ParsedVCard> cards;
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (std::size_t at = upper.find("BEGIN:VCARD"); at != std::string::npos;
+       at = upper.find("BEGIN:VCARD", at + 1)) {
+    ParsedVCard card = ParseVCard(text.substr(at));
+    if (card.began) cards.push_back(std::move(card));
+  }
+  return cards;
+}
+
+int ImportContacts(const GlobalOptions& options, const std::string& file) {
+  const Settings settings = LoadCliSettings(options);
+  std::string bytes, error;
+  if (!ReadWholeFile(file, bytes, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kExitFailed;
+  }
+  ContactList contacts = OpenContactList(settings.local_dbf_path, false);
+  LoadContacts(contacts);
+  nlohmann::ordered_json indexes = nlohmann::ordered_json::array();
+  for (ParsedVCard& card : CardsOf(bytes)) {
+    card.contact.index = static_cast<std::int16_t>(FreeContactIndex(contacts));
+    const int index = card.contact.index;
+    // Saved one by one: the next free index is the table's.
+    if (!contacts.Insert(std::move(card.contact)) || !SaveContacts(contacts)) {
+      std::fprintf(stderr, "%s\n",
+                   Cp1250ToUtf8(std::string(MessageText(kMessageFileNotCreated)) + ": " +
+                                settings.local_dbf_path)
+                       .c_str());
+      return kExitFailed;
+    }
+    indexes.push_back(index);
+  }
+  PrintJson({{"imported", indexes.size()}, {"indexes", indexes}});
+  return indexes.empty() ? kExitFailed : kExitOk;
+}
+
+int ExportContact(const GlobalOptions& options, int index, const std::string& file) {
+  const Settings settings = LoadCliSettings(options);
+  ContactList contacts = OpenContactList(settings.local_dbf_path, false);
+  LoadContacts(contacts);
+  const std::int32_t record = FindContactRecord(contacts, index);
+  if (record <= 0) {
+    std::fprintf(stderr, "the contacts table holds no contact %d\n", index);
+    return kExitFailed;
+  }
+  if (!ReplaceFileContents(file, WriteVCard(ContactFromTable(contacts, record, index)))) {
+    std::fprintf(
+        stderr, "%s\n",
+        Cp1250ToUtf8(std::string(MessageText(kMessageFileNotCreated)) + ": " + file).c_str());
+    return kExitFailed;
+  }
+  PrintJson({{"exported", index}, {"file", file}});
+  return kExitOk;
+}
+
+int ReadOrganiser(const GlobalOptions& options) {
+  CliSession session(options);
+  AppContext& context = session.context();
+  if (!session.Connect()) return kExitFailed;
+  PhoneCalendarStore store(context.link, context.object_caps);
+  CalendarList calendar;
+  const CalendarReadResult result = ReadCalendar(calendar, store);
+  session.ui().EndProgress();
+  if (result == CalendarReadResult::kNoOrganiser) {
+    session.ui().ShowError("The phone keeps no organiser objects");
+    return kExitFailed;
+  }
+  std::string lines;
+  for (const CalendarEntry& entry : calendar) lines += CalendarExportLine(entry);
+  if (!PrintLines(options, lines)) return kExitFailed;
+  return result == CalendarReadResult::kComplete ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void RegisterContactsCommands(CLI::App& app, Frame& frame) {
+  auto* contacts = app.add_subcommand("contacts", "the address book and the contacts table");
+  contacts->require_subcommand(1);
+  contacts
+      ->add_subcommand("read", "read the phone's cards into the contacts table (replaced whole)")
+      ->callback([&frame] { frame.action = [&frame] { return ReadContacts(frame.options); }; });
+
+  auto import_file = std::make_shared<std::string>();
+  auto* import = contacts->add_subcommand("import", "add the cards of a .vcf file to the table");
+  import->add_option("FILE", *import_file, "a .vcf file")->required();
+  import->callback([&frame, import_file] {
+    frame.action = [&frame, import_file] { return ImportContacts(frame.options, *import_file);
+};
+}  // namespace tavoli::cli
+);
+
+struct ExportArgs {
+  int index = 0;
+  std::string file;
+};
+auto export_args = std::make_shared<ExportArgs>();
+auto* exp = contacts->add_subcommand("export", "write the table's contact INDEX as a card");
+exp->add_option("INDEX", export_args->index, "the contact's index")->required();
+exp->add_option("FILE", export_args->file, "the .vcf file to write")->required();
+exp->callback([&frame, export_args] {
+  frame.action = [&frame, export_args] {
+    return ExportContact(frame.options, export_args->index, export_args->file);
+  };
+});
+}
+
+void RegisterCalendarCommands(CLI::App& app, Frame& frame) {
+  auto* calendar = app.add_subcommand("calendar", "the phone's organiser");
+  calendar->require_subcommand(1);
+  calendar->add_subcommand("read", "read the organiser and print its export lines")
+      ->callback([&frame] { frame.action = [&frame] { return ReadOrganiser(frame.options); }; });
+}
+
+}  // namespace tavoli::cli

@@ -1,0 +1,133 @@
+// tavolictl object read|write|erase bmp|mid|vcs|vcf INDEX [FILE]: the phone's binary objects.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_files.h"
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "data/atomic_file.h"
+#include "services/binary_objects.h"
+#include "texts/message_text.h"
+
+namespace tavoli::cli {
+namespace {
+
+constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
+// What the program's windows and readers hold of one object: organiser entries are short.
+constexpr std::size_t kCalendarCapacity = 15000;
+constexpr std::size_t kObjectCapacity = 20000;
+
+enum class Verb { kRead, kWrite, kErase };
+
+struct ObjectArgs {
+  std::string kind;
+  int index = 0;
+  std::string file;
+};
+
+// The phone must have the maker's commands and the kind; says why not when it lacks them.
+bool KindThere(CliSession& session, BinaryObjectType type) {
+  AppContext& context = session.context();
+  if (!context.link.ExtendedCommands()) {
+    session.ui().ShowError("The phone does not offer the maker's commands (AT^S...)");
+    return false;
+  }
+  if (!context.object_caps.Has(type)) ProbeBinaryObjects(context.link, context.object_caps);
+  if (!context.object_caps.Has(type)) {
+    session.ui().ShowError("The phone keeps no objects of this kind");
+    return false;
+  }
+  return true;
+}
+
+int Run(const GlobalOptions& options, Verb verb, const ObjectArgs& args) {
+  const std::optional<BinaryObjectType> type = BinaryObjectTypeFromName(args.kind);
+  if (!type) {
+    std::fprintf(stderr, "unknown kind: %s (bmp mid vcs vcf)\n", args.kind.c_str());
+    return kExitUsage;
+  }
+  if (verb == Verb::kWrite && args.file.empty()) {
+    std::fprintf(stderr, "object write needs the FILE to send\n");
+    return kExitUsage;
+  }
+  CliSession session(options);
+  AppContext& context = session.context();
+  std::string bytes, error;
+  if (verb == Verb::kWrite) {
+    if (!ReadWholeFile(args.file, bytes, error)) {
+      session.ui().ShowError(error);
+      return kExitFailed;
+    }
+    // An empty write is the phone's erase: an empty file must not empty the slot.
+    if (bytes.empty()) {
+      session.ui().ShowError(args.file + ": the file is empty; use object erase to empty a slot");
+      return kExitFailed;
+    }
+  }
+  if (!session.Connect() || !KindThere(session, *type)) return kExitFailed;
+  PhoneLink& link = context.link;
+
+  switch (verb) {
+    case Verb::kRead: {
+      std::vector<char> buffer(*type == BinaryObjectType::kVcs ? kCalendarCapacity
+                                                               : kObjectCapacity);
+      const std::size_t n = ReadBinaryObject(link, context.object_caps, *type, args.index, buffer);
+      session.ui().EndProgress();
+      if (!link.LastOk()) return kExitFailed;  // the engine has told why
+      const std::string_view object(buffer.data(), n);
+      if (!args.file.empty()) {
+        if (!ReplaceFileContents(args.file, object)) {
+          session.ui().ShowError(std::string(MessageText(kMessageFileNotCreated)) + ": " +
+                                 args.file);
+          return kExitFailed;
+        }
+        return kExitOk;
+      }
+      const bool written = std::fwrite(object.data(), 1, object.size(), stdout) == object.size();
+      return std::fflush(stdout) == 0 && written ? kExitOk : kExitFailed;
+    }
+    case Verb::kWrite: {
+      bool succeeded = false;
+      WriteBinaryObject(link, context.object_caps, *type, args.index, bytes, &succeeded);
+      session.ui().EndProgress();
+      return succeeded ? kExitOk : kExitFailed;
+    }
+    case Verb::kErase:
+      WriteBinaryObject(link, context.object_caps, *type, args.index, {});
+      return link.LastOk() ? kExitOk : kExitFailed;
+  }
+  return kExitFailed;
+}
+
+}  // namespace
+
+void RegisterObjectCommands(CLI::App& app, Frame& frame) {
+  auto* object = app.add_subcommand(
+      "object", "the phone's logos (bmp), melodies (mid), organiser (vcs) and cards (vcf)");
+  object->require_subcommand(1);
+  const struct {
+    const char* name;
+    Verb verb;
+    const char* help;
+    const char* file_help;
+  } verbs[] = {
+      {"read", Verb::kRead, "read an object into FILE (or to stdout)", "where it goes"},
+      {"write", Verb::kWrite, "send FILE as the object at INDEX", "what goes"},
+      {"erase", Verb::kErase, "empty the slot at INDEX", nullptr},
+  };
+  for (const auto& v : verbs) {
+    auto* sub = object->add_subcommand(v.name, v.help);
+    auto args = std::make_shared<ObjectArgs>();
+    sub->add_option("KIND", args->kind, "bmp, mid, vcs or vcf")->required();
+    sub->add_option("INDEX", args->index, "the slot")->required();
+    if (v.file_help != nullptr) sub->add_option("FILE", args->file, v.file_help);
+    const Verb verb = v.verb;
+    sub->callback([&frame, args, verb] {
+      frame.action = [&frame, args, verb] { return Run(frame.options, verb, *args); };
+    });
+  }
+}
+
+}  // namespace tavoli::cli

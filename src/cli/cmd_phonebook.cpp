@@ -1,0 +1,184 @@
+// tavolictl phonebook read [CODE...] | phonebook write FILE CODE... [--range A-B]
+#include <cctype>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_files.h"
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "data/local_list.h"
+#include "data/phone_contacts.h"
+#include "data/phonebook_roads.h"
+#include "link/field_tokenizer.h"
+#include "services/phonebook_storage.h"
+#include "texts/message_text.h"
+
+namespace tavoli::cli {
+namespace {
+
+constexpr int kMessageStorageNotSupported = 12;  // "Požadovaný zoznam nie je podporovaný"
+
+// The storages of the codes given, in their order; -1 in `unknown` names the first that is
+// none of the nine (or, for a sending, none of those the phone list sends).
+std::vector<int> StoragesOf(const std::vector<std::string>& codes, StorageSet allowed,
+                            std::string* unknown) {
+  std::vector<int> storages;
+  for (const std::string& code : codes) {
+    std::string upper = code;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int storage = StorageFromCode(upper);
+    if (storage < 0 || (allowed & StorageBit(storage)) == 0) {
+      *unknown = code;
+      return {};
+    }
+    storages.push_back(storage);
+  }
+  return storages;
+}
+
+bool IsCallsStorage(int storage) { return (kCallsListStorages & StorageBit(storage)) != 0; }
+
+int RunRead(const GlobalOptions& options, const std::vector<std::string>& codes) {
+  std::string unknown;
+  const std::vector<int> storages = StoragesOf(codes, 0x1FF, &unknown);
+  if (!unknown.empty()) {
+    std::fprintf(stderr, "unknown storage: %s (FD SM ME ON DC LD MC RC AD)\n", unknown.c_str());
+    return kExitUsage;
+  }
+  CliSession session(options);
+  AppContext& context = session.context();
+  if (!session.Connect()) return kExitFailed;
+
+  bool failed = false;
+  std::vector<int> read;
+  if (storages.empty()) {
+    ReadPhoneListView(context);
+    read = PhoneListViewStorages(context.settings);
+  } else {
+    EnsureSupportedStorages(context);
+    PhoneContacts contacts(context);
+    const PhonebookAccess access{context.connection, context.phonebooks, context.object_caps,
+                                 &contacts};
+    for (int storage : storages) {
+      if (!context.phonebooks.IsSupported(storage)) {
+        session.ui().ShowError(std::string(MessageText(kMessageStorageNotSupported)) + ": " +
+                               std::string(StorageCode(storage)));
+        failed = true;
+        continue;
+      }
+      std::optional<PhoneBookList>& list =
+          IsCallsStorage(storage) ? context.calls_list : context.phone_list;
+      if (!list) {
+        list.emplace(IsCallsStorage(storage) ? PhoneBookOrder::kCallsList
+                                             : PhoneBookOrder::kPhoneList);
+      }
+      ReadStorageIfNeeded(access, *list, storage);
+      read.push_back(storage);
+    }
+  }
+  session.ui().EndProgress();
+  // A reading cut short printed what it had, but the listing is not the phone's whole.
+  for (int storage : read) {
+    const StorageState& s = context.phonebooks[storage];
+    if (s.read && !s.read_to_end) failed = true;
+  }
+
+  // Entries without a name show the one the lists know for their number, as the views do.
+  const LocalList local =
+      OpenLocalList(context.settings.local_list_path, context.settings.local_dbf_path, nullptr);
+  const NameSources names{context.phone_list ? &*context.phone_list : nullptr, &local.entries};
+  std::ostringstream lines;
+  if (context.phone_list) ExportPhoneList(*context.phone_list, names, lines);
+  if (context.calls_list) ExportPhoneList(*context.calls_list, names, lines);
+  if (!PrintLines(options, lines.str())) return kExitFailed;
+  return failed || !context.connection.Connected() ? kExitFailed : kExitOk;
+}
+
+struct WriteArgs {
+  std::string file;
+  std::vector<std::string> codes;
+  std::string range;
+};
+
+int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
+  std::string unknown;
+  const StorageSet sendable = StorageBit(kStorageFD) | StorageBit(kStorageSM) |
+                              StorageBit(kStorageME) | StorageBit(kStorageON) |
+                              StorageBit(kStorageAD);
+  const std::vector<int> storages = StoragesOf(args.codes, sendable, &unknown);
+  if (!unknown.empty()) {
+    std::fprintf(stderr, "not a storage that can be sent: %s (FD SM ME ON AD)\n", unknown.c_str());
+    return kExitUsage;
+  }
+  IndexRange range;
+  if (!args.range.empty()) {
+    const Range r = ParseRange(args.range);
+    if (r.first <= 0 || r.last < r.first) {
+      std::fprintf(stderr, "--range wants A-B with 1 <= A <= B, not %s\n", args.range.c_str());
+      return kExitUsage;
+    }
+    range = IndexRange{true, r.first, r.last};
+  }
+
+  CliSession session(options);
+  AppContext& context = session.context();
+  std::string bytes, error;
+  if (!ReadWholeFile(args.file, bytes, error)) {
+    session.ui().ShowError(error);
+    return kExitFailed;
+  }
+  PhoneBookList list(PhoneBookOrder::kPhoneList);
+  ReadLocalListText(TextFromUser(options, bytes), list);
+  StorageSet set = 0;
+  for (int storage : storages) set |= StorageBit(storage);
+  // The file holds no contacts (the list format leaves them to the table): AD sends the
+  // cards of the contacts table.
+  if ((set & StorageBit(kStorageAD)) != 0) {
+    context.contacts.AddContactRows(context.settings.local_dbf_path, list);
+  }
+  if (!session.Connect()) return kExitFailed;
+  // A storage the phone lacks would be reported and skipped; say so before sending any.
+  EnsureSupportedStorages(context);
+  for (int storage : storages) {
+    if (!context.phonebooks.IsSupported(storage)) {
+      session.ui().ShowError(std::string(MessageText(kMessageStorageNotSupported)) + ": " +
+                             std::string(StorageCode(storage)));
+      return kExitFailed;
+    }
+  }
+  const bool sent = SendPhonebook(context, &list, set, /*only_changed=*/false, range);
+  session.ui().EndProgress();
+  return sent ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void RegisterPhonebookCommands(CLI::App& app, Frame& frame) {
+  auto* phonebook = app.add_subcommand("phonebook", "read or send the phone's phonebooks");
+  phonebook->require_subcommand(1);
+
+  auto* read = phonebook->add_subcommand(
+      "read",
+      "read storages (default: those of the phone list view) and print them as local-list "
+      "lines (UTF-8 with LF; with --cp1250 the list file's own bytes)");
+  auto codes = std::make_shared<std::vector<std::string>>();
+  read->add_option("CODE", *codes, "storages: FD SM ME ON DC LD MC RC AD");
+  read->callback([&frame, codes] {
+    frame.action = [&frame, codes] { return RunRead(frame.options, *codes); };
+  });
+
+  auto* write = phonebook->add_subcommand(
+      "write",
+      "send every entry of FILE (local-list lines) of the storages given; positions the file "
+      "does not hold are deleted (within --range)");
+  auto args = std::make_shared<WriteArgs>();
+  write->add_option("FILE", args->file, "a local-list file")->required();
+  write->add_option("CODE", args->codes, "storages: FD SM ME ON AD")->required();
+  write->add_option("--range", args->range, "only indexes A to B, both included");
+  write->callback(
+      [&frame, args] { frame.action = [&frame, args] { return RunWrite(frame.options, *args); }; });
+}
+
+}  // namespace tavoli::cli

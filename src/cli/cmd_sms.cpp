@@ -1,0 +1,194 @@
+// tavolictl sms list | sms send|store --to N --text T [...] | sms delete --storage SM|ME INDEX...
+// The SMS view's work from the command line: the export lines of every message, the SMS
+// dialog's store and send, and the view's delete.
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_session.h"
+#include "cli/cli_text.h"
+#include "cli/commands.h"
+#include "cli/sms_submit_options.h"
+#include "services/phonebook_lookup.h"
+#include "services/sms_reading.h"
+#include "services/sms_sending.h"
+#include "texts/cp1250.h"
+#include "texts/message_text.h"
+
+namespace tavoli::cli {
+namespace {
+
+constexpr int kMessageStoringTitle = 20;  // "Ukladanie SMS"
+constexpr int kMessageSendingTitle = 21;  // "Odosielanie SMS"
+constexpr int kMessageStored = 22;        // "Správa bola úspešne uložená"
+constexpr int kMessageSent = 23;          // "Správa bola úspešne odeslaná"
+constexpr int kMessageStoreFailed = 24;   // "Chyba pri ukladaní správy!"
+constexpr int kMessageSendFailed = 25;    // "Chyba pri odosielaní správy!"
+
+// Reads both storages into the context's message list, inside the busy box as the view does.
+bool ReadMessages(AppContext& context) {
+  SmsList& list = context.messages.emplace();
+  context.connection.ShowBusyBox();
+  const bool read = ReadSmsList(context.link, list);
+  context.connection.HideBusyBox();
+  return read;
+}
+
+int List(const GlobalOptions& o) {
+  CliSession session(o);
+  if (!session.Connect()) return kExitFailed;
+  AppContext& context = session.context();
+  const bool read = ReadMessages(context);
+  // The phone list is not read for this; a name found nowhere is the number itself.
+  const NameSources names;
+  std::string out;
+  for (const SmsMessage& message : *context.messages) {
+    std::string line = SmsExportLine(message, NameForNumber(message.address, names));
+    // The export file's CR LF; on standard output a line ends as lines do here.
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
+      line.resize(line.size() - 2);
+    }
+    out += OutputText(o, line);
+    out += '\n';
+  }
+  std::cout << out << std::flush;
+  return read ? kExitOk : kExitFailed;
+}
+
+int Submit(const GlobalOptions& o, SmsSendMode mode, const SmsSubmitOptions& options) {
+  CliSession session(o);
+  std::string error;
+  std::optional<SmsSendRequest> request =
+      SmsRequestFrom(options, o, session.context().settings, error);
+  if (!request) {
+    std::cerr << OutputText(o, error) << "\n";
+    return kExitFailed;
+  }
+  if (!session.Connect()) return kExitFailed;
+  AppContext& context = session.context();
+  // As the SMS dialog offers it when it opens: the centre the phone keeps.
+  if (options.smsc.empty()) request->service_centre = ReadServiceCentre(context.link);
+  context.connection.ShowBusyBox();
+  const bool done = SendSms(context.link, context.sms_references, mode, *request);
+  context.connection.HideBusyBox();
+  const bool store = mode == SmsSendMode::kStore;
+  if (!done) {
+    session.ui().ShowMessage(MessageText(store ? kMessageStoringTitle : kMessageSendingTitle),
+                             MessageText(store ? kMessageStoreFailed : kMessageSendFailed));
+    return kExitFailed;
+  }
+  std::cout << OutputText(o, MessageText(store ? kMessageStored : kMessageSent)) << "\n";
+  return kExitOk;
+}
+
+std::string PlaceText(SmsPartLocation place) {
+  return std::string(SmsStorageName(place.storage)) + " " + std::to_string(place.index);
+}
+
+// The message of the list that lies at `place`: an ordinary message there, or the long
+// message one of whose parts is there.
+const SmsMessage* MessageAt(const SmsList& list, SmsPartLocation place) {
+  for (const SmsMessage& message : list) {
+    const std::vector<SmsPartLocation> places = SmsDeletionTargets(message);
+    if (std::find(places.begin(), places.end(), place) != places.end()) return &message;
+  }
+  return nullptr;
+}
+
+int Delete(const GlobalOptions& o, SmsStorage storage, const std::vector<int>& indices) {
+  CliSession session(o);
+  if (!session.Connect()) return kExitFailed;
+  AppContext& context = session.context();
+  // The list tells which indices are parts of one long message, all of which go together,
+  // each from its own storage.
+  ReadMessages(context);
+  SmsList& list = *context.messages;
+  std::vector<SmsPartLocation> deleted;
+  bool all_deleted = true;
+  for (int index : indices) {
+    const SmsPartLocation place{storage, index};
+    if (std::find(deleted.begin(), deleted.end(), place) != deleted.end()) {
+      std::cout << OutputText(o, "Správa "_cp) << PlaceText(place)
+                << OutputText(o, " je už vymazaná"_cp) << "\n";
+      continue;
+    }
+    const SmsMessage* message = MessageAt(list, place);
+    if (message == nullptr) {
+      std::cerr << OutputText(o, "Správa "_cp) << PlaceText(place)
+                << OutputText(o, " nie je v telefóne"_cp) << "\n";
+      all_deleted = false;
+      continue;
+    }
+    const std::vector<SmsPartLocation> places = SmsDeletionTargets(*message);
+    context.connection.ShowBusyBox();
+    const bool done = DeleteSms(context.link, *message);
+    context.connection.HideBusyBox();
+    if (!done) {
+      std::cerr << OutputText(o, "Správu "_cp) << PlaceText(place)
+                << OutputText(o, " nie je možné vymazať"_cp) << "\n";
+      all_deleted = false;
+      continue;
+    }
+    std::string parts;
+    if (places.size() > 1) {
+      parts = " (";
+      for (std::size_t i = 0; i < places.size(); ++i) {
+        parts += (i ? ", " : "") + PlaceText(places[i]);
+      }
+      parts += ")";
+    }
+    std::cout << OutputText(o, "Správa "_cp) << PlaceText(place) << OutputText(o, " je vymazaná"_cp)
+              << parts << "\n";
+    deleted.insert(deleted.end(), places.begin(), places.end());
+    // The view drops the message without reading the phone again.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (&list[i] == message) {
+        list.RemoveAt(i);
+        break;
+      }
+    }
+  }
+  return all_deleted ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void RegisterSmsCommands(CLI::App& app, Frame& frame) {
+  auto* sms = app.add_subcommand("sms", "short messages in the phone");
+  sms->require_subcommand(1);
+
+  sms->add_subcommand("list", "read both storages and print the export line of each message")
+      ->callback([&frame] { frame.action = [&frame] { return List(frame.options); }; });
+
+  for (const SmsSendMode mode : {SmsSendMode::kSend, SmsSendMode::kStore}) {
+    const bool send = mode == SmsSendMode::kSend;
+    auto* command = sms->add_subcommand(
+        send ? "send" : "store",
+        send ? "send a message (AT+CMGS)" : "store a message in the phone as unsent (AT+CMGW)");
+    auto options = std::make_shared<SmsSubmitOptions>();
+    AddSmsSubmitOptions(command, *options, /*smsc_required=*/false);
+    command->callback([&frame, mode, options] {
+      frame.action = [&frame, mode, options] { return Submit(frame.options, mode, *options); };
+    });
+  }
+
+  auto* erase = sms->add_subcommand(
+      "delete", "delete messages by storage index (a long message with all its parts)");
+  auto storage = std::make_shared<std::string>();
+  auto indices = std::make_shared<std::vector<int>>();
+  erase->add_option("--storage", *storage, "SM (the SIM) or ME (the phone)")
+      ->required()
+      ->check(CLI::IsMember({"SM", "ME"}));
+  erase->add_option("INDEX", *indices, "storage indices, as the export lines give them")
+      ->required()
+      ->check(CLI::PositiveNumber);
+  erase->callback([&frame, storage, indices] {
+    frame.action = [&frame, storage, indices] {
+      return Delete(frame.options, *storage == "ME" ? SmsStorage::kMe : SmsStorage::kSm, *indices);
+    };
+  });
+}
+
+}  // namespace tavoli::cli

@@ -1,0 +1,80 @@
+#include "cli/sms_submit_options.h"
+
+#include "cli/cli_text.h"
+#include "texts/cp1250.h"
+
+namespace tavoli::cli {
+namespace {
+
+constexpr std::int32_t kMinutesPerHour = 60;
+constexpr std::int32_t kMinutesPerDay = 24 * 60;
+
+// The characters a number's semi-octets can carry.
+bool IsNumberDigit(char c) {
+  return (c >= '0' && c <= '9') || c == '*' || c == '#' || c == 'a' || c == 'b' || c == 'c';
+}
+
+const CLI::Validator& PhoneNumber() {
+  static const CLI::Validator validator(
+      [](std::string& value) -> std::string {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+          if (i == 0 && value[i] == '+') continue;
+          if (!IsNumberDigit(value[i])) {
+            return "a phone number has an optional + and then digits, * # a b c only: " + value;
+          }
+        }
+        return {};
+      },
+      "NUMBER");
+  return validator;
+}
+
+}  // namespace
+
+void AddSmsSubmitOptions(CLI::App* command, SmsSubmitOptions& options, bool smsc_required) {
+  command->add_option("--to", options.to, "recipient number, e.g. +421900000001")
+      ->required()
+      ->check(PhoneNumber());
+  command->add_option("--text", options.text, "message text (longer texts go as several parts)")
+      ->required();
+  auto* smsc = command
+                   ->add_option("--smsc", options.smsc,
+                                smsc_required ? "service centre number"
+                                              : "service centre number (default: the phone's)")
+                   ->check(PhoneNumber());
+  if (smsc_required) smsc->required();
+  command->add_flag("--flash", options.flash, "a flash message, shown at once and not stored");
+  command->add_flag("--report", options.report, "ask for a delivery report");
+  command
+      ->add_option("--validity-minutes", options.validity_minutes,
+                   "validity period in minutes (default: the SMS dialog's, from the profile)")
+      ->check(CLI::NonNegativeNumber);
+}
+
+std::int32_t SettingsSmsValidityMinutes(const Settings& settings) {
+  const std::int32_t count = settings.sms_validity_count;
+  if (settings.sms_options.validity_hours) return count * kMinutesPerHour;
+  if (settings.sms_options.validity_minutes) return count;
+  return count * kMinutesPerDay;
+}
+
+std::optional<SmsSendRequest> SmsRequestFrom(const SmsSubmitOptions& options,
+                                             const GlobalOptions& global, const Settings& settings,
+                                             std::string& error) {
+  auto in = [&](const std::string& s) { return InputText(global, s); };
+  SmsSendRequest request;
+  request.text = in(options.text);
+  if (request.text.size() > kMaxSmsTextLength) {
+    error = std::string("Text správy je dlhší ako 760 znakov"_cp);
+    return std::nullopt;
+  }
+  request.recipient = in(options.to);
+  request.service_centre = in(options.smsc);
+  request.flash = options.flash;
+  request.status_report = options.report;
+  request.validity_minutes =
+      options.validity_minutes.value_or(SettingsSmsValidityMinutes(settings));
+  return request;
+}
+
+}  // namespace tavoli::cli

@@ -1,0 +1,104 @@
+#include "data/phonebook_roads.h"
+
+#include "data/phone_contacts.h"
+#include "services/phonebook_commands.h"
+#include "texts/message_text.h"
+
+namespace tavoli {
+namespace {
+
+constexpr int kMessagePhoneListHeading = 49;  // "Zoznam z telefónu"
+
+PhonebookAccess AccessOf(AppContext& context, ContactStorage* contacts) {
+  return PhonebookAccess{context.connection, context.phonebooks, context.object_caps, contacts};
+}
+
+}  // namespace
+
+std::vector<int> PhoneListViewStorages(const Settings& settings) {
+  std::vector<int> storages;
+  if (!settings.no_load_on) storages.push_back(kStorageON);
+  storages.push_back(kStorageME);
+  if (!settings.no_load_fd) storages.push_back(kStorageFD);
+  storages.push_back(kStorageSM);
+  storages.push_back(kStorageAD);
+  return storages;
+}
+
+std::vector<int> CallsViewStorages() { return {kStorageMC, kStorageRC, kStorageDC, kStorageLD}; }
+
+bool EnsureSupportedStorages(AppContext& context) {
+  if (context.phonebooks.supported_storages() != 0) return true;
+  if (!context.connection.Connect()) return false;
+  QuerySupportedStorages(context.link, context.phonebooks, context.object_caps);
+  return true;
+}
+
+bool ReadPhoneListView(AppContext& context, ContactStorage* contacts) {
+  if (!EnsureSupportedStorages(context)) return false;
+  if (!context.phone_list) context.phone_list.emplace(PhoneBookOrder::kPhoneList);
+  PhonebookAccess access = AccessOf(context, contacts);
+  StorageSet read = 0;
+  for (int storage : PhoneListViewStorages(context.settings)) {
+    if (ReadStorageIfNeeded(access, *context.phone_list, storage)) read |= StorageBit(storage);
+  }
+  if (read != 0 && context.local_list) {
+    CopyReadStoragesToLocal(*context.phone_list, context.phonebooks, read, *context.local_list);
+  }
+  return read != 0;
+}
+
+bool ReadPhoneListView(AppContext& context) {
+  PhoneContacts contacts(context);
+  return ReadPhoneListView(context, &contacts);
+}
+
+bool ReadCallsView(AppContext& context) {
+  if (!EnsureSupportedStorages(context)) return false;
+  if (!context.calls_list) context.calls_list.emplace(PhoneBookOrder::kCallsList);
+  PhonebookAccess access = AccessOf(context, nullptr);
+  bool read = false;
+  for (int storage : CallsViewStorages()) {
+    read = ReadStorageIfNeeded(access, *context.calls_list, storage) || read;
+  }
+  return read;
+}
+
+std::string PhoneListHeading(const AppContext& context) {
+  const std::size_t entries = context.phone_list ? context.phone_list->size() : 0;
+  return std::string(MessageText(kMessagePhoneListHeading)) + " (" + std::to_string(entries) + ")";
+}
+
+void ForgetPhonebooks(AppContext& context) {
+  context.phone_list.reset();
+  context.calls_list.reset();
+  context.phonebooks.Clear();
+}
+
+void ForgetDialledNumbers(AppContext& context) {
+  context.calls_list.reset();
+  for (int storage : CallsViewStorages()) context.phonebooks.Forget(storage);
+}
+
+bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
+                   const IndexRange& range, ContactStorage* contacts) {
+  if (list == nullptr || !context.connection.Connect()) return false;
+  PhonebookAccess access = AccessOf(context, contacts);
+  bool all = true;
+  for (int storage : {kStorageFD, kStorageSM, kStorageME, kStorageON, kStorageAD}) {
+    if ((storages & StorageBit(storage)) == 0) continue;
+    all = WriteWithAccessCodes(
+              context.connection,
+              [&] { return WriteStorage(access, list, storage, only_changed, range); }) &&
+          all;
+  }
+  return all;
+}
+
+bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
+                   const IndexRange& range) {
+  PhoneContacts contacts(context);
+  return SendPhonebook(context, list, storages, only_changed, range, &contacts);
+}
+
+}  // namespace tavoli

@@ -1,0 +1,58 @@
+// The phonebook roads of the views and commands: what the phone list view and the calls
+// view read when they are painted, what the deletion of the dialled numbers leaves to read
+// again, and the sending of a phonebook to the phone.
+//
+//   if (ReadPhoneListView(context)) Repaint();             // connects on demand
+//   SendPhonebook(context, &*context.phone_list, StorageBit(kStorageSM), true, {});
+//
+// Storage AD (the vCards) goes through the context's contacts (PhoneContacts); the forms
+// with a `contacts` argument take another carrier, and null leaves AD out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/app_context.h"
+#include "services/phonebook_storage.h"
+
+namespace tavoli {
+
+// The storages the phone list view reads, in its order: ON (unless NoLoadON), ME, FD
+// (unless NoLoadFD), SM and AD.
+std::vector<int> PhoneListViewStorages(const Settings& settings);
+// The storages of the calls view, in its order: MC, RC, DC, LD.
+std::vector<int> CallsViewStorages();
+
+// Asks the phone which storages it has, connecting first, unless it was asked already.
+// Returns false when it was not asked and the connection failed.
+bool EnsureSupportedStorages(AppContext& context);
+
+// The phone list view's reading: connects and asks the storages when not known yet,
+// creates the phone list, and reads each of the view's storages not read yet. When one was
+// read and the local list is loaded, the storages read to the end replace their entries in
+// the local list. Returns whether a storage was read.
+bool ReadPhoneListView(AppContext& context, ContactStorage* contacts);
+bool ReadPhoneListView(AppContext& context);
+// The same for the calls view and the calls list.
+bool ReadCallsView(AppContext& context);
+// The phone list view's heading: "Zoznam z telefónu (<entries>)".
+std::string PhoneListHeading(const AppContext& context);
+
+// The reload's part for the phonebooks: the phone list and the calls list are dropped and
+// every storage, the supported set included, is forgotten, so that the views read again.
+void ForgetPhonebooks(AppContext& context);
+
+// After the phone deleted its dialled numbers (AT^SDLD): the calls list is dropped and the
+// four calls storages count as unread, so that the calls view reads them again.
+void ForgetDialledNumbers(AppContext& context);
+
+// Sends `list` to the phone: each storage of `storages`, in the order FD, SM, ME, ON, AD,
+// with WriteStorage inside WriteWithAccessCodes, which asks for PIN, PIN2 or PUK when the
+// phone wants one. Nothing happens without a list or when the connection fails. Returns
+// whether every storage was written.
+bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
+                   const IndexRange& range, ContactStorage* contacts);
+bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
+                   const IndexRange& range);
+
+}  // namespace tavoli

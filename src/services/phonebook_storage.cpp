@@ -1,0 +1,165 @@
+#include "services/phonebook_storage.h"
+
+#include "link/phone_link.h"
+#include "services/phonebook_commands.h"
+#include "texts/message_text.h"
+#include "texts/user_interface.h"
+
+namespace tavoli {
+namespace {
+
+constexpr std::size_t kReadProgressMax = 15;
+constexpr std::size_t kWriteProgressMax = 20;
+constexpr int kMessageStorageNotSupported = 12;  // "Požadovaný zoznam nie je podporovaný"
+constexpr int kPauseBeforeReadMs = 100;          // lets the busy box show before the phone work
+
+std::string Cut(std::string text, std::size_t max) {
+  if (text.size() > max) text.resize(max);
+  return text;
+}
+
+}  // namespace
+
+std::string ReadProgressText(std::string_view code, int found, int used) {
+  return Cut(std::string(code) + " " + std::to_string(found) + "/" + std::to_string(used),
+             kReadProgressMax);
+}
+
+std::string WriteProgressText(std::string_view code, int index, int total, int written) {
+  return Cut(std::string(code) + " " + std::to_string(index) + "/" + std::to_string(total) + "-" +
+                 std::to_string(written),
+             kWriteProgressMax);
+}
+
+void ReadStorage(const PhonebookAccess& access, PhoneBookList& list, int storage) {
+  PhoneLink& link = access.link();
+  PhoneBookState& state = access.state;
+  link.SetTimeoutSeen(false);
+  state.StartRead(storage);
+  link.ClearBreak();
+  if (storage == kStorageAD) {
+    if (access.contacts != nullptr) {
+      access.contacts->Read(list, state);
+    } else {
+      state.FinishRead(storage, false, 0);
+    }
+    return;
+  }
+
+  SelectStorage(link, state, storage);
+  const StorageStatus status = QueryStorage(link);
+  int found = 0;
+  const auto progress = [&] {
+    link.ShowProgress(ReadProgressText(state.current_storage_code(), found, status.used));
+  };
+  progress();
+  bool to_end = false;
+  std::int32_t known_through = 0;  // positions 1 .. this were answered and kept
+  if (status.storage == storage && status.total == 0) to_end = true;
+  if (status.storage == storage && status.total > 0) {
+    bool unanswered = false;  // a position so far was refused or never answered
+    bool dropped = false;     // an entry read so far did not fit the list
+    for (int index = 1;; ++index) {
+      progress();
+      if (const std::optional<PhoneBookEntry> entry = ReadEntry(link, index, storage)) {
+        if (list.Insert(*entry) == nullptr) dropped = true;
+        ++found;
+      }
+      // Such a position may hold an entry the list lacks: whatever lies beyond it counts
+      // as unseen, even if the reading goes on.
+      if (!link.LastOk()) unanswered = true;
+      if (!unanswered && !dropped) known_through = index;
+      if (found == status.used) {
+        // Every used position is found, so the refused ones were empty; a dropped entry
+        // still leaves its position unknown to the list.
+        to_end = !dropped;
+        break;
+      }
+      if (link.TimeoutSeen() || !link.PhoneFound() || link.BreakPressed()) break;
+      if (index >= status.total) {
+        to_end = !unanswered && !dropped;
+        break;
+      }
+    }
+  }
+  if (status.storage == storage) {
+    state[storage].used = status.used;
+    state[storage].total = status.total;
+  }
+  state.FinishRead(storage, to_end, known_through);
+}
+
+bool ReadStorageIfNeeded(const PhonebookAccess& access, PhoneBookList& list, int storage) {
+  if (storage < 0 || storage >= kStorageCount || !access.state.IsSupported(storage) ||
+      access.state[storage].read) {
+    return false;
+  }
+  access.connection.ShowBusyBox();
+  access.link().Delay(kPauseBeforeReadMs);
+  ReadStorage(access, list, storage);
+  access.link().ui().RefreshStatus();
+  access.connection.HideBusyBox();
+  return true;
+}
+
+bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storage,
+                  bool only_changed, const IndexRange& range) {
+  PhoneLink& link = access.link();
+  PhoneBookState& state = access.state;
+  link.SetTimeoutSeen(false);
+  link.ClearBreak();
+  if (storage == kStorageAD) {
+    if (access.contacts == nullptr || list == nullptr) return true;
+    return access.contacts->Write(*list, only_changed, range);
+  }
+
+  if (!SelectStorage(link, state, storage)) {
+    link.ui().ShowError(MessageText(kMessageStorageNotSupported));
+  }
+  const StorageStatus status = QueryStorage(link);
+  if (status.storage != storage || list == nullptr) return true;
+
+  int written = 0;
+  bool deleted = false;
+  const std::string code = state.current_storage_code();
+  for (int index = 1; index <= status.total; ++index) {
+    link.ShowProgress(WriteProgressText(code, index, status.total, written));
+    const std::size_t position = list->Find(storage, index);
+    if (position != PhoneBookList::kNotFound) {
+      const PhoneBookEntry& entry = (*list)[position];
+      if (ShouldWriteEntry(entry, only_changed, range)) {
+        ++written;
+        link.ShowProgress(WriteProgressText(code, index, status.total, written));
+        if (!WriteEntry(link, entry)) return false;
+        list->SetChanged(position, false);
+      }
+    } else if (ShouldDeletePosition(state[storage], index, only_changed, status.used, range)) {
+      if (!DeleteEntry(link, index)) return false;
+      deleted = true;
+    }
+    if (link.TimeoutSeen()) return false;
+    if (link.BreakPressed()) break;
+  }
+  if (deleted) {
+    const StorageStatus after = QueryStorage(link);
+    if (after.storage == storage) state[storage].used = after.used;
+  }
+  return true;
+}
+
+bool WriteEntryChecked(const PhonebookAccess& access, const PhoneBookEntry& entry) {
+  if (entry.storage == kStorageAD) return false;
+  SelectStorage(access.link(), access.state, entry.storage);
+  if (QueryStorage(access.link()).storage != entry.storage) return false;
+  return WriteEntry(access.link(), entry);
+}
+
+bool DeleteEntryAt(const PhonebookAccess& access, int storage, int index) {
+  if (storage == kStorageAD) return access.contacts != nullptr && access.contacts->Erase(index);
+  SelectStorage(access.link(), access.state, storage);
+  const StorageStatus status = QueryStorage(access.link());
+  if (status.storage != storage || index > status.total) return false;
+  return DeleteEntry(access.link(), index);
+}
+
+}  // namespace tavoli
