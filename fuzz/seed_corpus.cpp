@@ -2,9 +2,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -21,10 +23,12 @@
 #include "data/settings.h"
 #include "data/vcalendar.h"
 #include "data/vcard.h"
+#include "link/reply_parser.h"
 #include "services/phonebook_entry.h"
 #include "services/sms_references.h"
 #include "services/sms_submit_encoder.h"
 #include "services/storage_table.h"
+#include "sim/phone.h"
 #include "sim/scenario.h"
 #include "sim/sms_pdu.h"
 #include "sim/sms_storage.h"
@@ -325,6 +329,91 @@ void VCalendarSeeds(SeedSet& set, const Scratch&) {
        "=C5=BDlt=C3=BD k=C3=B4=C5=88 =\r\n=C3=BAp=C4=9Bl\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"});
 }
 
+// --- what the phone sends: a session with the simulated phone -----------------------------
+
+struct SimulatedReply {
+  std::string command;
+  std::string bytes;  // the whole reply, as the engine keeps it
+};
+
+// Sends each command to the simulated phone (after ATE0, so no echo) and keeps each reply:
+// everything the phone puts on the line until it has nothing more queued.
+std::vector<SimulatedReply> SimulatedReplies(std::initializer_list<std::string_view> commands) {
+  phonesim::Phone phone(phonesim::DefaultScenario());
+  std::int64_t now_ms = 0;
+  auto exchange = [&](std::string_view command) {
+    phone.Receive(std::string(command) + "\r", now_ms);
+    std::string reply;
+    char chunk[4096];
+    // Bounded: the default phone ends every reply, but a seed maker must not hang anyway.
+    for (int reads = 0; reads < 100000; ++reads) {
+      const std::optional<std::int64_t> next = phone.NextOutputAt();
+      if (!next) break;
+      now_ms = std::max(now_ms, *next);
+      reply.append(chunk, phone.Transmit(chunk, sizeof chunk, now_ms));
+    }
+    return reply;
+  };
+  exchange("ATE0");
+  std::vector<SimulatedReply> replies;
+  for (const std::string_view command : commands) {
+    replies.push_back({std::string(command), exchange(command)});
+  }
+  return replies;
+}
+
+// A file name for a command: "AT+CPBR=1,10" becomes "CPBR-1-10".
+std::string CommandName(std::string_view command) {
+  std::string name;
+  for (const char c : command.substr(command.size() > 2 ? 2 : 0)) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (plain) {
+      name += c;
+    } else if (!name.empty() && name.back() != '-') {
+      name += '-';
+    }
+  }
+  while (!name.empty() && name.back() == '-') name.pop_back();
+  return name;
+}
+
+// The phonebook and object replies: whole replies for the object readers, and their first
+// lines without prefix (what the entry and storage readers get) for the line readers.
+void PhonebookReplySeeds(SeedSet& set, const Scratch&) {
+  const std::vector<SimulatedReply> replies = SimulatedReplies(
+      {"AT+CPBS=?", "AT+CPBS=\"SM\"", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,10", "AT+CPBS=\"ME\"",
+       "AT+CPBS?", "AT+CPBR=1,10", "AT^SBNR=?", "AT^SBNR=\"vcs\",1", "AT^SBNR=\"vcf\",1",
+       "AT^SBNR=\"bmp\",0", "AT^SBNR=\"mid\",0"});
+  int n = 0;
+  for (const SimulatedReply& r : replies) {
+    const std::string name = "sim-" + std::to_string(++n) + "-" + CommandName(r.command);
+    set.seeds.push_back({name + ".at", r.bytes});
+    int pos = 0;
+    for (int lines = 0; lines < 3; ++lines) {
+      const std::string_view line = NextLine(r.bytes, pos);
+      if (line.empty() || line == "OK") break;
+      set.seeds.push_back({name + "-line" + std::to_string(lines + 1) + ".txt", std::string(line)});
+    }
+  }
+}
+
+// The answer lines the Info view, the cell log and the networks view take apart, as
+// FirstReplyLine leaves them, and network names as the user picks them.
+void PhoneInfoSeeds(SeedSet& set, const Scratch&) {
+  const std::vector<SimulatedReply> replies =
+      SimulatedReplies({"AT+CREG=2", "AT+CREG?", "AT+CREG=0", "AT+CREG?", "AT+COPS?", "AT+COPS=3,2",
+                        "AT+COPS?", "AT+CBC", "AT+CSQ"});
+  int n = 0;
+  for (const SimulatedReply& r : replies) {
+    const std::string_view line = FirstReplyLine(r.bytes);
+    if (line.empty() || line == "OK") continue;
+    set.seeds.push_back(
+        {"sim-" + std::to_string(++n) + "-" + CommandName(r.command) + ".txt", std::string(line)});
+  }
+  set.seeds.push_back({"network-picked.txt", "Slovensko <Orange SK> 23101"});
+  set.seeds.push_back({"network-typed.txt", "23002"});
+}
+
 // --- what the phone sends: replies as real phones give them ------------------------------
 
 void ReplySeeds(SeedSet& set, const Scratch&) {
@@ -380,6 +469,15 @@ void ReplySeeds(SeedSet& set, const Scratch&) {
       {"noise-after-ok", "\r\nOK\r\n\xFF\x7F"},
   };
   for (const auto& [name, bytes] : replies) set.seeds.push_back({std::string(name) + ".at", bytes});
+  // Longer replies as the simulated phone gives them: a listing of stored messages, the
+  // networks, the operator names, an error in words.
+  int n = 0;
+  for (const SimulatedReply& r :
+       SimulatedReplies({"AT+CMGF=0", "AT+CPMS=\"SM\"", "AT+CMGL=4", "AT+COPS=?", "AT+COPN",
+                         "AT^SPLR=1,30", "AT+CMEE=2", "AT+CPBR=999"})) {
+    set.seeds.push_back(
+        {"sim-" + std::to_string(++n) + "-" + CommandName(r.command) + ".at", r.bytes});
+  }
 }
 
 // --- the Unicode decoders: quoted-printable UTF-8 and raw UCS-2 octets ---------------------
@@ -515,9 +613,18 @@ struct SeedMaker {
 };
 
 constexpr SeedMaker kMakers[] = {
-    {"dbf_table", DbfSeeds},       {"ini_store", IniSeeds},  {"local_list", LocalListSeeds},
-    {"reply_parsers", ReplySeeds}, {"sms_pdu", SmsPduSeeds}, {"unicode_decoders", UnicodeSeeds},
-    {"vcalendar", VCalendarSeeds}, {"vcard", VCardSeeds},
+    // clang-format off
+    {"dbf_table", DbfSeeds},
+    {"ini_store", IniSeeds},
+    {"local_list", LocalListSeeds},
+    {"phone_info", PhoneInfoSeeds},
+    {"phonebook_replies", PhonebookReplySeeds},
+    {"reply_parsers", ReplySeeds},
+    {"sms_pdu", SmsPduSeeds},
+    {"unicode_decoders", UnicodeSeeds},
+    {"vcalendar", VCalendarSeeds},
+    {"vcard", VCardSeeds},
+    // clang-format on
 };
 
 }  // namespace

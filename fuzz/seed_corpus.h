@@ -1,6 +1,6 @@
-// The seed inputs of the fuzz targets: files and replies made by the program's own writers
-// (or, for what the phone sends, a table of replies real phones give), so that every fuzzer
-// starts from inputs the program really meets and mutates from there.
+// The seed inputs of the fuzz targets: files and texts made by the program's own writers and,
+// for what the phone sends, a table of replies real phones give and a session with the
+// simulated phone, so that every fuzzer starts from inputs the program really meets.
 //
 //   SeedSet set = MakeSeeds("dbf_table");      // the target's name: its file without _fuzz.cpp
 //   for (const Seed& seed : set.seeds) Write(dir / seed.name, seed.bytes);
