@@ -242,7 +242,7 @@ void BM_SilentPhoneCpu(benchmark::State& state) {
   ::close(slave);
   ::close(master);
 }
-BENCHMARK(BM_SilentPhoneCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SilentPhoneCpu)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tavoli

@@ -2,6 +2,8 @@
 // then the first look of the view. The target is well under 16 ms, a frame of the view.
 #include <benchmark/benchmark.h>
 
+#include "list_timer.h"
+
 #include <random>
 #include <vector>
 
@@ -23,11 +25,15 @@ std::vector<OperatorEntry> Networks() {
 
 void FillKnownNetworks(benchmark::State& state) {
   const std::vector<OperatorEntry> entries = Networks();
+  ListTimer timer;
   for (auto _ : state) {
+    timer.Start();
     OperatorList list(OperatorList::Order::kByCountry);
     for (const OperatorEntry& e : entries) list.Insert(e);
     benchmark::DoNotOptimize(list[list.size() / 2]);
+    timer.Stop();
   }
+  timer.Report(state);
 }
 BENCHMARK(FillKnownNetworks)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 // is well under 16 ms per full list.
 #include <benchmark/benchmark.h>
 
+#include "list_timer.h"
+
 #include <random>
 #include <string>
 #include <vector>
@@ -37,14 +39,18 @@ std::vector<PhoneBookEntry> Entries(bool calls) {
 
 void Fill(benchmark::State& state, PhoneBookOrder order, bool calls) {
   const std::vector<PhoneBookEntry> entries = Entries(calls);
+  ListTimer timer;
   for (auto _ : state) {
+    timer.Start();
     PhoneBookList list(order);
     for (const PhoneBookEntry& e : entries) list.Insert(e);
     benchmark::DoNotOptimize(list.size());
+    timer.Stop();
     state.PauseTiming();
     list.Clear();  // freeing is not part of filling
     state.ResumeTiming();
   }
+  timer.Report(state);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(entries.size()));
 }
 

@@ -3,6 +3,8 @@
 // under 16 ms, a frame of the view; the phone's line needs minutes for as many messages.
 #include <benchmark/benchmark.h>
 
+#include "list_timer.h"
+
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -47,49 +49,61 @@ std::vector<SmsMessage> Messages() {
 // not the list's work and stay out of the time.
 void InsertOneByOne(benchmark::State& state) {
   const std::vector<SmsMessage> messages = Messages();
+  ListTimer timer;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<SmsMessage> fresh = messages;
     auto list = std::make_unique<SmsList>();
     state.ResumeTiming();
+    timer.Start();
     for (SmsMessage& m : fresh) list->Insert(std::move(m));
     benchmark::DoNotOptimize((*list)[list->size() / 2]);
+    timer.Stop();
     state.PauseTiming();
     list.reset();
     state.ResumeTiming();
   }
+  timer.Report(state);
 }
 BENCHMARK(InsertOneByOne)->Unit(benchmark::kMillisecond);
 
 void InsertListing(benchmark::State& state) {
   const std::vector<SmsMessage> messages = Messages();
+  ListTimer timer;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<SmsMessage> fresh = messages;
     auto list = std::make_unique<SmsList>();
     state.ResumeTiming();
+    timer.Start();
     list->InsertAll(std::move(fresh));
     benchmark::DoNotOptimize((*list)[list->size() / 2]);
+    timer.Stop();
     state.PauseTiming();
     list.reset();
     state.ResumeTiming();
   }
+  timer.Report(state);
 }
 BENCHMARK(InsertListing)->Unit(benchmark::kMillisecond);
 
 void Join(benchmark::State& state) {
   const std::vector<SmsMessage> messages = Messages();
+  ListTimer timer;
   for (auto _ : state) {
     state.PauseTiming();
     auto list = std::make_unique<SmsList>();
     list->InsertAll(messages);
     state.ResumeTiming();
+    timer.Start();
     JoinSmsParts(*list);
     benchmark::DoNotOptimize(list->size());
+    timer.Stop();
     state.PauseTiming();
     list.reset();
     state.ResumeTiming();
   }
+  timer.Report(state);
 }
 BENCHMARK(Join)->Unit(benchmark::kMillisecond);
 

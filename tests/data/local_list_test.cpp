@@ -214,6 +214,25 @@ TEST(LocalList, AnInterruptedSaveLeavesTheOldFile) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+TEST(LocalList, AProgramKilledBetweenWritingAndRenamingLeavesTheOldFile) {
+  TempDir dir;
+  LocalList local;
+  local.path = dir.File("Tavoli.csv");
+  const std::string old_file = "\"SM\",1,\"Stary\",\"'1234\",\" \",129\r\n";
+  WriteFileBytes(local.path, old_file);
+  local.entries.Insert(E(kStorageSM, 1, "Novy", "5678"));
+  EXPECT_EXIT(SaveLocalList(local, nullptr, [](const std::string&) -> bool { _exit(3); }),
+              ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(ReadFileBytes(local.path), old_file);
+  LocalList loaded;
+  ASSERT_TRUE(LoadLocalList(local.path, loaded, nullptr));
+  ASSERT_EQ(loaded.entries.size(), 1u);
+  EXPECT_EQ(loaded.entries[0].name, "Stary");
+  // The next save goes through, the dead run's temporary file notwithstanding.
+  ASSERT_TRUE(SaveLocalList(local, nullptr));
+  EXPECT_EQ(ReadFileBytes(local.path), "\"SM\",1,\"Novy\",\"'5678\",\" \",129\r\n");
+}
+
 TEST(LocalList, LoadsContactsFromTheTableAndImportsBeside) {
   TempDir dir;
   FakeContacts contacts;
