@@ -27,6 +27,7 @@
 #include "link/phone_link.h"
 #include "link/posix_serial_port.h"
 #include "services/phonebook_storage.h"
+#include "full_sim.h"
 #include "sim/scenario.h"
 #include "support/fake_clock.h"
 #include "support/recording_user_interface.h"
@@ -141,24 +142,10 @@ class CountingPort final : public SerialPort {
 constexpr int kEntries = 250;
 constexpr int kBaud = 19200;
 
-phonesim::Scenario FullSim() {
-  phonesim::Scenario s = phonesim::DefaultScenario();
-  for (phonesim::PhonebookStorage& storage : s.phone.phonebooks) {
-    if (storage.code != "SM") continue;
-    storage.total = kEntries;
-    storage.entries.clear();
-    for (int i = 1; i <= kEntries; ++i) {
-      storage.entries.push_back(
-          {i, "+4219051" + std::to_string(10000 + i), 145, "Priezvisko " + std::to_string(i)});
-    }
-  }
-  return s;
-}
-
 void BM_SimPhonebookOverPty(benchmark::State& state) {
   testing::TempDir dir;
   const std::string scenario = dir.File("full-sim.json");
-  testing::WriteFileBytes(scenario, phonesim::ScenarioToJson(FullSim()));
+  testing::WriteFileBytes(scenario, phonesim::ScenarioToJson(FullSimScenario(kEntries)));
   testing::SimulatedPhoneProcess phone({"--scenario", scenario, "--baud", std::to_string(kBaud)});
   if (phone.path().empty()) {
     state.SkipWithError("tavoli-phonesim did not start");

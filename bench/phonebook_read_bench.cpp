@@ -10,6 +10,7 @@
 #include "data/app_context.h"
 #include "services/phonebook_storage.h"
 #include "sim/phone.h"
+#include "full_sim.h"
 #include "sim/scenario.h"
 #include "support/simulated_phone_rig.h"
 
@@ -18,22 +19,8 @@ namespace {
 
 constexpr int kEntries = 250;
 
-phonesim::Scenario FullSim() {
-  phonesim::Scenario s = phonesim::DefaultScenario();
-  for (phonesim::PhonebookStorage& storage : s.phone.phonebooks) {
-    if (storage.code != "SM") continue;
-    storage.total = kEntries;
-    storage.entries.clear();
-    for (int i = 1; i <= kEntries; ++i) {
-      storage.entries.push_back(
-          {i, "+4219051" + std::to_string(10000 + i), 145, "Meno {" + std::to_string(i)});
-    }
-  }
-  return s;
-}
-
 void BM_ReadFullStorage(benchmark::State& state) {
-  const phonesim::Scenario scenario = FullSim();
+  const phonesim::Scenario scenario = FullSimScenario(kEntries);
   std::chrono::nanoseconds spent{0};
   long entries = 0;
   for (auto _ : state) {
