@@ -22,7 +22,7 @@ void OutputLine::Send(std::string_view bytes, int64_t not_before_ms) {
 void OutputLine::HangUp(int64_t not_before_ms) { Push('\0', true, not_before_ms); }
 
 void OutputLine::Push(char byte, bool hang_up, int64_t not_before_ms) {
-  const int64_t not_before_ns = not_before_ms * kNsPerMs;
+  const int64_t not_before_ns = std::max(not_before_ms * kNsPerMs, now_floor_ns_);
   int64_t start = not_before_ns;
   if (line_free_ns_ && *line_free_ns_ >= not_before_ns) {
     start = *line_free_ns_;
@@ -30,7 +30,7 @@ void OutputLine::Push(char byte, bool hang_up, int64_t not_before_ms) {
     chunk_fill_ = 0;  // the line fell idle: what follows is a new reply with fresh chunks
   }
   if (hang_up) {
-    queue_.push_back({CeilMs(start), byte, true});
+    queue_.push_back({start, byte, true});
     line_free_ns_ = start;
     return;
   }
@@ -39,14 +39,19 @@ void OutputLine::Push(char byte, bool hang_up, int64_t not_before_ms) {
     chunk_fill_ = 0;
   }
   const int64_t done = start + byte_ns_;
-  queue_.push_back({CeilMs(done), byte, false});
+  queue_.push_back({done, byte, false});
   ++chunk_fill_;
   line_free_ns_ = done;
 }
 
 std::size_t OutputLine::Transmit(char* out, std::size_t max, int64_t now_ms) {
+  // A byte due within a millisecond counts from the end of that millisecond.
+  return TransmitNs(out, max, now_ms * kNsPerMs);
+}
+
+std::size_t OutputLine::TransmitNs(char* out, std::size_t max, int64_t now_ns) {
   std::size_t n = 0;
-  while (!hung_up_ && head_ < queue_.size() && queue_[head_].ready_ms <= now_ms) {
+  while (!hung_up_ && head_ < queue_.size() && queue_[head_].ready_ns <= now_ns) {
     if (queue_[head_].hang_up) {
       hung_up_ = true;
       queue_.clear();
@@ -67,8 +72,14 @@ std::size_t OutputLine::Transmit(char* out, std::size_t max, int64_t now_ms) {
 }
 
 std::optional<int64_t> OutputLine::NextOutputAt() const {
+  const std::optional<int64_t> ns = NextOutputAtNs();
+  if (!ns) return std::nullopt;
+  return CeilMs(*ns);
+}
+
+std::optional<int64_t> OutputLine::NextOutputAtNs() const {
   if (hung_up_ || head_ == queue_.size()) return std::nullopt;
-  return queue_[head_].ready_ms;
+  return queue_[head_].ready_ns;
 }
 
 }  // namespace phonesim

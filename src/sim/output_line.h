@@ -28,14 +28,22 @@ class OutputLine {
 
   // Copies at most `max` bytes that are on the line by now_ms; returns how many.
   std::size_t Transmit(char* out, std::size_t max, int64_t now_ms);
-  // When the next byte (or the hang-up) is due; nullopt when nothing is queued.
+  // When the next byte (or the hang-up) is due, rounded up to the millisecond; nullopt when
+  // nothing is queued.
   std::optional<int64_t> NextOutputAt() const;
+
+  // The same on a clock in nanoseconds (a real line). SetNowNs tells the line the time, so
+  // that what is queued from now on leaves no earlier than now even when the caller names a
+  // millisecond that has begun already.
+  void SetNowNs(int64_t now_ns) { now_floor_ns_ = now_ns; }
+  std::size_t TransmitNs(char* out, std::size_t max, int64_t now_ns);
+  std::optional<int64_t> NextOutputAtNs() const;
   bool HungUp() const { return hung_up_; }
   bool Empty() const { return head_ == queue_.size(); }
 
  private:
   struct Slot {
-    int64_t ready_ms;
+    int64_t ready_ns;  // when the byte has left the phone
     char byte;
     bool hang_up;
   };
@@ -48,6 +56,7 @@ class OutputLine {
   std::optional<int64_t> line_free_ns_;  // when the last queued byte has left the phone
   int chunk_fill_ = 0;
   bool hung_up_ = false;
+  int64_t now_floor_ns_ = 0;
 };
 
 }  // namespace phonesim

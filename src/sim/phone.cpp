@@ -9,6 +9,10 @@
 #include "sim/scenario.h"
 
 namespace phonesim {
+namespace {
+constexpr int64_t kNsPerMs = 1'000'000;
+}  // namespace
+
 
 struct Phone::Works {
   Works(const Scenario& scenario, PhoneState& state)
@@ -40,6 +44,25 @@ std::size_t Phone::Transmit(char* out, std::size_t max, int64_t now_ms) {
 std::optional<int64_t> Phone::NextOutputAt() const {
   const std::optional<int64_t> byte = works_->output.NextOutputAt();
   const std::optional<int64_t> event = works_->interpreter.NextEventAt();
+  if (byte && event) return std::min(*byte, *event);
+  return byte ? byte : event;
+}
+
+void Phone::ReceiveNs(std::string_view bytes, int64_t now_ns) {
+  works_->output.SetNowNs(now_ns);
+  works_->interpreter.Receive(bytes, now_ns / kNsPerMs);
+}
+
+std::size_t Phone::TransmitNs(char* out, std::size_t max, int64_t now_ns) {
+  works_->output.SetNowNs(now_ns);
+  works_->interpreter.AdvanceTo(now_ns / kNsPerMs);
+  return works_->output.TransmitNs(out, max, now_ns);
+}
+
+std::optional<int64_t> Phone::NextOutputAtNs() const {
+  const std::optional<int64_t> byte = works_->output.NextOutputAtNs();
+  std::optional<int64_t> event = works_->interpreter.NextEventAt();
+  if (event) *event *= kNsPerMs;
   if (byte && event) return std::min(*byte, *event);
   return byte ? byte : event;
 }

@@ -33,6 +33,12 @@ class Phone {
   // waits for the program). A value <= now means bytes are ready now.
   // The first Receive or Transmit is the phone's power-on, from which timed events count.
   std::optional<int64_t> NextOutputAt() const;
+  // The same three on a clock in nanoseconds, for a real line (the pty server): a paced
+  // byte comes out when its wire time is over, not at the next whole millisecond, and a
+  // reply starts no earlier than the moment its command arrived.
+  void ReceiveNs(std::string_view bytes, int64_t now_ns);
+  std::size_t TransmitNs(char* out, std::size_t max, int64_t now_ns);
+  std::optional<int64_t> NextOutputAtNs() const;
   // The phone hung up the line (fault injection): the device is gone, nothing more comes.
   bool HungUp() const;
 

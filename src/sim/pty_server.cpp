@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "sim/phone.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr int kStopFlagPollMs = 100;
 constexpr std::size_t kChunk = 4096;
 
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
@@ -103,14 +104,14 @@ int ServePty(const Scenario& scenario, std::ostream& first_line, const PtyServer
 
   Phone phone(scenario);
   char buf[kChunk];
-  phone.Transmit(buf, 0, NowMs());  // power-on: timed events count from here
+  phone.TransmitNs(buf, 0, NowNs());  // power-on: timed events count from here
   std::string pending;              // bytes the pty could not take yet
 
   for (;;) {
     if (options.stop && options.stop->load()) return 0;
-    const int64_t now = NowMs();
+    const int64_t now_ns = NowNs();
     for (std::size_t n = 0; pending.size() < kChunk * 4;) {
-      n = phone.Transmit(buf, sizeof buf, now);
+      n = phone.TransmitNs(buf, sizeof buf, now_ns);
       if (n == 0) break;
       pending.append(buf, n);
     }
@@ -129,17 +130,26 @@ int ServePty(const Scenario& scenario, std::ostream& first_line, const PtyServer
       return 0;
     }
 
-    int timeout = -1;
-    if (const auto next = phone.NextOutputAt()) {
-      timeout = static_cast<int>(std::clamp<int64_t>(*next - now, 0, 60'000));
+    // The wait ends when the next byte is due, to the nanosecond rather than at the next
+    // millisecond tick: a paced reply then takes its wire time and not up to a millisecond
+    // more, which a timing measurement would count against the program.
+    int64_t timeout_ns = -1;
+    if (const auto next = phone.NextOutputAtNs()) {
+      timeout_ns = std::clamp<int64_t>(*next - NowNs(), 0, 60'000'000'000);
     }
-    if (!pending.empty()) timeout = timeout < 0 ? 50 : std::min(timeout, 50);
-    if (options.stop) timeout = timeout < 0 ? kStopFlagPollMs : std::min(timeout, kStopFlagPollMs);
+    const auto cap = [&timeout_ns](int64_t ms) {
+      timeout_ns = timeout_ns < 0 ? ms * 1'000'000 : std::min(timeout_ns, ms * 1'000'000);
+    };
+    if (!pending.empty()) cap(50);
+    if (options.stop) cap(kStopFlagPollMs);
+    timespec timeout{};
+    timeout.tv_sec = static_cast<time_t>(timeout_ns / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(timeout_ns % 1'000'000'000);
 
     pollfd fds[3] = {
         {master.get(), POLLIN, 0}, {options.stdin_fd, POLLIN, 0}, {options.stop_fd, POLLIN, 0}};
     if (!pending.empty()) fds[0].events |= POLLOUT;
-    const int ready = ::poll(fds, 3, timeout);
+    const int ready = ::ppoll(fds, 3, timeout_ns < 0 ? nullptr : &timeout, nullptr);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return Fail(options, "poll");
@@ -148,7 +158,7 @@ int ServePty(const Scenario& scenario, std::ostream& first_line, const PtyServer
     if (fds[1].revents != 0 && !DrainInput(options.stdin_fd)) return 0;
     if (fds[0].revents & POLLIN) {
       const ssize_t n = ::read(master.get(), buf, sizeof buf);
-      if (n > 0) phone.Receive(std::string_view(buf, static_cast<std::size_t>(n)), NowMs());
+      if (n > 0) phone.ReceiveNs(std::string_view(buf, static_cast<std::size_t>(n)), NowNs());
     }
   }
 }

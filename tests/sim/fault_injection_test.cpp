@@ -37,6 +37,21 @@ TEST(Pacing, RoundsUpToTheMillisecondAByteIsComplete) {
   EXPECT_EQ(Take(phone, 100).size(), 1u);
 }
 
+// On the nanosecond clock of a real line a byte is out when its ten bit times are over, and
+// a reply starts when its command came, not at the start of that millisecond.
+TEST(Pacing, OnTheNanosecondClockABytesWireTimeIsExact) {
+  Scenario s = DefaultScenario();
+  s.faults.baud = 9600;  // 1041666 ns a byte
+  Phone phone(s);
+  constexpr int64_t kArrived = 5'300'000;  // 5.3 ms
+  phone.ReceiveNs("x", kArrived);          // echoed
+  EXPECT_EQ(phone.NextOutputAtNs(), kArrived + 1'041'666);
+  char out[4];
+  EXPECT_EQ(phone.TransmitNs(out, sizeof out, kArrived + 1'041'665), 0u);
+  EXPECT_EQ(phone.TransmitNs(out, sizeof out, kArrived + 1'041'666), 1u);
+  EXPECT_EQ(phone.NextOutputAtNs(), std::nullopt);
+}
+
 TEST(Chunks, GapsBetweenChunksOfAReply) {
   Scenario s = DefaultScenario();
   s.faults.chunk_bytes = 4;
