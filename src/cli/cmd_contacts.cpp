@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@
 #include "data/calendar_texts.h"
 #include "data/calendar_transfer.h"
 #include "data/contact_list.h"
+#include "data/contact_rows.h"
 #include "data/contact_transfer.h"
 #include "data/phone_object_stores.h"
 #include "data/vcard.h"
+#include "data/vcard_file.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
 
@@ -48,44 +51,35 @@ int ReadContacts(const GlobalOptions& options) {
   return complete ? kExitOk : kExitFailed;
 }
 
-// Every card of a .vcf file: the text from each BEGIN:VCARD on.
-std::vector<ParsedVCard> CardsOf(std::string_view text) {
-  std::vector<ParsedVCard> cards;
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  for (std::size_t at = upper.find("BEGIN:VCARD"); at != std::string::npos;
-       at = upper.find("BEGIN:VCARD", at + 1)) {
-    ParsedVCard card = ParseVCard(text.substr(at));
-    if (card.began) cards.push_back(std::move(card));
-  }
-  return cards;
-}
-
+// Adds the file's cards to the contacts table as the import of the main window does: cards
+// without a display name, or without a mobile or home number, are skipped, and each card
+// takes the next index that no contact has.
 int ImportContacts(const GlobalOptions& options, const std::string& file) {
   const Settings settings = LoadCliSettings(options);
-  std::string bytes, error;
+  std::string bytes, error;  // read first for the reason a file cannot be read
   if (!ReadWholeFile(file, bytes, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return kExitFailed;
   }
   ContactList contacts = OpenContactList(settings.local_dbf_path, false);
   LoadContacts(contacts);
-  nlohmann::ordered_json indexes = nlohmann::ordered_json::array();
-  for (ParsedVCard& card : CardsOf(bytes)) {
-    card.contact.index = static_cast<std::int16_t>(FreeContactIndex(contacts));
-    const int index = card.contact.index;
-    // Saved one by one: the next free index is the table's.
-    if (!contacts.Insert(std::move(card.contact)) || !SaveContacts(contacts)) {
-      std::fprintf(stderr, "%s\n",
-                   Cp1250ToUtf8(std::string(MessageText(kMessageFileNotCreated)) + ": " +
-                                settings.local_dbf_path)
-                       .c_str());
-      return kExitFailed;
-    }
-    indexes.push_back(index);
+  PhoneBookList rows;
+  ContactsToPhonebookRows(contacts, rows);
+  std::set<int> before;
+  for (const ContactRecord& contact : contacts) before.insert(contact.index);
+  if (!ImportVCardFile(file, contacts, rows)) {
+    std::fprintf(stderr, "%s\n",
+                 Cp1250ToUtf8(std::string(MessageText(kMessageFileNotCreated)) + ": " +
+                              settings.local_dbf_path)
+                     .c_str());
+    return kExitFailed;
   }
-  PrintJson({{"imported", indexes.size()}, {"indexes", indexes}});
-  return indexes.empty() ? kExitFailed : kExitOk;
+  std::set<int> added;
+  for (const ContactRecord& contact : contacts) {
+    if (!before.contains(contact.index)) added.insert(contact.index);
+  }
+  PrintJson({{"imported", added.size()}, {"indexes", added}});
+  return added.empty() ? kExitFailed : kExitOk;
 }
 
 int ExportContact(const GlobalOptions& options, int index, const std::string& file) {
@@ -135,27 +129,27 @@ void RegisterContactsCommands(CLI::App& app, Frame& frame) {
       ->callback([&frame] { frame.action = [&frame] { return ReadContacts(frame.options); }; });
 
   auto import_file = std::make_shared<std::string>();
-  auto* import = contacts->add_subcommand("import", "add the cards of a .vcf file to the table");
-  import->add_option("FILE", *import_file, "a .vcf file")->required();
-  import->callback([&frame, import_file] {
-    frame.action = [&frame, import_file] { return ImportContacts(frame.options, *import_file);
-};
-}  // namespace tavoli::cli
-);
+  // Not called "import": formatters take that word for a module import.
+  auto* import_command =
+      contacts->add_subcommand("import", "add the cards of a .vcf file to the table");
+  import_command->add_option("FILE", *import_file, "a .vcf file")->required();
+  import_command->callback([&frame, import_file] {
+    frame.action = [&frame, import_file] { return ImportContacts(frame.options, *import_file); };
+  });
 
-struct ExportArgs {
-  int index = 0;
-  std::string file;
-};
-auto export_args = std::make_shared<ExportArgs>();
-auto* exp = contacts->add_subcommand("export", "write the table's contact INDEX as a card");
-exp->add_option("INDEX", export_args->index, "the contact's index")->required();
-exp->add_option("FILE", export_args->file, "the .vcf file to write")->required();
-exp->callback([&frame, export_args] {
-  frame.action = [&frame, export_args] {
-    return ExportContact(frame.options, export_args->index, export_args->file);
+  struct ExportArgs {
+    int index = 0;
+    std::string file;
   };
-});
+  auto export_args = std::make_shared<ExportArgs>();
+  auto* exp = contacts->add_subcommand("export", "write the table's contact INDEX as a card");
+  exp->add_option("INDEX", export_args->index, "the contact's index")->required();
+  exp->add_option("FILE", export_args->file, "the .vcf file to write")->required();
+  exp->callback([&frame, export_args] {
+    frame.action = [&frame, export_args] {
+      return ExportContact(frame.options, export_args->index, export_args->file);
+    };
+  });
 }
 
 void RegisterCalendarCommands(CLI::App& app, Frame& frame) {

@@ -101,7 +101,7 @@ std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
     list.Insert(std::move(contact));
     ++added;
   }
-  SaveContacts(list);
+  if (!SaveContacts(list)) return std::nullopt;
   return added;
 }
 

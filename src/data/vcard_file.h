@@ -19,7 +19,8 @@ namespace tavoli {
 // lowest index from 1 up that no contact, no row of storage AD and no table record has yet,
 // so an imported card never lands on a contact that is there. The contacts are saved to the
 // table at the end. Returns how many cards were added, or nullopt when the file cannot be
-// read.
+// read or the table could not be written (the cards then stand only in memory and are gone
+// at the next load).
 std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
                                    PhoneBookList& local_rows);
 

@@ -157,6 +157,18 @@ TEST_F(VCardFileTest, SkipsCardsWithoutDisplayNameOrNumber) {
   EXPECT_EQ(ImportVCardFile(dir_.File("missing.vcf"), *list_, local_), std::nullopt);
 }
 
+// An import whose cards could not reach the table is no success: they would be gone at the
+// next load.
+TEST_F(VCardFileTest, ATableThatCannotBeWrittenFailsTheImport) {
+  const std::string not_a_table = dir_.File("notes.DBF");
+  WriteFileBytes(not_a_table, "the user's own notes");
+  ContactList list(not_a_table);
+  EXPECT_EQ(ImportVCardFile(WriteFile("BEGIN:VCARD\r\nFN:A\r\nTEL;CELL:1\r\nEND:VCARD\r\n"), list,
+                            local_),
+            std::nullopt);
+  EXPECT_EQ(ReadFileBytes(not_a_table), "the user's own notes");
+}
+
 TEST_F(VCardFileTest, ExportsTheCardOfATableContact) {
   const std::string file = dir_.File("dana.vcf");
   EXPECT_EQ(ExportVCardFile(file, *list_, 4, ui_), VCardExport::kWritten);

@@ -116,6 +116,17 @@ TEST(ObjectCommand, ObjectsGoThroughFilesWhole) {
 
 TEST(ContactsAndCalendarCommands, MoveTheCardsAndPrintTheOrganiser) {
   Ctl ctl;
+  // Storage AD is the phone's cards, read through the contacts table.
+  const RunResult ad = ctl.Run({"phonebook", "read", "AD"});
+  EXPECT_EQ(ad.status, 0) << ad.err;
+  EXPECT_EQ(ad.out,
+            "\"AD\",1,\"Ján Novák\",\"'+421905123456\",\" \",0\n"
+            "\"AD\",2,\"Kovac Peter\",\"'0905111222\",\" \",0\n"
+            "\"AD\",3,\"Štefániková Mária\",\"'+421911222333\",\" \",0\n")
+      << "the display name, else the name's components; the mobile number";
+  const std::string fax_card = ctl.dir.File("maria.vcf");
+  EXPECT_EQ(ctl.Run({"contacts", "export", "3", fax_card}).status, 0) << "the table has the cards";
+  EXPECT_NE(testing::ReadFileBytes(fax_card).find("TEL;FAX:+421233445566\r\n"), std::string::npos);
   const RunResult read = ctl.Run({"contacts", "read"});
   EXPECT_EQ(read.status, 0) << read.err;
   EXPECT_EQ(read.out.rfind("{\"cards\":3,\"positions\":200,\"complete\":true,", 0), 0u) << read.out;
@@ -125,6 +136,14 @@ TEST(ContactsAndCalendarCommands, MoveTheCardsAndPrintTheOrganiser) {
   const RunResult import = ctl.Run({"contacts", "import", card});
   EXPECT_EQ(import.status, 0) << import.err;
   EXPECT_EQ(import.out, "{\"imported\":1,\"indexes\":[4]}\n");
+  // The phone's card 2 has no display name (FN): the import skips it, as the main window's does.
+  const std::string no_name = ctl.dir.File("kovac.vcf");
+  EXPECT_EQ(ctl.Run({"contacts", "export", "2", no_name}).status, 0);
+  const RunResult skipped = ctl.Run({"contacts", "import", no_name});
+  EXPECT_EQ(skipped.status, 1);
+  EXPECT_EQ(skipped.out, "{\"imported\":0,\"indexes\":[]}\n");
+  EXPECT_EQ(ctl.Run({"contacts", "import", card}).out, "{\"imported\":1,\"indexes\":[5]}\n")
+      << "the next free index";
   EXPECT_EQ(ctl.Run({"contacts", "export", "9", card}).status, 1) << "no contact 9";
 
   const RunResult calendar = ctl.Run({"calendar", "read"});
