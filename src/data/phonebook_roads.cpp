@@ -1,6 +1,7 @@
 #include "data/phonebook_roads.h"
 
 #include "data/phone_contacts.h"
+#include "services/phone_settings.h"
 #include "services/phonebook_commands.h"
 #include "texts/message_text.h"
 
@@ -78,6 +79,12 @@ void ForgetPhonebooks(AppContext& context) {
 void ForgetDialledNumbers(AppContext& context) {
   context.calls_list.reset();
   for (int storage : CallsViewStorages()) context.phonebooks.Forget(storage);
+}
+
+bool ClearDialledNumbers(AppContext& context) {
+  if (!DeleteDialledNumbers(context.link)) return false;
+  ForgetDialledNumbers(context);
+  return true;
 }
 
 bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,

@@ -45,6 +45,10 @@ void ForgetPhonebooks(AppContext& context);
 // After the phone deleted its dialled numbers (AT^SDLD): the calls list is dropped and the
 // four calls storages count as unread, so that the calls view reads them again.
 void ForgetDialledNumbers(AppContext& context);
+// The command that deletes the dialled numbers: AT^SDLD, and when the phone reports success
+// (or, without the maker's commands, at once and without sending anything) the calls list is
+// dropped with ForgetDialledNumbers. Returns whether it succeeded; a refusal keeps the list.
+bool ClearDialledNumbers(AppContext& context);
 
 // Sends `list` to the phone: each storage of `storages`, in the order FD, SM, ME, ON, AD,
 // with WriteStorage inside WriteWithAccessCodes, which asks for PIN, PIN2 or PUK when the

@@ -34,7 +34,9 @@ class LockCommandScope {
 
 bool PasswordFitsInQuotes(std::string_view password) {
   for (char c : password) {
-    if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == '\x7F') return false;
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {
+      return false;
+    }
   }
   return true;
 }

@@ -40,8 +40,10 @@ bool QueryLock(PhoneLink& link, int facility, ClassSelector selector);
 
 // Locks (`lock`) or unlocks a facility, with the password when one is given; the class goes
 // with barring facilities only. True only when the phone confirmed with its final OK: a
-// time-out or a closed link is no success. A password holding a double quote or a control
-// character is refused unsent (passwords are digits; such a text would break the command).
+// time-out or a closed link is no success. A password holding a double quote, a backslash or
+// a control character is refused unsent (passwords are digits; a quote or a control character
+// would break the command, and the phone reads a backslash as the start of an escape, so it
+// would get another password than the one typed).
 bool SetLock(PhoneLink& link, int facility, ClassSelector selector, bool lock,
              std::string_view password);
 

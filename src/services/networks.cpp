@@ -237,6 +237,13 @@ int32_t NetworkCodeInText(std::string_view text) {
   return run_length == kCodeDigits ? static_cast<int32_t>(run_value) : 0;
 }
 
+std::string_view AvailableNetworkIcon(int status) {
+  constexpr std::array<std::string_view, 4> kByStatus = {"tbOPER_UNKNOWN", "tbOPER_USEFUL",
+                                                         "tbOPER_USED", "tbOPER_PROHIBITED"};
+  if (status < 0 || status >= static_cast<int>(kByStatus.size())) return {};
+  return kByStatus[static_cast<std::size_t>(status)];
+}
+
 std::string PreferredExportLine(const OperatorEntry& entry) {
   return std::to_string(entry.status) + ",\"" + entry.name + "\",\"" +
          std::string(CountryName(entry.code)) + "\"," + std::to_string(entry.code) + "\r\n";

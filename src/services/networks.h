@@ -133,6 +133,13 @@ std::string KnownNetworkName(const NetworkLists& lists, int32_t code);
 // NetworkCodeInText("Slovensko <Orange SK> 23101") is 23101; "123456" gives 0.
 int32_t NetworkCodeInText(std::string_view text);
 
+// The bitmaps of the networks view's rows: an available network by its status (0 unknown,
+// 1 available, 2 current, 3 forbidden; "" for any other), every preferred and every known row
+// the same one.
+std::string_view AvailableNetworkIcon(int status);
+inline constexpr std::string_view kPreferredOperatorIcon = "tbOPER_USEFUL";
+inline constexpr std::string_view kKnownNetworkIcon = "tbOPER_LIST";
+
 // Returns the export line of a preferred entry: 3,"Orange SK","Slovensko",23101 and CR LF.
 std::string PreferredExportLine(const OperatorEntry& entry);
 // Returns the networks view's export: the preferred list's lines, "" without that list.

@@ -29,6 +29,11 @@ int StorageRank(int storage) {
   return kRanks[static_cast<std::size_t>(storage)];
 }
 
+std::string StorageIcon(int storage) {
+  const std::string_view code = StorageCode(storage);
+  return code.empty() ? std::string() : "tbDir" + std::string(code);
+}
+
 int FirstStorageCodeIn(std::string_view text) {
   for (int i = 0; i < kStorageCount; ++i) {
     if (text.find(kCodes[static_cast<std::size_t>(i)]) != std::string_view::npos) return i;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tavoli {
@@ -45,6 +46,11 @@ int StorageFromCode(std::string_view code);
 // Returns where a storage stands when a list is sorted: ON 1, FD 2, ME 3, SM 4, MC 5, RC 6,
 // DC 7, LD 8, AD 9. A number outside 0-8 ranks 10, after every real storage.
 int StorageRank(int storage);
+
+// Returns the name of the bitmap the list views draw for an entry of storage 0-8: "tbDir"
+// and the code ("tbDirSM"); empty otherwise. A VIP entry gets kVipIcon besides.
+std::string StorageIcon(int storage);
+inline constexpr std::string_view kVipIcon = "tbVIP";
 
 // Returns the first of the nine codes, in table order, that occurs anywhere in `text`, or -1.
 // The phone's answer to AT+CPBS? names the current storage this way: "\"SM\",3,250" gives 1.

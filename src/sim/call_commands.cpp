@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "sim/command_families.h"
+#include "sim/phone_contents.h"
 #include "sim/registration.h"
 
 namespace phonesim {
@@ -45,9 +46,14 @@ void RegisterCallCommands(CommandTable& table) {
     if (cmd.form != CommandForm::kAction) return reply.Error();
     state.settings.call.clear();  // OK with or without a call, as the maker's phones answer
   });
-  table.Add("^SDLD", [](const AtCommand& cmd, PhoneState&, ReplyWriter& reply) {
-    if (cmd.form != CommandForm::kAction && cmd.form != CommandForm::kTest) return reply.Error();
-    // The dialled-number list belongs to the phonebook family; whatever it keeps goes there.
+  table.Add("^SDLD", [](const AtCommand& cmd, PhoneState& state, ReplyWriter& reply) {
+    if (cmd.form == CommandForm::kTest) return;
+    if (cmd.form != CommandForm::kAction) return reply.Error();
+    // The dialled numbers are the phone's and the SIM's lists of them; missed and received
+    // calls stay.
+    for (std::string_view code : {"DC", "LD"}) {
+      if (PhonebookStorage* s = FindStorage(state.data, code)) s->entries.clear();
+    }
   });
 }
 

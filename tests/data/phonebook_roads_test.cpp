@@ -125,6 +125,43 @@ TEST(CallsView, ReadsTheFourListsAndReadsThemAgainAfterTheDeletion) {
   EXPECT_EQ(rig.Count("AT+CPBS=?"), 0) << "the storages are still known";
 }
 
+TEST(CallsView, DeletingTheDialledNumbersLeavesTheMissedAndReceivedCalls) {
+  testing::SimulatedPhoneRig rig;
+  ASSERT_TRUE(ReadCallsView(rig.context));
+  rig.Forget();
+  EXPECT_TRUE(ClearDialledNumbers(rig.context));
+  EXPECT_EQ(rig.Lines(), Strings{"AT^SDLD"});
+  EXPECT_FALSE(rig.context.calls_list.has_value());
+  EXPECT_TRUE(ReadCallsView(rig.context));
+  const PhoneBookList& calls = *rig.context.calls_list;
+  EXPECT_TRUE(Indexes(calls, kStorageDC).empty());
+  EXPECT_TRUE(Indexes(calls, kStorageLD).empty());
+  EXPECT_EQ(Indexes(calls, kStorageMC).size(), 2u);
+  EXPECT_EQ(Indexes(calls, kStorageRC).size(), 2u);
+}
+
+TEST(CallsView, DeletingTheDialledNumbersWithoutTheMakersCommandsOnlyEmptiesTheList) {
+  phonesim::Scenario plain = phonesim::DefaultScenario();
+  plain.faults.maker_commands = false;
+  testing::SimulatedPhoneRig rig(plain);
+  ASSERT_TRUE(ReadCallsView(rig.context));
+  rig.Forget();
+  EXPECT_TRUE(ClearDialledNumbers(rig.context));
+  EXPECT_TRUE(rig.Lines().empty()) << "nothing is sent";
+  EXPECT_FALSE(rig.context.calls_list.has_value());
+}
+
+TEST(CallsView, ARefusedDeletionKeepsTheCallsList) {
+  phonesim::Scenario refusing = phonesim::DefaultScenario();
+  refusing.faults.errors.push_back({.command = "^SDLD"});
+  testing::SimulatedPhoneRig rig(refusing);
+  ASSERT_TRUE(ReadCallsView(rig.context));
+  EXPECT_FALSE(ClearDialledNumbers(rig.context));
+  ASSERT_TRUE(rig.context.calls_list.has_value());
+  EXPECT_EQ(rig.context.calls_list->size(), 7u);
+  EXPECT_FALSE(ReadCallsView(rig.context)) << "the storages still count as read";
+}
+
 TEST(SendPhonebook, FixedDiallingNumbersAskForPin2AndAreWrittenWithIt) {
   struct Case {
     const char* name;

@@ -144,5 +144,20 @@ TEST_F(PhoneInfoCommands, DialRefusesWhatIsNoNumber) {
   EXPECT_EQ(Run({"phone", "dial"}).status, 2) << "no number: a usage error";
 }
 
+TEST_F(PhoneInfoCommands, ClockAndSwitchingOff) {
+  const RunResult clock = Run({"phone", "clock"});
+  ASSERT_EQ(clock.status, 0) << clock.err;
+  const std::string set = Json::parse(clock.out)["clock"];
+  ASSERT_EQ(set.size(), 17u) << set;  // yy/MM/dd,hh:mm:ss
+  const RunResult asked = Run({"at", "AT+CCLK?"});
+  EXPECT_NE(asked.out.find("+CCLK: \"" + set.substr(0, 9)), std::string::npos)
+      << "the phone keeps the computer's date: " << asked.out;
+
+  EXPECT_EQ(Run({"phone", "off"}).status, 0);
+  const RunResult after = Run({"--reply-timeout", "10", "at", "AT"});
+  EXPECT_EQ(after.status, 1) << "the phone says nothing more";
+  EXPECT_NE(after.err.find("Modem nebol nájdený"), std::string::npos) << after.err;
+}
+
 }  // namespace
 }  // namespace tavoli

@@ -114,7 +114,7 @@ TEST(LockCommands, QuietWithTheirOwnTimeOutBothRestored) {
 }
 
 TEST(SetLock, APasswordThatWouldBreakTheCommandIsNotSent) {
-  for (const char* password : {"12\"34", "12\r34", "1234\"\r\nAT+CPBW=1", "\x01"}) {
+  for (const char* password : {"12\"34", "12\r34", "1234\"\r\nAT+CPBW=1", "\x01", "12\\34"}) {
     testing::ScriptedLink s;
     EXPECT_FALSE(SetLock(s.link, kFacilitySimPin, C::kVoice, true, password));
     EXPECT_TRUE(s.port.lines.empty()) << "row: " << password;

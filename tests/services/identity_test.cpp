@@ -72,6 +72,8 @@ TEST(StatusTexts, FromRawReplies) {
       {"rssi 0", "AT+CSQ", "\r\n+CSQ: 0,0\r\n\r\nOK\r\n", "-113dB (-113..-51dB)"},
       {"rssi 31", "AT+CSQ", "\r\n+CSQ: 31,99\r\n\r\nOK\r\n", "-51dB (-113..-51dB)"},
       {"rssi 99: unknown", "AT+CSQ", "\r\n+CSQ: 99,99\r\n\r\nOK\r\n", "?"},
+      {"a refusal is no weakest signal", "AT+CSQ", "\r\n+CME ERROR: SIM busy\r\n",
+       "+CME ERROR: SIM busy"},
       {"no answer at all", "AT+CSQ", "", ""},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/scripted_port.h"
@@ -310,6 +312,16 @@ TEST(NetworkCodeInText, TheLastRunOfExactlyFiveDigits) {
       {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(NetworkCodeInText(c.text), c.code) << "row: " << c.text;
+}
+
+TEST(NetworksView, AnAvailableNetworksIconTellsItsStatus) {
+  const std::pair<int, std::string_view> cases[] = {
+      {0, "tbOPER_UNKNOWN"}, {1, "tbOPER_USEFUL"}, {2, "tbOPER_USED"},
+      {3, "tbOPER_PROHIBITED"}, {4, ""}, {-1, ""},
+  };
+  for (const auto& [status, icon] : cases) {
+    EXPECT_EQ(AvailableNetworkIcon(status), icon) << "row: " << status;
+  }
 }
 
 TEST(ExportNetworks, PreferredEntriesOneLineEach) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "texts/cp1250.h"
@@ -33,7 +34,9 @@ TEST(StorageTable, CodesRanksAndNames) {
     EXPECT_EQ(StorageFromCode(r.code), r.storage) << "row: " << r.code;
     EXPECT_EQ(StorageRank(r.storage), r.rank) << "row: " << r.code;
     EXPECT_EQ(StorageName(r.storage), r.name) << "row: " << r.code;
+    EXPECT_EQ(StorageIcon(r.storage), "tbDir" + std::string(r.code)) << "row: " << r.code;
   }
+  EXPECT_EQ(StorageIcon(9), "");
   EXPECT_EQ(StorageCode(9), "");
   EXPECT_EQ(StorageCode(-1), "");
   EXPECT_EQ(StorageFromCode("sm"), -1);

@@ -86,6 +86,15 @@ TEST(SettingsFamilies, Replies) {
       {"a second command in the dial string", {"ATD0905;+CPBW=1"}, "\r\nERROR\r\n"},
       {"hang up without a call", {"AT+CHUP"}, "\r\nOK\r\n"},
       {"dialled numbers deleted", {"AT^SDLD"}, "\r\nOK\r\n"},
+      {"the phone's dialled numbers are gone",
+       {"AT^SDLD", "AT+CPBS=\"DC\"", "AT+CPBS?"},
+       "\r\n+CPBS: \"DC\",0,10\r\n\r\nOK\r\n"},
+      {"the SIM's dialled numbers are gone",
+       {"AT^SDLD", "AT+CPBS=\"LD\"", "AT+CPBS?"},
+       "\r\n+CPBS: \"LD\",0,10\r\n\r\nOK\r\n"},
+      {"received calls stay",
+       {"AT^SDLD", "AT+CPBS=\"RC\"", "AT+CPBS?"},
+       "\r\n+CPBS: \"RC\",2,10\r\n\r\nOK\r\n"},
   };
   for (const Case& c : cases) {
     const std::string reply = Answer(DefaultScenario(), c.lines);
