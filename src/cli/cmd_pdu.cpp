@@ -54,16 +54,28 @@ std::string_view TypeName(std::uint8_t message_type) {
 
 // Every text of the message goes out as UTF-8, whatever --cp1250 says: JSON is UTF-8.
 nlohmann::ordered_json MessageJson(const SmsMessage& m) {
+  // A DELIVER names its sender, the other two types the recipient.
+  const bool from_sender = m.message_type == kSmsDeliver;
   nlohmann::ordered_json out;
   out["type"] = TypeName(m.message_type);
   out["smsc"] = Cp1250ToUtf8(m.service_centre);
+  out["smsc_ton"] = m.centre_number_type;
+  out["smsc_npi"] = m.centre_numbering_plan;
   out["address"] = Cp1250ToUtf8(m.address);
+  out["address_ton"] = from_sender ? m.origin_number_type : m.destination_number_type;
+  out["address_npi"] = from_sender ? m.origin_numbering_plan : m.destination_numbering_plan;
+  out["message_reference"] = m.message_reference;
+  out["more_messages"] = m.more_messages;
+  out["reply_path"] = m.reply_path;
+  out["validity_format"] = m.validity_format;
   out["pid"] = m.protocol_id;
   out["dcs"] = m.data_coding;
   out["ucs2"] = m.ucs2;
   out["eight_bit"] = m.eight_bit;
   out["flash"] = m.flash;
   out["status_report"] = m.status_report;
+  out["udl"] = m.user_data_length;
+  out["udhi"] = m.has_header;
   out["udh"] = PduHex(std::string_view(m.user_data_header));
   if (m.concatenated) {
     out["concat"] = {{"reference", m.concat_reference},
@@ -75,6 +87,11 @@ nlohmann::ordered_json MessageJson(const SmsMessage& m) {
   out["display_time"] = Cp1250ToUtf8(m.display_time);
   out["sort_key"] = Cp1250ToUtf8(m.sort_key);
   out["validity_minutes"] = SmsValidityInMinutes(m);
+  if (m.message_type == kSmsStatusReport) {
+    out["delivery_status"] = m.delivery_status;
+  } else {
+    out["delivery_status"] = nullptr;
+  }
   // One PDU: a part of a long message shows its own text.
   out["text"] = Cp1250ToUtf8(m.part_text);
   return out;

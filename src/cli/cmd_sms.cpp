@@ -11,6 +11,7 @@
 #include "cli/cli_text.h"
 #include "cli/commands.h"
 #include "cli/sms_submit_options.h"
+#include "data/local_list.h"
 #include "services/phonebook_lookup.h"
 #include "services/sms_reading.h"
 #include "services/sms_sending.h"
@@ -41,8 +42,11 @@ int List(const GlobalOptions& o) {
   if (!session.Connect()) return kExitFailed;
   AppContext& context = session.context();
   const bool read = ReadMessages(context);
-  // The phone list is not read for this; a name found nowhere is the number itself.
-  const NameSources names;
+  // The phone list is not read for this: names come from the local list, as the SMS view
+  // finds them when the phone list was never read. A name found nowhere is the number itself.
+  const LocalList local =
+      OpenLocalList(context.settings.local_list_path, context.settings.local_dbf_path, nullptr);
+  const NameSources names{nullptr, &local.entries};
   std::string out;
   for (const SmsMessage& message : *context.messages) {
     std::string line = SmsExportLine(message, NameForNumber(message.address, names));

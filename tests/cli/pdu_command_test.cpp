@@ -38,18 +38,29 @@ TEST(PduDecode, PrintsEveryFieldOfTheListedExample) {
   const json expected = {
       {"type", "deliver"},
       {"smsc", "421000000002"},
+      {"smsc_ton", 1},
+      {"smsc_npi", 1},
       {"address", "+421000000001"},
+      {"address_ton", 1},
+      {"address_npi", 1},
+      {"message_reference", 0},
+      {"more_messages", true},
+      {"reply_path", false},
+      {"validity_format", 0},
       {"pid", 0},
       {"dcs", 0},
       {"ucs2", false},
       {"eight_bit", false},
       {"flash", false},
       {"status_report", false},
+      {"udl", 5},
+      {"udhi", false},
       {"udh", ""},
       {"concat", nullptr},
       {"display_time", "12.6.2001 15:17:09"},
       {"sort_key", "2001/06/12 15:17:09"},
       {"validity_minutes", 0},
+      {"delivery_status", nullptr},
       {"text", "Hello"},
   };
   EXPECT_EQ(ctl.Decode({kHello, "--length", "24"}), expected);
@@ -73,7 +84,9 @@ TEST(PduDecode, KindsOfMessage) {
        {{"eight_bit", true}, {"flash", true}, {"dcs", 244}, {"text", "AB"}}},
       {"a part of a long message",
        "0791240100000020440C912410000000100000106021517190800C060804123403014F771904",
-       {{"udh", "080412340301"},
+       {{"udhi", true},
+        {"udl", 12},
+        {"udh", "080412340301"},
         {"concat", {{"reference", 0x1234}, {"total", 3}, {"sequence", 1}}},
         {"text", "One "}}},
       {"an alphanumeric sender",
@@ -81,11 +94,13 @@ TEST(PduDecode, KindsOfMessage) {
        "07D049A7F109"
        "000010602151719080"
        "02C834",
-       {{"address", "INFO"}, {"text", "Hi"}}},
+       {{"address", "INFO"}, {"address_ton", 5}, {"address_npi", 0}, {"text", "Hi"}}},
       {"a status report",
        "079124010000002006910C91249100000010106021517190801060215181008000",
        {{"type", "status-report"},
+        {"message_reference", 145},
         {"address", "+421900000001"},
+        {"delivery_status", 0},
         {"display_time", "12.6.2001 15:18:00"},
         {"text", "Správa bola doručená"}}},
   };
@@ -179,10 +194,15 @@ TEST(PduEncode, ALongTextGoesAsPartsThatDecodeBack) {
   }
   EXPECT_EQ(parts[0]["text"].get<std::string>() + parts[1]["text"].get<std::string>(), text);
   EXPECT_EQ(parts[0]["concat"]["reference"], parts[1]["concat"]["reference"]);
+  EXPECT_EQ(parts[0]["message_reference"], 145) << "the first PDU of a run";
+  EXPECT_EQ(parts[1]["message_reference"], 146);
   EXPECT_EQ(parts[0]["concat"]["sequence"], 1);
   EXPECT_EQ(parts[1]["concat"]["sequence"], 2);
   for (const json& part : parts) {
     EXPECT_EQ(part["type"], "submit");
+    EXPECT_EQ(part["address"], "+421900000001");
+    EXPECT_EQ(part["validity_format"], 2) << "relative";
+    EXPECT_EQ(part["udhi"], true);
     EXPECT_EQ(part["flash"], true);
     EXPECT_EQ(part["status_report"], true);
     EXPECT_EQ(part["dcs"], 0xF0);

@@ -1,6 +1,7 @@
 // tavolictl sms and pdu over a real pty, with the simulated phone as a separate program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -66,6 +67,27 @@ TEST(SmsCommand, ListPrintsTheExportLineOfEveryMessage) {
   EXPECT_EQ(lines[9],
             "\"REC_UNREAD\",8,\"+421907654321\",\"4.3.2004 20:00:05\",\"'+421907654321\",\"\","
             "\"Správa bola doručená\"");
+  EXPECT_EQ(phone.Stop(), 0);
+}
+
+TEST(SmsCommand, ListNamesTheNumbersTheLocalListKnows) {
+  SimulatedPhoneProcess phone({});
+  Ctl ctl{{}, phone.path()};
+  // The default profile's local list, in its own bytes (cp1250, CR LF).
+  testing::WriteFileBytes(ctl.dir.File("TAVOLI.csv"),
+                          "\"SM\",3,\"\xBCubo\x9A\",\"'+421907654321\",\" \",145\r\n"
+                          "\"SM\",4,\"Peter\",\"'903987654\",\" \",129\r\n");
+  const RunResult run = ctl.Run({"sms", "list"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 14u) << run.out;
+  EXPECT_EQ(lines[0].substr(0, lines[0].find("\",\"'")),
+            "\"REC_UNREAD\",2,\"Ľuboš\",\"2.3.2004 12:30:45");
+  // A number without its prefix finds the one that ends the same way: the long message.
+  const auto peter = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("\"REC_READ\",8,\"Peter\",\"4.3.2004 21:10:00\",\"'+421903987654\",", 0) == 0;
+  });
+  EXPECT_NE(peter, lines.end()) << run.out;
   EXPECT_EQ(phone.Stop(), 0);
 }
 
