@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <iomanip>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -150,8 +152,20 @@ TEST_F(PhoneInfoCommands, ClockAndSwitchingOff) {
   const std::string set = Json::parse(clock.out)["clock"];
   ASSERT_EQ(set.size(), 17u) << set;  // yy/MM/dd,hh:mm:ss
   const RunResult asked = Run({"at", "AT+CCLK?"});
-  EXPECT_NE(asked.out.find("+CCLK: \"" + set.substr(0, 9)), std::string::npos)
-      << "the phone keeps the computer's date: " << asked.out;
+  const std::size_t at = asked.out.find("+CCLK: \"");
+  ASSERT_NE(at, std::string::npos) << asked.out;
+  const std::string kept = asked.out.substr(at + 8, 17);
+  // The phone's clock runs on from the time it was given: a few seconds later at most (also
+  // when midnight falls in between).
+  const auto seconds = [](const std::string& text) {
+    std::tm tm{};
+    std::istringstream in(text);
+    in >> std::get_time(&tm, "%y/%m/%d,%H:%M:%S");
+    return in.fail() ? -1.0 : static_cast<double>(timegm(&tm));
+  };
+  ASSERT_GE(seconds(set), 0) << set;
+  const double ran_on = seconds(kept) - seconds(set);
+  EXPECT_TRUE(ran_on >= 0 && ran_on < 60) << "set " << set << ", the phone says " << kept;
 
   EXPECT_EQ(Run({"phone", "off"}).status, 0);
   const RunResult after = Run({"--reply-timeout", "10", "at", "AT"});
