@@ -3,6 +3,27 @@
 
 #include "cli/commands.h"
 #include "cli/frame.h"
+#include "data/profiles.h"
+#include "texts/cp1250.h"
+
+namespace {
+
+// A profile's name is the name of its section in Tavoli.ini, so it must read back as itself:
+// a ";" would start a comment inside the header and a "]" end it early, and the reader trims
+// blanks off a section's name.
+std::string CheckProfileName(std::string& name) {
+  const std::string cp1250 = tavoli::Utf8ToCp1250(name);
+  const bool trimmed =
+      !cp1250.empty() && cp1250.front() != ' ' && cp1250.front() != '\t' && cp1250.back() != ' ';
+  if (trimmed && cp1250.size() <= tavoli::kProfileNameLength &&
+      tavoli::IsValidProfileName(cp1250)) {
+    return {};
+  }
+  return "meno profilu má 1 až 32 znakov, bez medzery na začiatku a na konci, bez \" ' ; = [ ] "
+         "a bez riadiacich znakov";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace tavoli::cli;
@@ -13,7 +34,8 @@ int main(int argc, char** argv) {
   app.add_option("--device", o.device, "serial device of the phone (overrides the port setting)");
   app.add_option("--speed", o.speed, "line speed in bit/s")->check(CLI::PositiveNumber);
   app.add_option("--data-dir", o.data_dir, "folder of Tavoli.ini and the local files");
-  app.add_option("--profile", o.profile, "settings profile to use");
+  app.add_option("--profile", o.profile, "settings profile to use")
+      ->check(CLI::Validator(CheckProfileName, "NAME"));
   app.add_option("--reply-timeout", o.reply_timeout,
                  "longest silence of the phone, in hundredths of a second")
       ->check(CLI::Range(1, 32767));

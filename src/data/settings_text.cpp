@@ -74,6 +74,12 @@ struct FieldSetter {
         return false;
       }
     }
+    // The settings file reads everything from a ";" on as a comment: the value would come
+    // back cut there at the next start.
+    if (text.find(';') != std::string_view::npos) {
+      error = std::string(key) + std::string(": text nesmie obsahovať bodkočiarku (;)"_cp);
+      return false;
+    }
     *field.text = std::string(text);
     return true;
   }

@@ -62,6 +62,19 @@ TEST(SettingsCommand, RefusalsExitWithOneAndChangeNothing) {
       {"unknown key", {"settings", "set", "NoSuchKey", "1"}, 1},
       {"not a number", {"settings", "set", "Speed", "fast"}, 1},
       {"missing value", {"settings", "set", "Speed"}, 2},
+      {"a value the file would cut at its \";\"",
+       {"settings", "set", "LocalPhoneDir", "/a;b.csv"},
+       1},
+      {"a profile name that breaks its section header",
+       {"--profile", "x;y", "settings", "set", "Port", "2"},
+       2},
+      {"a profile name with a \"]\"", {"--profile", "a]b", "settings", "set", "Port", "2"}, 2},
+      {"a profile name with a leading blank",
+       {"--profile", " Work", "settings", "set", "Port", "2"},
+       2},
+      {"a profile name longer than 32 characters",
+       {"--profile", std::string(33, 'p'), "settings", "set", "Port", "2"},
+       2},
   };
   for (const auto& c : cases) {
     Ctl ctl;

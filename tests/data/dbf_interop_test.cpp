@@ -1,5 +1,6 @@
 // Our tables against other programs that read and write dBASE III: Debian's dbfread and dbf
-// modules for Python, and dbview. A test is skipped only when its tool is not installed.
+// modules for Python, dbview, and LibreOffice Calc with its dBASE filter. A test is skipped
+// only when its tool is not installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -186,6 +187,76 @@ t.close()
             "True ('Peter       ', -7, 0.25, False, None)\n"
             "False ('Eva         ', 0, -12.75, None, datetime.date(2001, 1, 2))\n"
             "False ('Jana        ', 3, 1.5, True, datetime.date(2024, 1, 1))\n");
+}
+
+// LibreOffice's dBASE filter lives in its database drivers (Debian: libreoffice-base-drivers),
+// apart from Calc itself.
+bool HasLibreOfficeDbase() {
+  return RunProgram({"sh", "-c", "command -v soffice"}).status == 0 &&
+         ::access("/usr/lib/libreoffice/program/libdbaselo.so", R_OK) == 0;
+}
+
+// Converts `path` with LibreOffice, headless and with a profile of its own in `dir`, into
+// `dir`/out; `in_filter` and `out_filter` as soffice takes them. 33 is the code page cp1250,
+// 76 UTF-8.
+RunResult ConvertWithLibreOffice(const ScratchDir& dir, const std::string& in_filter,
+                                 const std::string& out_filter, const std::string& path) {
+  return RunProgram({"env", "HOME=" + dir.path(), "soffice", "--headless",
+                     "--infilter=" + in_filter, "--convert-to", out_filter, "--outdir", dir / "out",
+                     path});
+}
+
+// A table Calc writes opens in ours, takes a record, and Calc reads the record back; a table
+// we build opens in Calc.
+TEST(DbfInterop, LibreOfficeAndOurTablesOpenInEachOther) {
+  if (!HasLibreOfficeDbase()) GTEST_SKIP() << "LibreOffice with its dBASE filter is not installed";
+  ScratchDir dir;
+  const std::string csv = dir / "calc.csv";
+  dbftest::WriteBytes(
+      csv, "MENO,POCET,SUMA\r\nJana,12,3.5\r\n" + std::string("Štefan"_cp) + ",-7,0.25\r\n");
+  RunResult written =
+      ConvertWithLibreOffice(dir, "Text - txt - csv (StarCalc):44,34,33", "dbf:dBase:33", csv);
+  ASSERT_EQ(written.status, 0) << written.err;
+  const std::string calc_table = dir / "out/calc.dbf";
+  {
+    DbfTable table(FixedDay(2024, 3, 9));
+    table.Open(calc_table, DbfMode::UpdateAppend);
+    ASSERT_EQ(table.LastError(), 0);
+    ASSERT_EQ(table.FieldCount(), 3);
+    EXPECT_EQ(table.RecordCount(), 2);
+    std::vector<std::string> rows;
+    for (table.ReadRecord(); table.LastError() == 0; table.ReadRecord()) {
+      std::string row;
+      for (int i = 1; i <= table.FieldCount(); ++i) row += table.GetFieldTrimmed(i) + "|";
+      rows.push_back(row);
+    }
+    // Calc makes each column as wide as its longest value.
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"Jana|12|3.50|", std::string("Štefan"_cp) + "|-7|0.25|"}));
+    table.BlankRecord();
+    table.SetField(1, "Eva");
+    table.SetField(2, " 3");
+    table.SetField(3, "1.50");
+    table.Append();
+    ASSERT_EQ(table.LastError(), 0);
+  }
+  RunResult read = ConvertWithLibreOffice(dir, "dBase:33",
+                                          "csv:Text - txt - csv (StarCalc):44,34,76", calc_table);
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(dbftest::ReadBytes(dir / "out/calc.csv"),
+            "\"MENO,C,6\",\"POCET,N,2,0\",\"SUMA,N,4,2\"\n"
+            "Jana,12,3.50\nŠtefan,-7,0.25\nEva,3,1.50\n");
+
+  const std::string ours = MakeMixedTable(dir / "ours.dbf");
+  read = ConvertWithLibreOffice(dir, "dBase:33", "csv:Text - txt - csv (StarCalc):44,34,76", ours);
+  ASSERT_EQ(read.status, 0) << read.err;
+  // Calc turns the zeroed birthday into a day of its own and leaves the blank last row out
+  // of its text; the rest is what we wrote.
+  const std::string text = dbftest::ReadBytes(dir / "out/ours.csv");
+  EXPECT_TRUE(
+      text.starts_with("\"NAME,C,20\",\"POCET,N,5,0\",\"SUMA,N,8,2\",\"PLATI,L\",\"NARODENY,D\"\n"
+                       "Jana Nováková,12,3.50,TRUE,05/17/90\nPeter,7,-0.25,FALSE,"))
+      << text;
 }
 
 // The foreign layouts the engine tests open are real tables: dbfread reads them too.

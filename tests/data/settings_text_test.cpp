@@ -80,6 +80,8 @@ TEST_F(SettingsTextTest, SetChecksTheValueAgainstItsField) {
        [](const Settings& s) {
          return s.local_list_path == "/x/y.csv" && s.local_dbf_path == "/x/y.DBF";
        }},
+      {"LocalPhoneDir", "/tmp/a;b/zoznam.csv", false, {}},
+      {"CountryCode", "+421;", false, {}},
       {"BmpDir", std::string("/home/p\xF4vodn\xE9"), true,
        [](const Settings& s) { return s.bmp_dir == "/home/p\xF4vodn\xE9"; }},
       {"Profile", "Home", false, {}},  // not a key of the profile section
@@ -120,6 +122,8 @@ TEST_F(SettingsTextTest, RefusalsSayWhy) {
   EXPECT_EQ(error, "Port: hodnota mimo rozsahu 1 až 8"_cp);
   EXPECT_FALSE(SetSettingFromText(settings_, "Foo", "1", &error));
   EXPECT_EQ(error, "Neznámy kľúč: Foo"_cp);
+  EXPECT_FALSE(SetSettingFromText(settings_, "MidiDir", "/a;b", &error));
+  EXPECT_EQ(error, "MidiDir: text nesmie obsahovať bodkočiarku (;)"_cp);
   EXPECT_FALSE(SetSettingFromText(settings_, "Port", "x", nullptr));
 }
 
