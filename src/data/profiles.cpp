@@ -95,7 +95,9 @@ NewProfileResult NewProfile(Settings& settings, std::string_view typed_name,
     store.WriteString(kUserSection, SlotKey(free_slot), name);
     store.Close();
     settings.file_stem = MakeFileStem(name);
-    settings.local_list_path = settings.data_dir + settings.file_stem + ".CSV";
+    // The same name a load of this profile gives its list (".CSV" would be another file
+    // here, where names tell cases apart).
+    settings.local_list_path = settings.data_dir + settings.file_stem + ".csv";
     settings.local_dbf_path = ChangeExtension(settings.local_list_path, "DBF");
     result = NewProfileResult::kCreated;
   }

@@ -92,8 +92,14 @@ TEST_F(ProfilesTest, NewNameTakesTheFirstFreeSlotAndKeepsTheSettings) {
   EXPECT_EQ(settings_.speed, 9600);
   EXPECT_EQ(settings_.index_max, 500);
   EXPECT_EQ(settings_.file_stem, "MY_PHONE");
-  EXPECT_EQ(settings_.local_list_path, settings_.data_dir + "MY_PHONE.CSV");
+  // The extension the settings give the profile's list when they are loaded: on a file
+  // system that tells cases apart, ".CSV" would be another file.
+  EXPECT_EQ(settings_.local_list_path, settings_.data_dir + "MY_PHONE.csv");
   EXPECT_EQ(settings_.local_dbf_path, settings_.data_dir + "MY_PHONE.DBF");
+  Settings loaded = settings_;
+  LoadSettings(loaded, /*read_user_section=*/false);
+  EXPECT_EQ(loaded.local_list_path, settings_.local_list_path);
+  EXPECT_EQ(loaded.local_dbf_path, settings_.local_dbf_path);
   IniStore ini = Ini();
   EXPECT_EQ(ini.ReadString("User", "Profile2", ""), "My phone-2");
   EXPECT_EQ(ini.ReadString("User", "Profile", ""), "Home");  // nothing else was saved
