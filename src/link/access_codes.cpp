@@ -11,6 +11,7 @@ namespace tavoli {
 namespace {
 
 constexpr char kQuote = '"';
+constexpr char kBackslash = '\\';
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7F;
 
@@ -32,7 +33,9 @@ int QueryPinState(PhoneLink& link) {
 bool IsSendableAccessCode(std::string_view code) {
   for (const char c : code) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == kQuote || byte < kFirstPrintable || byte == kDelete) return false;
+    if (c == kQuote || c == kBackslash || byte < kFirstPrintable || byte == kDelete) {
+      return false;
+    }
   }
   return true;
 }

@@ -24,7 +24,8 @@ inline constexpr int kSimPuk2 = 6;
 int QueryPinState(PhoneLink& link);
 
 // True for a code that may go on the AT line: no double quote and no control character,
-// which would end the quoted parameter or the line and let a typed text become a command.
+// which would end the quoted parameter or the line and let a typed text become a command,
+// and no backslash, which the phone reads as the start of an escape (another code).
 bool IsSendableAccessCode(std::string_view code);
 
 // Hands a code to the phone with AT+CPIN="code" (after a PUK: AT+CPIN="puk","new code").

@@ -339,6 +339,7 @@ TEST(AccessCodes, OnlyCodesThatCannotLeaveTheirQuotesAreSent) {
       {"", true},
       {"12ab", true},
       {"12\"34", false},
+      {"12\\22", false},  // the phone would read \22 as a quote: another code
       {"12\r34", false},
       {"12\n", false},
       {"\x1A", false},
