@@ -252,23 +252,24 @@ void PhoneLink::WaitReply() {
 }
 
 void PhoneLink::DrainOverlongReply(int64_t timeout_ms) {
-  // The last bytes dropped, where the reply's final result shows up; the chunk that did not
-  // fit is the first of them.
-  std::array<char, kTailSize + kMaxChunk> dropped;
+  // The last bytes dropped, where the reply's final result shows up: room for a whole
+  // verbose error line. The chunk that did not fit is the first of them.
+  constexpr std::size_t kWindow = 128;
+  std::array<char, kWindow + kMaxChunk> dropped;
   std::size_t dropped_length = 0;
   const auto drop = [&] {
     std::memcpy(dropped.data() + dropped_length, read_buffer_.data(), chunk_length_);
     dropped_length += static_cast<std::size_t>(chunk_length_);
-    if (dropped_length > kTailSize) {
-      std::memmove(dropped.data(), dropped.data() + dropped_length - kTailSize, kTailSize);
-      dropped_length = kTailSize;
+    if (dropped_length > kWindow) {
+      std::memmove(dropped.data(), dropped.data() + dropped_length - kWindow, kWindow);
+      dropped_length = kWindow;
     }
   };
   drop();
   int64_t last_byte_at = clock_.NowMs();
   for (int64_t drained = chunk_length_; drained < kMaxDrained;) {
-    const std::string_view tail(dropped.data(), dropped_length);
-    if (FinalOk(tail).value_or(false) || IsErrorReply(tail)) return;
+    const std::string_view window(dropped.data(), dropped_length);
+    if (FinalOk(TailOf(window)).value_or(false) || IsErrorReply(window)) return;
     const int64_t silent = clock_.NowMs() - last_byte_at;
     if (silent > timeout_ms) return;
     ui_.Yield(port_.PollFd(), static_cast<int>(std::clamp<int64_t>(

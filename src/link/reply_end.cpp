@@ -4,8 +4,6 @@ namespace tavoli {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-// The shortest tail the old error test looked at: "ERROR" and its CR LF.
-constexpr std::size_t kShortestErrorTail = 7;
 
 }  // namespace
 
@@ -31,11 +29,13 @@ bool IsFinalErrorLine(std::string_view line) {
 
 bool IsErrorReply(std::string_view store) {
   if (!store.ends_with(kCrLf)) return false;
-  const std::string_view tail = TailOf(store);
-  if (tail.size() >= kShortestErrorTail && tail.find("ERROR") != std::string_view::npos) {
-    return true;
-  }
-  return IsFinalErrorLine(LastCompleteLine(store));
+  // The last line that holds anything: a blank line the phone put after its result does not
+  // hide the result.
+  const std::size_t end = store.find_last_not_of(kCrLf);
+  if (end == std::string_view::npos) return false;
+  const std::string_view body = store.substr(0, end + 1);
+  const std::size_t start = body.find_last_of(kCrLf);
+  return IsFinalErrorLine(start == std::string_view::npos ? body : body.substr(start + 1));
 }
 
 std::size_t ReplyLength(std::string_view store) {

@@ -27,9 +27,11 @@ std::string_view LastCompleteLine(std::string_view store);
 // True for a final error result line: "ERROR", "+CME ERROR: ..." or "+CMS ERROR: ...".
 bool IsFinalErrorLine(std::string_view line);
 
-// The error test: the store ends in CR LF and either its tail holds "ERROR" (at least 7
-// bytes) or its last line is a final error line of any length, so a verbose
-// "+CME ERROR: operation not supported" ends the wait as well as a plain "ERROR".
+// The error test: the store ends in CR LF and its last line that is not empty is a final
+// error line of any length, so a verbose "+CME ERROR: operation not supported" ends the wait
+// as well as a plain "ERROR". "ERROR" inside a line of data (a phonebook name "MY ERROR")
+// is data: ending the wait there would fail the command and leave its final OK on the line
+// to be taken for the answer to the next one.
 bool IsErrorReply(std::string_view store);
 
 // Returns how many bytes of `store` are the reply: all of them, except when the last

@@ -13,7 +13,6 @@ namespace {
 constexpr int64_t kNsPerMs = 1'000'000;
 }  // namespace
 
-
 struct Phone::Works {
   Works(const Scenario& scenario, PhoneState& state)
       : commands(StandardCommandTable()),

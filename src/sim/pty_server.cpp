@@ -105,7 +105,7 @@ int ServePty(const Scenario& scenario, std::ostream& first_line, const PtyServer
   Phone phone(scenario);
   char buf[kChunk];
   phone.TransmitNs(buf, 0, NowNs());  // power-on: timed events count from here
-  std::string pending;              // bytes the pty could not take yet
+  std::string pending;                // bytes the pty could not take yet
 
   for (;;) {
     if (options.stop && options.stop->load()) return 0;

@@ -39,7 +39,7 @@ struct TimedRun {
 
 // tavolictl with its own data directory on the device of a simulated phone.
 TimedRun Tavolictl(const testing::TempDir& dir, const std::string& device,
-              const std::vector<std::string>& args) {
+                   const std::vector<std::string>& args) {
   std::vector<std::string> argv = {BuiltProgram("src/cli/tavolictl"), "--data-dir", dir.path(),
                                    "--device", device};
   argv.insert(argv.end(), args.begin(), args.end());

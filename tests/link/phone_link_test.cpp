@@ -129,6 +129,20 @@ TEST_F(PhoneLinkTest, ErrorRepliesEndAtOnceWhateverTheirLength) {
   }
 }
 
+TEST_F(PhoneLinkTest, ErrorInsideALineOfDataDoesNotEndTheReply) {
+  // The entry's line comes first and its final OK 20 ms later, as a phone at line speed
+  // sends them.
+  port.Answer("AT+CPBR=5",
+              {{0, "\r\n+CPBR: 5,\"0905111222\",129,\"MY ERROR\"\r\n"}, {20, "\r\nOK\r\n"}});
+  port.AnswerOk("AT+CPBR=6", "+CPBR: 6,\"0905333444\",129,\"Jano\"");
+  EXPECT_EQ(link.Query("AT+CPBR=5"), "5,\"0905111222\",129,\"MY ERROR\"");
+  EXPECT_TRUE(link.LastOk());
+  EXPECT_EQ(Elapsed(), 20);
+  EXPECT_FALSE(link.ReinitPending());
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(link.Query("AT+CPBR=6"), "6,\"0905333444\",129,\"Jano\"");
+}
+
 TEST_F(PhoneLinkTest, NoiseReadTogetherWithTheFinalOkDoesNotHoldTheReplyBack) {
   port.Answer("AT+CSQ", {{0, "\r\n+CSQ: 17,99\r\n\r\nOK\r\n\xFF\x00\x7F"}});
   EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
@@ -277,6 +291,8 @@ TEST_F(PhoneLinkTest, AnOverflowingReplyIsReadToItsEndButNoFurther) {
   } cases[] = {
       {"ends in OK", "\r\nOK\r\n", 80 * 20, 80 * 20 + 20},
       {"ends in an error", "\r\n+CME ERROR: memory failure\r\n", 80 * 20, 80 * 20 + 20},
+      {"ends in an error longer than the tail", "\r\n+CME ERROR: operation not supported\r\n",
+       80 * 20, 80 * 20 + 20},
       {"breaks off", "", 80 * 20 + 7500, 80 * 20 + 7520},
   };
   for (const Case& c : cases) {
