@@ -4,7 +4,6 @@
 // Allocations are counted by replacing the global operator new in this program; the ports and
 // the user interface below pause the count, so the figure is the engine's own.
 #include <benchmark/benchmark.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "link/clock.h"
 #include "link/phone_link.h"
 #include "link/posix_serial_port.h"
+#include "pty_link.h"
 #include "sim/phone.h"
 #include "sim/scenario.h"
 #include "support/fake_clock.h"
@@ -204,23 +204,12 @@ BENCHMARK(BM_InProcessPhoneQuery);
 
 // A command to a phone that never answers, over a real pty: the wait must sleep in poll().
 void BM_SilentPhoneCpu(benchmark::State& state) {
-  int master = -1;
-  int slave = -1;
-  char name[64];
-  if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-    state.SkipWithError("no pty");
+  PtyLink<BenchUi> pty;
+  if (pty.error() != nullptr) {
+    state.SkipWithError(pty.error());
     return;
   }
-  SteadyClock clock;
-  testing::PollWaiter waiter;
-  BenchUi ui(waiter);
-  PosixSerialPort port;
-  PhoneLink link(port, clock, ui);
-  if (!link.Open(name, 19200)) {
-    state.SkipWithError("cannot open the pty");
-    return;
-  }
-  link.SetPhoneFound(true);
+  PhoneLink& link = pty.link;
   link.SetReplyTimeout(100);  // one second of silence per command
 
   rusage before{};
@@ -238,9 +227,6 @@ void BM_SilentPhoneCpu(benchmark::State& state) {
   const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
                      seconds(before.ru_stime);
   state.counters["cpu_percent"] = 100.0 * cpu / wall;
-  link.Close();
-  ::close(slave);
-  ::close(master);
 }
 BENCHMARK(BM_SilentPhoneCpu)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -12,7 +12,6 @@
 // time to both sides of the ratio, which only brings it closer to 1.
 #include <benchmark/benchmark.h>
 #include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "link/clock.h"
 #include "link/phone_link.h"
 #include "link/posix_serial_port.h"
+#include "pty_link.h"
 #include "services/phonebook_storage.h"
 #include "full_sim.h"
 #include "sim/scenario.h"
@@ -79,26 +79,15 @@ class TwoPartPhone {
 };
 
 void BM_LastByteToReply(benchmark::State& state) {
-  int master = -1;
-  int slave = -1;
-  char name[64];
-  if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-    state.SkipWithError("no pty");
+  PtyLink<testing::RecordingUserInterface> pty;
+  if (pty.error() != nullptr) {
+    state.SkipWithError(pty.error());
     return;
   }
-  SteadyClock clock;
-  testing::PollWaiter waiter;
-  testing::RecordingUserInterface ui(waiter);
-  PosixSerialPort port;
-  PhoneLink link(port, clock, ui);
-  if (!link.Open(name, 19200)) {
-    state.SkipWithError("cannot open the pty");
-    return;
-  }
-  link.SetPhoneFound(true);
+  PhoneLink& link = pty.link;
   std::vector<double> delays_us;
   {
-    TwoPartPhone phone(master);
+    TwoPartPhone phone(pty.master());
     for (auto _ : state) {
       const bool ok = link.Query("AT+CSQ") == "17,99" && link.LastOk();
       const int64_t done = NowNs();
@@ -109,9 +98,6 @@ void BM_LastByteToReply(benchmark::State& state) {
       delays_us.push_back(static_cast<double>(done - phone.last_byte_ns()) / 1000.0);
     }
   }
-  link.Close();
-  ::close(slave);
-  ::close(master);
   if (delays_us.empty()) return;
   std::sort(delays_us.begin(), delays_us.end());
   state.counters["last_byte_us_median"] = delays_us[delays_us.size() / 2];
