@@ -2,13 +2,12 @@
 // order, as the reader does. The target is well under 16 ms, a frame of the view.
 #include <benchmark/benchmark.h>
 
-#include "list_timer.h"
-
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "data/calendar_list.h"
+#include "list_timer.h"
 
 namespace tavoli {
 namespace {

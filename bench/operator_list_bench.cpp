@@ -2,11 +2,10 @@
 // then the first look of the view. The target is well under 16 ms, a frame of the view.
 #include <benchmark/benchmark.h>
 
-#include "list_timer.h"
-
 #include <random>
 #include <vector>
 
+#include "list_timer.h"
 #include "services/networks.h"
 
 namespace tavoli {

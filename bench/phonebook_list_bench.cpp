@@ -3,12 +3,11 @@
 // is well under 16 ms per full list.
 #include <benchmark/benchmark.h>
 
-#include "list_timer.h"
-
 #include <random>
 #include <string>
 #include <vector>
 
+#include "list_timer.h"
 #include "services/phonebook_list.h"
 #include "services/storage_table.h"
 

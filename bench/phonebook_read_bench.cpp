@@ -8,9 +8,9 @@
 #include <string>
 
 #include "data/app_context.h"
+#include "full_sim.h"
 #include "services/phonebook_storage.h"
 #include "sim/phone.h"
-#include "full_sim.h"
 #include "sim/scenario.h"
 #include "support/simulated_phone_rig.h"
 

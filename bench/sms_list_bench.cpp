@@ -3,13 +3,12 @@
 // under 16 ms, a frame of the view; the phone's line needs minutes for as many messages.
 #include <benchmark/benchmark.h>
 
-#include "list_timer.h"
-
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "list_timer.h"
 #include "services/sms_joining.h"
 #include "services/sms_list.h"
 #include "services/sms_pdu_decoder.h"
