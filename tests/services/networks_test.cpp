@@ -316,8 +316,12 @@ TEST(NetworkCodeInText, TheLastRunOfExactlyFiveDigits) {
 
 TEST(NetworksView, AnAvailableNetworksIconTellsItsStatus) {
   const std::pair<int, std::string_view> cases[] = {
-      {0, "tbOPER_UNKNOWN"}, {1, "tbOPER_USEFUL"}, {2, "tbOPER_USED"},
-      {3, "tbOPER_PROHIBITED"}, {4, ""}, {-1, ""},
+      {0, "tbOPER_UNKNOWN"},
+      {1, "tbOPER_USEFUL"},
+      {2, "tbOPER_USED"},
+      {3, "tbOPER_PROHIBITED"},
+      {4, ""},
+      {-1, ""},
   };
   for (const auto& [status, icon] : cases) {
     EXPECT_EQ(AvailableNetworkIcon(status), icon) << "row: " << status;
