@@ -45,7 +45,7 @@ int64_t NowNs() {
 }
 
 // Plays the phone on the master side: reads a command up to its CR, answers it, and notes
-// when the reply's last byte was written.
+// when the reply's last byte is written.
 class TwoPartPhone {
  public:
   explicit TwoPartPhone(int master) : master_(master), thread_([this] { Run(); }) {}
@@ -67,8 +67,10 @@ class TwoPartPhone {
       static constexpr char kHead[] = "\r\n+CSQ: 17,99\r\n\r\nOK";
       if (::write(master_, kHead, sizeof kHead - 1) < 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
-      if (::write(master_, "\r\n", 2) < 0) return;
+      // Noted before the write: once the bytes are there the engine may return before this
+      // thread runs again, and would read the time of the reply before.
       last_byte_ns_ = NowNs();
+      if (::write(master_, "\r\n", 2) < 0) return;
     }
   }
 
