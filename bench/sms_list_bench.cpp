@@ -44,9 +44,10 @@ std::vector<SmsMessage> Messages() {
   return messages;
 }
 
-// Each round inserts fresh messages, as a listing does; making them and freeing the list are
-// not the list's work and stay out of the time.
-void InsertOneByOne(benchmark::State& state) {
+// Each round fills a fresh list with fresh messages, one by one or as a listing in one batch;
+// making them and freeing the list are not the list's work and stay out of the time.
+template <class Fill>
+void FillList(benchmark::State& state, Fill fill) {
   const std::vector<SmsMessage> messages = Messages();
   ListTimer timer;
   for (auto _ : state) {
@@ -55,7 +56,7 @@ void InsertOneByOne(benchmark::State& state) {
     auto list = std::make_unique<SmsList>();
     state.ResumeTiming();
     timer.Start();
-    for (SmsMessage& m : fresh) list->Insert(std::move(m));
+    fill(*list, fresh);
     benchmark::DoNotOptimize((*list)[list->size() / 2]);
     timer.Stop();
     state.PauseTiming();
@@ -64,25 +65,17 @@ void InsertOneByOne(benchmark::State& state) {
   }
   timer.Report(state);
 }
+
+void InsertOneByOne(benchmark::State& state) {
+  FillList(state, [](SmsList& list, std::vector<SmsMessage>& fresh) {
+    for (SmsMessage& m : fresh) list.Insert(std::move(m));
+  });
+}
 BENCHMARK(InsertOneByOne)->Unit(benchmark::kMillisecond);
 
 void InsertListing(benchmark::State& state) {
-  const std::vector<SmsMessage> messages = Messages();
-  ListTimer timer;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<SmsMessage> fresh = messages;
-    auto list = std::make_unique<SmsList>();
-    state.ResumeTiming();
-    timer.Start();
-    list->InsertAll(std::move(fresh));
-    benchmark::DoNotOptimize((*list)[list->size() / 2]);
-    timer.Stop();
-    state.PauseTiming();
-    list.reset();
-    state.ResumeTiming();
-  }
-  timer.Report(state);
+  FillList(state,
+           [](SmsList& list, std::vector<SmsMessage>& fresh) { list.InsertAll(std::move(fresh)); });
 }
 BENCHMARK(InsertListing)->Unit(benchmark::kMillisecond);
 
