@@ -177,16 +177,16 @@ void AtInterpreter::RunCommands(std::string_view line, ReplyWriter& reply, bool&
 
 void AtInterpreter::Dispatch(const AtCommand& command, ReplyWriter& reply) {
   for (const CommandObserver& observer : commands_.observers()) observer(command, state_);
-  const CommandSpec* spec = commands_.Find(command.name);
-  if (spec == nullptr || (command.name.front() == '^' && !state_.maker_commands)) {
+  const CommandSpec* entry = commands_.Find(command.name);
+  if (entry == nullptr || (command.name.front() == '^' && !state_.maker_commands)) {
     return reply.Error();
   }
-  if (spec->options.needs_sim && command.form != CommandForm::kTest &&
+  if (entry->options.needs_sim && command.form != CommandForm::kTest &&
       state_.sim.lock != SimLock::kReady) {
-    if (spec->options.message_errors) return reply.Error(SimLockSmsError(state_.sim.lock));
+    if (entry->options.message_errors) return reply.Error(SimLockSmsError(state_.sim.lock));
     return reply.Error(SimLockError(state_.sim.lock));
   }
-  spec->handler(command, state_, reply);
+  entry->handler(command, state_, reply);
 }
 
 // Where the line dies in the reply to the hung-up command; nullopt when it lives on. A
