@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/app_context.h"
+#include "session/app_context.h"
 #include "full_sim.h"
 #include "link/clock.h"
 #include "link/phone_link.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "data/app_context.h"
+#include "session/app_context.h"
 #include "full_sim.h"
 #include "services/phonebook_storage.h"
 #include "sim/phone.h"

@@ -9,7 +9,7 @@
 
 #include "cli/frame.h"
 #include "cli/terminal_ui.h"
-#include "data/app_context.h"
+#include "session/app_context.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
 

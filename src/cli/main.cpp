@@ -3,7 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/frame.h"
-#include "data/profiles.h"
+#include "session/profiles.h"
 #include "texts/cp1250.h"
 
 namespace {

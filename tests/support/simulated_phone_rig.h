@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/app_context.h"
+#include "session/app_context.h"
 #include "sim/phone.h"
 #include "sim/scenario.h"
 #include "support/fake_clock.h"

@@ -1,4 +1,4 @@
-#include "data/held_contacts.h"
+#include "session/held_contacts.h"
 
 #include <gtest/gtest.h>
 

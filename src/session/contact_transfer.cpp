@@ -1,4 +1,4 @@
-#include "data/contact_transfer.h"
+#include "session/contact_transfer.h"
 
 #include <algorithm>
 #include <cstdio>

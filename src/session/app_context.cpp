@@ -1,4 +1,4 @@
-#include "data/app_context.h"
+#include "session/app_context.h"
 
 #include <utility>
 

@@ -5,8 +5,8 @@
 //   ReadPhoneListView(context, &contacts);
 #pragma once
 
-#include "data/app_context.h"
-#include "data/phone_object_stores.h"
+#include "session/app_context.h"
+#include "session/phone_object_stores.h"
 #include "services/phonebook_storage.h"
 
 namespace tavoli {

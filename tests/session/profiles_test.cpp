@@ -1,4 +1,4 @@
-#include "data/profiles.h"
+#include "session/profiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

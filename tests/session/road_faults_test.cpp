@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "data/app_context.h"
-#include "data/phonebook_roads.h"
+#include "session/app_context.h"
+#include "session/phonebook_operations.h"
 #include "services/binary_objects.h"
 #include "services/identity.h"
 #include "services/phonebook_storage.h"

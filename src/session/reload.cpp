@@ -1,6 +1,6 @@
-#include "data/reload.h"
+#include "session/reload.h"
 
-#include "data/phonebook_roads.h"
+#include "session/phonebook_operations.h"
 
 namespace tavoli {
 

@@ -1,8 +1,8 @@
-#include "data/phone_contacts.h"
+#include "session/phone_contacts.h"
 
 #include <algorithm>
 
-#include "data/contact_transfer.h"
+#include "session/contact_transfer.h"
 
 namespace tavoli {
 

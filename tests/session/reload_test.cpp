@@ -1,10 +1,10 @@
 // The reload command over a whole run against the simulated phone: what was read is dropped
 // and read again, the local list goes to its file and comes back.
-#include "data/reload.h"
+#include "session/reload.h"
 
 #include <gtest/gtest.h>
 
-#include "data/phonebook_roads.h"
+#include "session/phonebook_operations.h"
 #include "services/identity.h"
 #include "support/simulated_phone_rig.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/calendar_transfer.h"
+#include "session/calendar_transfer.h"
 #include "data/vcard_object_store.h"
 #include "services/binary_objects.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/app_context.h"
+#include "session/app_context.h"
 #include "services/phonebook_storage.h"
 
 namespace tavoli {

@@ -1,6 +1,6 @@
 // The application context over the in-process simulated phone: the connection opens the
 // device the settings (or the run's overrides) name at the moment it connects.
-#include "data/app_context.h"
+#include "session/app_context.h"
 
 #include <gtest/gtest.h>
 

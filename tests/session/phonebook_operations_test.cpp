@@ -1,5 +1,5 @@
 // The roads of the phonebook views and of the sending command, through the simulated phone.
-#include "data/phonebook_roads.h"
+#include "session/phonebook_operations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "data/phonebook_roads.h"
+#include "session/phonebook_operations.h"
 
-#include "data/phone_contacts.h"
+#include "session/phone_contacts.h"
 #include "services/phone_settings.h"
 #include "services/phonebook_commands.h"
 #include "texts/message_text.h"

@@ -1,4 +1,4 @@
-#include "data/profiles.h"
+#include "session/profiles.h"
 
 #include "data/ini_store.h"
 #include "data/paths.h"

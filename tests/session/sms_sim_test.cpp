@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/app_context.h"
+#include "session/app_context.h"
 #include "services/sms_reading.h"
 #include "services/sms_sending.h"
 #include "sim/phone.h"

@@ -2,7 +2,7 @@
 // change, a changed local list file and an import) and the end of a run.
 #pragma once
 
-#include "data/app_context.h"
+#include "session/app_context.h"
 
 namespace tavoli {
 

@@ -1,4 +1,4 @@
-#include "data/calendar_transfer.h"
+#include "session/calendar_transfer.h"
 
 #include <algorithm>
 #include <string>

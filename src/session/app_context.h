@@ -16,7 +16,7 @@
 #include <string>
 
 #include "data/calendar_list.h"
-#include "data/held_contacts.h"
+#include "session/held_contacts.h"
 #include "data/local_list.h"
 #include "data/settings.h"
 #include "link/clock.h"

@@ -1,4 +1,4 @@
-#include "data/phone_object_stores.h"
+#include "session/phone_object_stores.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The organiser and the address book over the phone's binary objects, through the simulated
 // phone: the stores the calendar and the contacts code were written against, and storage AD
 // in the phone list view and the sending.
-#include "data/phone_object_stores.h"
+#include "session/phone_object_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "data/calendar_texts.h"
 #include "data/contact_list.h"
-#include "data/phone_contacts.h"
-#include "data/phonebook_roads.h"
+#include "session/phone_contacts.h"
+#include "session/phonebook_operations.h"
 #include "support/simulated_phone_rig.h"
 #include "support/temp_dir.h"
 #include "texts/cp1250.h"
