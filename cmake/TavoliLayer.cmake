@@ -19,16 +19,22 @@ function(tavoli_layer name)
   endif()
 endfunction()
 
-# One GoogleTest program per folder of tests/, discovered by CTest.
+# One GoogleTest program per folder of tests/, discovered by CTest. GUI folders get the
+# QApplication entry of tests/gui_support instead of GoogleTest's own main.
 function(tavoli_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
   set(target tests_${folder})
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_GUI)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} tavoli_guitestsupport GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
   target_compile_definitions(${target} PRIVATE
     TAVOLI_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAVOLI_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -30,6 +30,7 @@
 #include "services/sms_list.h"
 #include "services/sms_references.h"
 #include "services/storage_state.h"
+#include "session/view_state.h"
 #include "texts/user_interface.h"
 
 namespace tavoli {
@@ -81,6 +82,9 @@ struct AppContext {
   NetworkLists networks;
   // The organiser read from the phone: none until the calendar view first needs it.
   std::optional<CalendarList> calendar;
+  // The main window's current view, sort column and selection (the command line ignores
+  // them).
+  ViewState view;
 };
 
 }  // namespace tavoli
