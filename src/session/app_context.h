@@ -30,6 +30,7 @@
 #include "services/sms_list.h"
 #include "services/sms_references.h"
 #include "services/storage_state.h"
+#include "session/session_observer.h"
 #include "session/view_state.h"
 #include "texts/user_interface.h"
 
@@ -85,6 +86,25 @@ struct AppContext {
   // The main window's current view, sort column and selection (the command line ignores
   // them).
   ViewState view;
+  // Told of every list that is dropped, filled or changed; null for the command line.
+  SessionObserver* observer = nullptr;
+
+  void NotifyDropped(SessionList list) {
+    if (observer) observer->ListDropped(list);
+  }
+  void NotifyFilled(SessionList list) {
+    if (observer) observer->ListFilled(list);
+  }
+  void NotifyChanged(SessionList list) {
+    if (observer) observer->ListChanged(list);
+  }
+  void NotifySelectionForgotten() {
+    view.selection.Forget();
+    if (observer) observer->SelectionForgotten();
+  }
+  void NotifyConnectionChanged() {
+    if (observer) observer->ConnectionChanged();
+  }
 };
 
 }  // namespace tavoli

@@ -1,0 +1,35 @@
+// What a command handler that lives outside the main window (the dialogs, the logo and
+// melody windows, the BTS log) works with: the application context, a parent for its
+// windows, and a way to have the views repaint. The main window implements it.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace tavoli {
+
+struct AppContext;
+
+class WindowServices {
+ public:
+  virtual ~WindowServices() = default;
+  virtual AppContext& Context() = 0;
+  // The main window, parent of every dialog.
+  virtual QWidget* Window() = 0;
+  // The current view's data or selection changed: lay the rows out again and repaint.
+  virtual void RefreshView() = 0;
+  // Sends another command through the command map, as a menu item would.
+  virtual void RunCommand(int command) = 0;
+};
+
+// One entry of the command map: a command number (menu, accelerator, toolbar, right-click
+// menu, column header) and what it does.
+struct CommandBinding {
+  int command;
+  std::function<void(WindowServices&)> handler;
+};
+using CommandBindings = std::vector<CommandBinding>;
+
+}  // namespace tavoli
