@@ -1,0 +1,11 @@
+// The commands the list views own beside painting: printing (1000, 1001) and the contact
+// card (1149). The main window adds them to its command map.
+#pragma once
+
+#include "app/window_services.h"
+
+namespace tavoli {
+
+CommandBindings ViewCommands();
+
+}  // namespace tavoli

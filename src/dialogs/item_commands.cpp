@@ -1,0 +1,7 @@
+#include "dialogs/item_commands.h"
+
+namespace tavoli {
+
+CommandBindings ItemCommands() { return {}; }
+
+}  // namespace tavoli

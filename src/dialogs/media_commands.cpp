@@ -1,0 +1,7 @@
+#include "dialogs/media_commands.h"
+
+namespace tavoli {
+
+CommandBindings MediaCommands() { return {}; }
+
+}  // namespace tavoli
