@@ -129,6 +129,10 @@ void ColumnHeader::mouseMoveEvent(QMouseEvent* event) {
     saved_cursor_ = cursor();
     setCursor(Qt::SizeHorCursor);
     hovered_ = zone;
+  } else {
+    // Straight from one border zone into another: the border under the pointer is the one
+    // a button-down drags.
+    hovered_ = zone;
   }
 }
 
