@@ -44,6 +44,8 @@ class ColumnHeader : public QWidget {
   QSize minimumSizeHint() const override;
 
  signals:
+  // 1003 when a dragged border was let go (read Positions()), 1124 when a button was
+  // pressed (read SortColumn()). Emitted once the header's own state is settled.
   void CommandRequested(int command);
   void HelpRequested();
 

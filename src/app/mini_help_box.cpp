@@ -1,5 +1,6 @@
 #include "app/mini_help_box.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -12,6 +13,7 @@ MiniHelpBox::MiniHelpBox(const QString& text, QPoint anchor, QWidget* window)
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setGeometry(anchor_.x(), anchor_.y(), 5, 5);
+  if (window != nullptr) window->installEventFilter(this);
   Place();
   raise();
   show();
@@ -25,6 +27,11 @@ void MiniHelpBox::Place() {
   const int client_right = parentWidget() != nullptr ? parentWidget()->width() : x + width + 2;
   if (x + width > client_right - 2) x = std::max(0, client_right - 2 - width);
   setGeometry(x, anchor_.y(), width, height);
+}
+
+bool MiniHelpBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) Place();
+  return QWidget::eventFilter(watched, event);
 }
 
 void MiniHelpBox::paintEvent(QPaintEvent*) {

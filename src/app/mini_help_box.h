@@ -24,6 +24,8 @@ class MiniHelpBox : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Follows the window's width, so a narrowed window still shows the whole box.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QString text_;

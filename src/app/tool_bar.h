@@ -48,6 +48,9 @@ class ToolBar : public QWidget {
   QSize minimumSizeHint() const override;
 
  signals:
+  // A click on a button: its command, for the main window's command map. The bar has
+  // settled its own state before it emits, so a handler may open a dialog or wait for the
+  // phone in a nested event loop.
   void CommandRequested(int command);
   void HelpRequested();
 

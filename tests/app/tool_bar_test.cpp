@@ -296,6 +296,20 @@ TEST(ToolBarNarrow, TheBoxNearTheRightEdgeEndsTwoPixelsBeforeIt) {
   }
 }
 
+TEST(ToolBarNarrow, ABoxShownWhileTheWindowNarrowsMovesLeftWithIt) {
+  QWidget window;
+  window.resize(700, 100);
+  ToolBar bar(testing::ProgramTables(), &window);
+  bar.setGeometry(0, 0, 700, 32);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseMove(&bar, bar.ButtonRect(1133).center());
+  ASSERT_NE(bar.ShownBox(), nullptr);
+  EXPECT_EQ(bar.ShownBox()->x(), 178);
+  window.resize(200, 100);
+  EXPECT_EQ(bar.ShownBox()->geometry().right(), 200 - 3);
+}
+
 TEST(ToolBarNarrow, TheBoxNeverMovesPastTheLeftEdge) {
   QWidget window;
   window.resize(60, 100);
