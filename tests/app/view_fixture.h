@@ -3,7 +3,12 @@
 // local list of its own, and a ListView in a plain window under a column-header strip.
 #pragma once
 
-// The simulated phone's headers use a word Qt defines as a macro: they come first.
+// The simulated phone's headers use a word Qt defines as a macro ("slots"): they come first.
+// clang-format off
+#include "support/simulated_phone_rig.h"
+#include "support/temp_dir.h"
+// clang-format on
+
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,8 +21,6 @@
 #include "app/list_view.h"
 #include "data/settings.h"
 #include "session/app_context.h"
-#include "support/simulated_phone_rig.h"
-#include "support/temp_dir.h"
 #include "texts/cp1250.h"
 
 namespace tavoli::testing {
@@ -87,7 +90,9 @@ class RecordingCanvas final : public Canvas {
     std::string name;
   };
 
-  int RowHeight() const override { return 16; }
+  explicit RecordingCanvas(int row_height = 16) : row_height_(row_height) {}
+
+  int RowHeight() const override { return row_height_; }
   int CharWidth() const override { return 8; }
   int TextWidth(const QString& text) const override { return 7 * static_cast<int>(text.size()); }
   int BitmapWidth(std::string_view) const override { return 16; }
@@ -119,6 +124,9 @@ class RecordingCanvas final : public Canvas {
   std::vector<Bitmap> bitmaps;
   std::vector<std::pair<QRect, QColor>> fills;
   std::vector<int> rules;
+
+ private:
+  int row_height_;
 };
 
 }  // namespace tavoli::testing
