@@ -1,22 +1,351 @@
 #include "app/list_view.h"
 
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 
+#include "app/list_font.h"
+#include "app/list_painter.h"
+#include "app/qt_text.h"
+#include "app/screen_canvas.h"
+#include "app/view_selection.h"
+#include "services/phonebook_lookup.h"
 #include "session/app_context.h"
+#include "session/view_data.h"
+#include "texts/base_letter.h"
+#include "texts/context_menu.h"
 
 namespace tavoli {
+namespace {
+
+constexpr int kHorizontalUnits = 150;  // the horizontal scroll range, in "O" widths
+constexpr int kSideStep = 5;           // units of one Left / Right
+
+enum ScrollCommands {
+  kRowUp = 1006,
+  kRowDown = 1007,
+  kUnitsLeft = 1008,
+  kUnitsRight = 1009,
+  kPageDown = 1010,
+  kPageUp = 1011,
+  kPageLeft = 1012,
+  kPageRight = 1013,
+  kTopLeft = 1015,
+  kEnd = 1016,
+};
+
+char16_t FoldedLetter(QChar c) {
+  const char16_t code = c.toLower().unicode();
+  if (code >= 0xC0) {
+    const char base = BaseLetter(code);
+    if (base != '\0') return static_cast<char16_t>(QChar(QLatin1Char(base)).toLower().unicode());
+  }
+  return code;
+}
+
+}  // namespace
 
 ListView::ListView(AppContext& context, QWidget* parent)
-    : QAbstractScrollArea(parent), context_(context) {}
+    : QAbstractScrollArea(parent),
+      context_(context),
+      shown_view_(context.view.current_view),
+      shown_sort_(context.view.sort_column) {
+  setObjectName(QStringLiteral("Main"));
+  setFocusPolicy(Qt::StrongFocus);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  last_presence_ = PresenceBits();
+  last_connected_ = context_.connection.Connected();
+  Relayout();
+}
 
-void ListView::ShowView() { viewport()->update(); }
+ListView::~ListView() = default;
 
-void ListView::ScrollCommand(int) {}
+std::uint32_t ListView::PresenceBits() const {
+  const AppContext& c = context_;
+  const bool present[] = {c.local_list.has_value(),
+                          c.phone_list.has_value(),
+                          c.calls_list.has_value(),
+                          c.messages.has_value(),
+                          c.calendar.has_value(),
+                          c.networks.available.has_value(),
+                          c.networks.known.has_value(),
+                          c.phone_info.info_read,
+                          c.phonebooks.supported_storages() != 0};
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < std::size(present); ++i) bits |= present[i] ? 1u << i : 0u;
+  return bits;
+}
+
+void ListView::NoticeRetryEvents() {
+  // A list that was there and is gone was dropped (a reload, the dialled numbers deleted);
+  // a connection that came up may give what a failed read did not.
+  const std::uint32_t presence = PresenceBits();
+  const bool connected = context_.connection.Connected();
+  if ((last_presence_ & ~presence) != 0 || (connected && !last_connected_)) RetryReads();
+  last_presence_ = presence;
+  last_connected_ = connected;
+}
+
+void ListView::RetryReads() { attempted_.fill(false); }
+
+void ListView::ShowView() {
+  if (reading_) {
+    // The lists are being read: their notices come back here, and the rows are laid out
+    // again once the read is over.
+    layout_stale_ = true;
+    return;
+  }
+  const ViewKind view = context_.view.current_view;
+  if (view != shown_view_ || context_.view.sort_column != shown_sort_) {
+    context_.view.selection.Forget();
+    if (view != shown_view_) RetryReads();
+    shown_view_ = view;
+    shown_sort_ = context_.view.sort_column;
+  }
+  NoticeRetryEvents();
+  QueueReadIfLacking();
+  Relayout();
+}
+
+void ListView::QueueReadIfLacking() {
+  const ViewKind view = context_.view.current_view;
+  if (reading_ || read_queued_ || attempted_[static_cast<std::size_t>(view)]) return;
+  if (!ViewLacksData(context_, view)) return;
+  read_queued_ = true;
+  QTimer::singleShot(0, this, &ListView::RunQueuedRead);
+}
+
+void ListView::RunQueuedRead() {
+  read_queued_ = false;
+  const ViewKind view = context_.view.current_view;
+  auto& attempted = attempted_[static_cast<std::size_t>(view)];
+  if (!attempted && ViewLacksData(context_, view)) {
+    attempted = true;
+    reading_ = true;
+    EnsureViewData(context_, view);
+    reading_ = false;
+    last_presence_ = PresenceBits();
+    last_connected_ = context_.connection.Connected();
+  }
+  layout_stale_ = false;
+  Relayout();
+}
+
+void ListView::Relayout() {
+  font_ = ListFont(context_.settings);
+  const QFontMetrics metrics(font_, viewport());
+  row_height_ = std::max(1, metrics.height());
+  char_width_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('O')));
+  for (std::size_t i = 0; i < positions_.size(); ++i) {
+    positions_[i] = context_.settings.column_positions[i];
+  }
+  const LayoutMetrics layout_metrics{
+      positions_, [metrics](const QString& text) { return metrics.horizontalAdvance(text); }};
+  names_.clear();
+  layout_ = BuildViewLayout(context_, context_.view.current_view, context_.view.sort_column,
+                            layout_metrics);
+  UpdateScrollBars();
+  FillViewSelection(context_, layout_, row_height_);
+  viewport()->update();
+  emit SelectionChanged();
+}
+
+void ListView::UpdateScrollBars() {
+  QScrollBar* v = verticalScrollBar();
+  // The last row can be scrolled up to the top.
+  v->setRange(0, std::max(0, static_cast<int>(layout_.rows.size()) - 1));
+  v->setSingleStep(1);
+  v->setPageStep(std::max(1, viewport()->height() / row_height_));
+  QScrollBar* h = horizontalScrollBar();
+  h->setRange(0, kHorizontalUnits);
+  h->setSingleStep(1);
+  h->setPageStep(std::max(1, viewport()->width() / char_width_));
+}
+
+void ListView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void ListView::scrollContentsBy(int dx, int dy) {
+  // Only the band that comes into view is painted.
+  viewport()->scroll(dx * char_width_, dy * row_height_);
+}
+
+void ListView::ScrollCommand(int command) {
+  QScrollBar* v = verticalScrollBar();
+  QScrollBar* h = horizontalScrollBar();
+  switch (command) {
+    case kRowUp:
+      v->setValue(v->value() - 1);
+      break;
+    case kRowDown:
+      v->setValue(v->value() + 1);
+      break;
+    case kUnitsLeft:
+      h->setValue(h->value() - kSideStep);
+      break;
+    case kUnitsRight:
+      h->setValue(h->value() + kSideStep);
+      break;
+    case kPageUp:
+      v->setValue(v->value() - v->pageStep());
+      break;
+    case kPageDown:
+      v->setValue(v->value() + v->pageStep());
+      break;
+    case kPageLeft:
+      h->setValue(h->value() - h->pageStep());
+      break;
+    case kPageRight:
+      h->setValue(h->value() + h->pageStep());
+      break;
+    case kTopLeft:
+      v->setValue(0);
+      h->setValue(0);
+      break;
+    case kEnd:
+      v->setValue(v->maximum());
+      break;
+    default:
+      break;
+  }
+}
+
+QString ListView::Column3(const ViewRow& row) {
+  if (!row.name_lookup) return row.col3;
+  auto found = names_.find(row.lookup_number);
+  if (found == names_.end()) {
+    const NameSources sources{context_.phone_list ? &*context_.phone_list : nullptr,
+                              context_.local_list ? &context_.local_list->entries : nullptr};
+    ViewRow plain = row;
+    plain.lookup_if_differs = false;
+    found = names_.emplace(row.lookup_number, ShownColumn3(plain, sources)).first;
+  }
+  if (row.lookup_if_differs && found->second == ToQString(row.lookup_number)) return {};
+  return found->second;
+}
+
+int ListView::PaintExposed(Canvas& canvas, const QRect& exposed) {
+  const int scroll_y = verticalScrollBar()->value() * row_height_;
+  PaintBand band;
+  band.first_row = (exposed.top() + scroll_y) / row_height_;
+  band.last_row = (exposed.bottom() + scroll_y) / row_height_;
+  band.y_origin = -scroll_y;
+  band.x_origin = -horizontalScrollBar()->value() * char_width_;
+  band.selected_row = SelectedRecordRow(context_, layout_, row_height_);
+  Column3Source column3;
+  if (!reading_) column3 = [this](const ViewRow& row) { return Column3(row); };
+  return PaintListRows(canvas, layout_, positions_, ViewColors::From(context_.settings), band,
+                       column3);
+}
 
 void ListView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.fillRect(event->rect(), palette().base());
+  ScreenCanvas canvas(painter, font_);
+  PaintExposed(canvas, event->rect());
+  // What the view lacks is read after this paint, never inside it.
+  QueueReadIfLacking();
+}
+
+void ListView::UpdateRowBand(int row) {
+  if (row < 0) return;
+  const int top = row * row_height_ - verticalScrollBar()->value() * row_height_;
+  viewport()->update(QRect(0, top, viewport()->width(), row_height_));
+}
+
+bool ListView::RecordSelected() const {
+  const ViewSelection& s = context_.view.selection;
+  return s.entry || s.sms || s.preferred_operator || s.calendar_entry;
+}
+
+void ListView::SelectAt(const QPoint& point) {
+  if (help_mode_) {
+    help_mode_ = false;
+    emit HelpRequested();
+    return;
+  }
+  ViewSelection& selection = context_.view.selection;
+  UpdateRowBand(selection.selection_y >= 0 ? selection.selection_y / row_height_ : -1);
+  const int y = verticalScrollBar()->value() * row_height_ + point.y();
+  const int row = y / row_height_;
+  if (selection.selection_y >= 0 && selection.selection_y / row_height_ == row) {
+    selection.Forget();
+  } else {
+    selection.selection_y = y;
+    selection.selected_row_index = row;
+    UpdateRowBand(row);
+  }
+  FillViewSelection(context_, layout_, row_height_);
+  emit SelectionChanged();
+}
+
+std::unique_ptr<QMenu> ListView::BuildContextMenu() {
+  const std::vector<MenuItem> items =
+      ContextMenuItems(context_.view.current_view, RecordSelected());
+  if (items.empty()) return nullptr;
+  auto menu = std::make_unique<QMenu>(this);
+  for (const MenuItem& item : items) {
+    if (item.IsSeparator()) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(ToQString(item.text));
+    action->setData(item.command);
+    action->setEnabled(!item.grayed);
+  }
+  return menu;
+}
+
+void ListView::mousePressEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    SelectAt(point);
+    return;
+  }
+  if (event->button() != Qt::RightButton) return;
+  if (help_mode_ || !RecordSelected()) {
+    const bool was_help = help_mode_;
+    SelectAt(point);
+    if (was_help) return;
+  }
+  std::unique_ptr<QMenu> menu = BuildContextMenu();
+  if (!menu) return;
+  if (QAction* chosen = menu->exec(viewport()->mapToGlobal(point))) {
+    emit CommandRequested(chosen->data().toInt());
+  }
+}
+
+bool ListView::SearchLetter(QChar letter) {
+  if (!letter.isLetter()) return false;
+  const char16_t wanted = FoldedLetter(letter);
+  for (std::size_t r = 0; r < layout_.rows.size(); ++r) {
+    const ViewRow& row = layout_.rows[r];
+    if (row.kind != RowKind::kRecord) continue;
+    const QString text = reading_ ? row.col3 : Column3(row);
+    if (!text.isEmpty() && FoldedLetter(text[0]) == wanted) {
+      verticalScrollBar()->setValue(static_cast<int>(r));
+      return true;
+    }
+  }
+  return false;
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z &&
+      (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
+    SearchLetter(QChar(u'a' + (key - Qt::Key_A)));
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
 }
 
 }  // namespace tavoli

@@ -1,36 +1,114 @@
 // The list of the main window: shows the records of the current view as rows in six
-// columns, lets the user pick one, and scrolls. It owns no data: it paints the context's
-// lists and, when the current view lacks one, asks the session for it in a step queued
-// before the paint (never inside it).
+// columns, lets the user pick one, and scrolls. It owns no data: it lays out the context's
+// lists once (until a list, the font or the columns change), paints only the exposed band of
+// that layout, and, when the current view lacks a list, asks the session for it in a step
+// queued before the paint (never inside it).
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "app/view_rows.h"
+
+class QMenu;
 
 namespace tavoli {
 
 struct AppContext;
+class Canvas;
 
 class ListView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
   ListView(AppContext& context, QWidget* parent = nullptr);
+  ~ListView() override;
 
-  // The current view, its sort order, its data or the column positions changed: read what
-  // the view lacks (queued, outside any paint), lay the rows out again and repaint.
+  // The current view, its sort order, its data, the font or the column positions changed:
+  // read what the view lacks (queued, outside any paint), lay the rows out again and repaint.
+  // A switch to another view or another sort order forgets the selection, which belonged to
+  // the rows it was made in.
   void ShowView();
   // The scroll commands 1006-1016 of the main window.
   void ScrollCommand(int command);
+  // The letter search: scrolls the first record row whose column 3 starts with `letter`
+  // (a-z folded, a letter with a diacritic counted as its base letter) to the top. Returns
+  // whether one was found; nothing happens when none is.
+  bool SearchLetter(QChar letter);
+  // Context-help mode of the main window: the next click in the list asks for the help
+  // (HelpRequested) and selects nothing.
+  void SetHelpMode(bool on) { help_mode_ = on; }
+  bool HelpMode() const { return help_mode_; }
+  // Reads that failed are tried again at the next view switch, reload or connect; the list
+  // view notices those itself, and its owner may say so too.
+  void RetryReads();
+
+  // The rows laid out for the current view and the list font's metrics on the screen.
+  const ViewLayout& Layout() const { return layout_; }
+  int RowHeight() const { return row_height_; }
+  int CharWidth() const { return char_width_; }
+  const QFont& ListViewFont() const { return font_; }
+  // Paints the rows under `exposed` (viewport pixels) on `canvas`; returns how many rows
+  // of the layout it drew. The paint event does this on the window.
+  int PaintExposed(Canvas& canvas, const QRect& exposed);
+  // The right-click menu for the current view and selection; null for the Info view.
+  std::unique_ptr<QMenu> BuildContextMenu();
+  // Whether a read of the current view's data waits in the event queue.
+  bool ReadQueued() const { return read_queued_; }
 
  signals:
   // A command chosen in the right-click menu, for the main window's command map.
   void CommandRequested(int command);
+  // The selected record may have changed (after a click, a layout, a view switch).
+  void SelectionChanged();
+  // A click in help mode: the main window opens the help.
+  void HelpRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
+  void Relayout();
+  void UpdateScrollBars();
+  void QueueReadIfLacking();
+  void RunQueuedRead();
+  void NoticeRetryEvents();
+  std::uint32_t PresenceBits() const;
+  void SelectAt(const QPoint& point);
+  void UpdateRowBand(int row);
+  bool RecordSelected() const;
+  QString Column3(const ViewRow& row);
+
   AppContext& context_;
+  ViewLayout layout_;
+  QFont font_;
+  int row_height_ = 1;
+  int char_width_ = 1;
+  std::array<int, 6> positions_{};
+
+  ViewKind shown_view_;
+  int shown_sort_;
+  bool help_mode_ = false;
+
+  // The queued read: which views were tried since the last view switch, reload or connect.
+  std::array<bool, 7> attempted_{};
+  bool read_queued_ = false;
+  bool reading_ = false;
+  bool layout_stale_ = false;
+  std::uint32_t last_presence_ = 0;
+  bool last_connected_ = false;
+
+  // Names looked up for rows without one, kept with the layout.
+  std::unordered_map<std::string, QString> names_;
 };
 
 }  // namespace tavoli

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "data/csv_fields.h"
 #include "data/paths.h"
@@ -209,14 +212,27 @@ void CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookSta
                              StorageSet storages_read, LocalList& local) {
   StorageSet replaced = 0;
   for (int s = 0; s < kStorageCount; ++s) {
-    if ((storages_read & StorageBit(s)) != 0 && state[s].read_to_end) {
-      replaced |= StorageBit(s);
-      local.entries.EraseStorage(s);
-    }
+    if ((storages_read & StorageBit(s)) != 0 && state[s].read_to_end) replaced |= StorageBit(s);
   }
   if (replaced != 0) {
+    // An entry the user edited or added here and has not sent yet is newer than what the
+    // phone holds: it stays, in place of the phone's entry at its storage and index.
+    std::vector<PhoneBookEntry> unsent;
+    std::set<std::pair<int, int>> unsent_places;
+    for (const PhoneBookEntry& entry : local.entries) {
+      if (entry.changed && (replaced & StorageBit(entry.storage)) != 0) {
+        unsent.push_back(entry);
+        unsent_places.emplace(entry.storage, entry.index);
+      }
+    }
+    for (int s = 0; s < kStorageCount; ++s) {
+      if ((replaced & StorageBit(s)) != 0) local.entries.EraseStorage(s);
+    }
+    for (PhoneBookEntry& entry : unsent) local.entries.Insert(std::move(entry));
     for (const PhoneBookEntry& entry : phone_list) {
-      if ((replaced & StorageBit(entry.storage)) != 0) local.entries.Insert(UnchangedCopy(entry));
+      if ((replaced & StorageBit(entry.storage)) == 0) continue;
+      if (unsent_places.count({entry.storage, entry.index}) != 0) continue;
+      local.entries.Insert(UnchangedCopy(entry));
     }
   }
   local.counts = CountStorages(local.entries);

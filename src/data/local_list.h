@@ -100,6 +100,8 @@ void CopyPhoneToLocal(const PhoneBookList* phone_list, LocalList& local);
 // The copy that follows a paint of the phone list view which read `storages_read`: of those,
 // the storages read to the end replace the local list's entries of the same storage. A
 // storage that was not read (NoLoadFD) or whose read was cut short keeps the local entries.
+// A local entry marked changed (edited or added, not yet sent) survives the copy and stands
+// in place of the phone's entry of the same storage and index.
 void CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
                              StorageSet storages_read, LocalList& local);
 

@@ -344,5 +344,52 @@ TEST(LocalList, ChangingTheFileMovesTheContactsTableAlong) {
   EXPECT_EQ(settings.local_dbf_path, "/home/jano/zoznamy/praca.DBF");
 }
 
+// The copy after reading the phone list used to erase whole storages of the local list, so an
+// entry edited or added there and not yet sent was gone at the first Alt+M.
+TEST(LocalList, TheCopyAfterReadingKeepsEntriesNotYetSent) {
+  PhoneBookList phone_list;
+  phone_list.Insert(E(kStorageSM, 1, "Telefon 1", "0905000001"));
+  phone_list.Insert(E(kStorageSM, 2, "Telefon 2", "0905000002"));
+  phone_list.Insert(E(kStorageME, 1, "Telefon ME", "0905000003"));
+
+  LocalList local;
+  PhoneBookEntry edited = E(kStorageSM, 2, "Upraveny 2", "0905999992");
+  edited.changed = true;
+  PhoneBookEntry added = E(kStorageSM, 7, "Novy 7", "0905999997");
+  added.changed = true;
+  local.entries.Insert(E(kStorageSM, 1, "Stary 1", "0905000001"));
+  local.entries.Insert(edited);
+  local.entries.Insert(added);
+  local.entries.Insert(E(kStorageSM, 9, "Zmazany v telefone", "0905000009"));
+
+  PhoneBookState state;
+  for (int s : {kStorageSM, kStorageME}) {
+    state.StartRead(s);
+    state.FinishRead(s, true, 10);
+  }
+  CopyReadStoragesToLocal(phone_list, state, StorageBit(kStorageSM) | StorageBit(kStorageME),
+                          local);
+
+  struct Expected {
+    int storage, index;
+    const char* name;
+    bool changed;
+  };
+  const Expected expected[] = {
+      {kStorageME, 1, "Telefon ME", false},
+      {kStorageSM, 1, "Telefon 1", false},
+      {kStorageSM, 2, "Upraveny 2", true},
+      {kStorageSM, 7, "Novy 7", true},
+  };
+  ASSERT_EQ(local.entries.size(), std::size(expected));
+  for (const Expected& e : expected) {
+    const std::size_t at = local.entries.Find(e.storage, e.index);
+    ASSERT_NE(at, PhoneBookList::kNotFound) << "row: " << e.name;
+    EXPECT_EQ(local.entries[at].name, e.name) << "row: " << e.name;
+    EXPECT_EQ(local.entries[at].changed, e.changed) << "row: " << e.name;
+  }
+  EXPECT_EQ(local.counts[kStorageSM], 3);
+}
+
 }  // namespace
 }  // namespace tavoli

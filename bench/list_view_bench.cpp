@@ -1,0 +1,126 @@
+// Scrolling the list view by one page: a 15000-entry phone list and a 1000-message SMS list.
+// The rows are laid out once; a page down paints only the rows that come into view, so the
+// time per page does not grow with the list. Reported as "ms_per_page".
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "app/list_view.h"
+#include "app/screen_canvas.h"
+#include "link/clock.h"
+#include "link/serial_port.h"
+#include "session/app_context.h"
+#include "texts/user_interface.h"
+
+namespace tavoli {
+namespace {
+
+// No phone behind the context: the views show only what is in memory.
+class NoPort final : public SerialPort {
+ public:
+  int Open(std::string_view, int32_t) override { return -1; }
+  void Close() override {}
+  bool IsOpen() const override { return false; }
+  bool Write(std::string_view) override { return false; }
+  ReadResult Read(char*, std::size_t) override { return {}; }
+  int PollFd() const override { return -1; }
+};
+
+class QuietUi final : public UserInterface {
+ public:
+  Button Box(BoxKind, std::string_view, std::string_view) override { return Button::kOk; }
+  void ShowBusy(BusyBox) override {}
+  void HideBusy(BusyBox) override {}
+  void ShowProgress(std::string_view) override {}
+  void RefreshStatus() override {}
+  std::optional<std::string> AskAccessCode(std::string_view) override { return std::nullopt; }
+  std::optional<PukAnswer> AskPuk(std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  void Yield(int, int) override {}
+  bool EscPressed() override { return false; }
+};
+
+struct Rig {
+  NoPort port;
+  SteadyClock clock;
+  QuietUi ui;
+  AppContext context{Settings{}, port, clock, ui};
+};
+
+// Pages down through the view, painting what each step exposes, and reports the time per page.
+void ScrollPages(benchmark::State& state, Rig& rig, ViewKind view) {
+  rig.context.view.current_view = view;
+  ListView list(rig.context);
+  list.resize(760, 600);
+  list.ShowView();
+  QImage image(list.viewport()->size(), QImage::Format_RGB32);
+  QScrollBar* v = list.verticalScrollBar();
+  std::chrono::steady_clock::duration spent{};
+  long pages = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (v->value() >= v->maximum()) v->setValue(0);
+    list.ScrollCommand(1010);  // one page down
+    QPainter painter(&image);
+    ScreenCanvas canvas(painter, list.ListViewFont());
+    benchmark::DoNotOptimize(list.PaintExposed(canvas, image.rect()));
+    painter.end();
+    spent += std::chrono::steady_clock::now() - start;
+    ++pages;
+  }
+  state.counters["ms_per_page"] =
+      std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(pages);
+}
+
+void BM_PhoneListPageDown(benchmark::State& state) {
+  Rig rig;
+  PhoneBookList& list = rig.context.phone_list.emplace(PhoneBookOrder::kPhoneList);
+  for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+    // Every fifth entry has no name, so its row looks the name up when shown.
+    list.Insert({.index = static_cast<std::int16_t>(i % 30000 + 1),
+                 .number = "+42190" + std::to_string(1000000 + i),
+                 .name = i % 5 == 0 ? "" : "Meno " + std::to_string(i),
+                 .storage = static_cast<std::uint8_t>(i % 3)});
+  }
+  rig.context.phonebooks.set_supported_storages(kPhoneListStorages);
+  for (int s = 0; s < kStorageCount; ++s) rig.context.phonebooks.MarkFilled(s);
+  ScrollPages(state, rig, ViewKind::kPhoneList);
+}
+BENCHMARK(BM_PhoneListPageDown)->Arg(1500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+void BM_SmsListPageDown(benchmark::State& state) {
+  Rig rig;
+  SmsList& list = rig.context.messages.emplace();
+  for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+    SmsMessage m;
+    m.index = i + 1;
+    m.status = static_cast<std::uint8_t>(i % 4);
+    m.address = "+42190" + std::to_string(1000000 + i);
+    m.display_time = "12.6.2001 15:17:09";
+    m.sort_key = "2001/06/12 15:17:09";
+    m.joined_text = std::string(40 + i % 300, 'a');
+    for (std::size_t k = 7; k < m.joined_text.size(); k += 8) m.joined_text[k] = ' ';
+    list.Insert(std::move(m));
+  }
+  ScrollPages(state, rig, ViewKind::kSms);
+}
+BENCHMARK(BM_SmsListPageDown)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavoli
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

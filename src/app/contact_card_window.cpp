@@ -1,0 +1,161 @@
+#include "app/contact_card_window.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "app/list_font.h"
+#include "app/qt_text.h"
+#include "data/calendar_texts.h"
+#include "data/contact_record.h"
+#include "session/app_context.h"
+#include "texts/message_text.h"
+
+namespace tavoli {
+namespace {
+
+constexpr int kFirstLabel = 133;  // "Zobrazované meno" … 148 "Dátum a čas revízie"
+constexpr int kFieldGap = 5;      // pixels after each value
+constexpr int kMobileField = 5;
+constexpr int kFirstNumberField = 5;    // mobile, home, work, fax
+constexpr int kFirstAddressField = 11;  // street, city, postal code, country
+
+// The revision as the calendar shows a start: "17.5.2024 9:30:05".
+std::string RevisionText(const std::string& revision) {
+  CalendarEntry entry;
+  entry.start = revision;
+  return CalendarStartText(entry);
+}
+
+}  // namespace
+
+std::array<std::string, kContactCardFields> ContactCardValues(AppContext& context) {
+  std::array<std::string, kContactCardFields> values;
+  const ViewSelection& selection = context.view.selection;
+  const ContactRecord* contact = nullptr;
+  if (selection.contact_record >= 0) {
+    contact =
+        context.contacts.For(context.settings.local_dbf_path).FindByIndex(selection.contact_record);
+  }
+  if (contact != nullptr) {
+    values = {contact->display_name,
+              std::string(ContactComponent(contact->name, kNameLast)),
+              std::string(ContactComponent(contact->name, kNameFirst)),
+              contact->company,
+              contact->category,
+              contact->tel_cell,
+              contact->tel_home,
+              contact->tel_work,
+              contact->tel_fax,
+              contact->email,
+              contact->url,
+              std::string(ContactComponent(contact->address, kAddressStreet)),
+              std::string(ContactComponent(contact->address, kAddressCity)),
+              std::string(ContactComponent(contact->address, kAddressPostalCode)),
+              std::string(ContactComponent(contact->address, kAddressCountry)),
+              RevisionText(contact->revision)};
+    return values;
+  }
+  if (selection.entry) {
+    values[0] = selection.entry->name;
+    if (selection.entry->vip) values[4] = "VIP";
+  }
+  values[kMobileField] = selection.number;
+  return values;
+}
+
+ContactCardWindow::ContactCardWindow(AppContext& context, QWidget* main_window)
+    : QAbstractScrollArea(main_window), context_(context) {
+  setWindowFlags(Qt::Tool);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Kontakt"));
+  setObjectName(QStringLiteral("ContactCard"));
+  const WindowPlacement& place = context_.settings.contact_card_window;
+  move(place.left, place.top);
+  resize(std::max<int>(place.width, 60), std::max<int>(place.height, 60));
+  context_.settings.info_visible = true;
+  const std::array<std::string, kContactCardFields> values = ContactCardValues(context_);
+  for (std::size_t i = 0; i < values.size(); ++i) values_[i] = ToQString(values[i]);
+}
+
+ContactCardWindow::~ContactCardWindow() {
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  WindowPlacement& place = context_.settings.contact_card_window;
+  place.left = static_cast<std::int16_t>(frame.left());
+  place.top = static_cast<std::int16_t>(frame.top());
+  place.width = static_cast<std::int16_t>(inner.width());
+  place.height = static_cast<std::int16_t>(inner.height());
+}
+
+void ContactCardWindow::closeEvent(QCloseEvent* event) {
+  // Closed by the user (or by 1149): it does not come back at the next start. At the end
+  // of the run it is destroyed without closing and stays marked open.
+  context_.settings.info_visible = false;
+  QAbstractScrollArea::closeEvent(event);
+}
+
+void ContactCardWindow::SelectionChanged() {
+  const std::array<std::string, kContactCardFields> values = ContactCardValues(context_);
+  bool changed = false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    QString value = ToQString(values[i]);
+    if (value != values_[i]) {
+      values_[i] = std::move(value);
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  ++refreshes_;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void ContactCardWindow::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void ContactCardWindow::UpdateScrollBars() {
+  const QFontMetrics metrics(ListFont(context_.settings), viewport());
+  const int line = std::max(1, metrics.height());
+  const int unit = std::max(1, metrics.horizontalAdvance(QStringLiteral("1234567")));
+  const int content = kContactCardFields * (2 * line + kFieldGap);
+  int widest = 0;
+  for (int i = 0; i < kContactCardFields; ++i) {
+    widest = std::max(widest, metrics.horizontalAdvance(ToQString(MessageText(kFirstLabel + i))));
+    widest = std::max(widest, metrics.horizontalAdvance(values_[static_cast<std::size_t>(i)]));
+  }
+  verticalScrollBar()->setRange(0, std::max(0, (content - viewport()->height() + line - 1) / line));
+  verticalScrollBar()->setPageStep(std::max(1, viewport()->height() / line));
+  horizontalScrollBar()->setRange(
+      0, std::max(0, (widest + 4 - viewport()->width() + unit - 1) / unit));
+  horizontalScrollBar()->setPageStep(std::max(1, viewport()->width() / unit));
+}
+
+void ContactCardWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  painter.fillRect(event->rect(), palette().base());
+  const QFont font = ListFont(context_.settings);
+  painter.setFont(font);
+  const QFontMetrics metrics(font, viewport());
+  const int line = metrics.height();
+  const int unit = metrics.horizontalAdvance(QStringLiteral("1234567"));
+  const auto& colors = context_.settings.text_colors;
+  const int x = 2 - horizontalScrollBar()->value() * unit;
+  int y = -verticalScrollBar()->value() * line;
+  for (int i = 0; i < kContactCardFields; ++i) {
+    painter.setPen(ColorFromSetting(colors[0]));  // labels: "KEY_Color1"
+    painter.drawText(QPoint(x, y + metrics.ascent()), ToQString(MessageText(kFirstLabel + i)));
+    y += line;
+    const bool number = i >= kFirstNumberField && i < kFirstNumberField + 4;
+    const bool address = i >= kFirstAddressField && i < kFirstAddressField + 4;
+    painter.setPen(ColorFromSetting(number ? colors[3] : address ? colors[5] : colors[2]));
+    painter.drawText(QPoint(x, y + metrics.ascent()), values_[static_cast<std::size_t>(i)]);
+    y += line + kFieldGap;
+  }
+}
+
+}  // namespace tavoli

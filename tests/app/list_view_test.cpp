@@ -1,0 +1,365 @@
+// The list view over the simulated phone: each view's rows, reading before painting, the
+// selection, the sort orders, the right-click menu, the letter search and the exposed band.
+// clang-format off
+#include "view_fixture.h"  // first: the simulated phone's headers before Qt's
+// clang-format on
+
+#include "app/list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "app/list_painter.h"
+#include "app/qt_text.h"
+#include "gui_support/screenshot.h"
+#include "session/phonebook_operations.h"
+#include "support/recording_user_interface.h"
+#include "texts/name_tables.h"
+namespace tavoli {
+namespace {
+
+using testing::RecordingCanvas;
+using testing::ViewFixture;
+
+QString Q(std::string_view cp1250) { return ToQString(cp1250); }
+
+// Every row of the current layout through the painter, on a recording canvas.
+RecordingCanvas PaintAll(ViewFixture& f) {
+  RecordingCanvas canvas;
+  PaintBand band;
+  band.last_row = static_cast<int>(f.view->Layout().rows.size());
+  std::array<int, 6> positions{};
+  for (int i = 0; i < 6; ++i) positions[i] = f.context.settings.column_positions[i];
+  PaintListRows(canvas, f.view->Layout(), positions, ViewColors::From(f.context.settings), band,
+                {});
+  return canvas;
+}
+
+QStringList Column3Texts(const ViewLayout& layout) {
+  QStringList out;
+  for (const ViewRow& row : layout.rows) out << row.col3;
+  return out;
+}
+
+TEST(ListView, EachViewShowsItsRows) {
+  ViewFixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  struct Case {
+    ViewKind view;
+    const char* screenshot;
+    std::vector<std::string_view> texts;  // cp1250, each drawn somewhere in the view
+  };
+  const Case cases[] = {
+      {ViewKind::kLocalList,
+       "view_local_list",
+       {"Lokálny zoznam (5)"_cp, "SIM adresár  (2)"_cp, "Kováčová Žofia"_cp, "+421905111222",
+        "(2)"}},
+      {ViewKind::kPhoneList, "view_phone_list", {"Zoznam z telefónu ("_cp}},
+      {ViewKind::kCalls, "view_calls", {}},
+      {ViewKind::kSms, "view_sms", {}},
+      {ViewKind::kInfo,
+       "view_info",
+       {"Výrobca"_cp, "SIEMENS", "Model", "C35i", "Registrácia"_cp, "Registrovaný"_cp,
+        "Voľba siete"_cp, "Automatická"_cp, "Číslo SIM karty"_cp, "LAC=0A1B, CI=3C4D"}},
+      {ViewKind::kNetworks, "view_networks", {"Dostupné siete"_cp, "Známe siete"_cp, "Slovensko"}},
+      {ViewKind::kCalendar, "view_calendar", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screenshot);
+    f.Show(c.view);
+    EXPECT_FALSE(f.view->Layout().rows.empty());
+    const RecordingCanvas canvas = PaintAll(f);
+    for (std::string_view text : c.texts) {
+      bool found = false;
+      for (const auto& drawn : canvas.texts) found = found || drawn.text.startsWith(Q(text));
+      EXPECT_TRUE(found) << "missing: " << Cp1250ToUtf8(text);
+    }
+    testing::SaveScreenshot(f.window, c.screenshot);
+  }
+}
+
+}  // namespace
+}  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+// A failed read used to be asked again by the very repaint its error box caused: a phone
+// that refuses AT+CPMS kept the user in a loop of boxes.
+TEST(ListViewReading, AFailedReadIsNotRetriedByTheRepaintOfItsErrorBox) {
+  phonesim::Scenario scenario = phonesim::DefaultScenario();
+  scenario.faults.errors.push_back({.command = "+CPMS"});
+  ViewFixture f(std::move(scenario));
+  ASSERT_TRUE(f.rig.Connect());
+  f.context.view.current_view = ViewKind::kSms;
+  f.view->ShowView();
+  EXPECT_TRUE(f.view->ReadQueued()) << "the read waits for the event loop";
+  EXPECT_EQ(f.rig.Count("AT+CPMS"), 0) << "nothing is read inside ShowView or a paint";
+  f.Settle();
+  const int asked = f.rig.Count("AT+CPMS");
+  EXPECT_GT(asked, 0);
+  EXPECT_FALSE(f.context.messages) << "a list the phone refused stays missing";
+  EXPECT_FALSE(f.rig.ui.ErrorTexts().empty()) << "the refusal was shown";
+  for (int i = 0; i < 5; ++i) {  // the box closes over the view: repaints, notices
+    f.view->viewport()->repaint();
+    f.view->ShowView();
+    f.Settle();
+  }
+  EXPECT_EQ(f.rig.Count("AT+CPMS"), asked) << "no second read until a switch, reload or connect";
+
+  f.Show(ViewKind::kInfo);
+  f.Show(ViewKind::kSms);
+  EXPECT_GT(f.rig.Count("AT+CPMS"), asked) << "a view switch tries again";
+}
+
+TEST(ListViewReading, AReloadOrAConnectTriesAFailedReadAgain) {
+  ViewFixture f;  // not connected: ConnectFailed holds after the first attempt
+  f.rig.port.Close();
+  f.Show(ViewKind::kInfo);
+  const int asked = f.rig.Count("AT");
+  f.view->ShowView();
+  f.Settle();
+  EXPECT_EQ(f.rig.Count("AT"), asked);
+  ASSERT_TRUE(f.rig.Connect());  // the user connects (1106)
+  f.view->ShowView();            // the connection notice
+  f.Settle();
+  EXPECT_TRUE(f.context.phone_info.info_read) << "read once the phone is there";
+}
+
+TEST(ListViewReading, PaintingReadsNothingAndWritesNoRecord) {
+  ViewFixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  f.Show(ViewKind::kPhoneList);
+  f.Show(ViewKind::kCalls);
+  f.rig.Forget();
+  const PhoneBookList before = *f.context.calls_list;
+  f.view->viewport()->repaint();
+  EXPECT_TRUE(f.rig.Lines().empty());
+  ASSERT_EQ(before.size(), f.context.calls_list->size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i], (*f.context.calls_list)[i]) << "row " << i;
+  }
+}
+
+// NameForNumber's name for an entry without one is shown, not stored into the entry (it would
+// go into the file and to the phone, "Žiadne číslo" for an empty number included).
+TEST(ListViewRows, ANameFoundForANumberIsShownNotStored) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  f.context.calls_list.emplace(PhoneBookOrder::kCallsList);
+  f.context.calls_list->Insert({.index = 1, .number = "905333444", .storage = kStorageMC});
+  f.context.calls_list->Insert({.index = 2, .number = "", .storage = kStorageMC});
+  f.context.calls_list->Insert({.index = 3, .number = "0999000111", .storage = kStorageMC});
+  f.context.phonebooks.set_supported_storages(kCallsListStorages);
+  for (int s : CallsViewStorages()) f.context.phonebooks.MarkFilled(s);
+  f.Show(ViewKind::kCalls);
+  RecordingCanvas canvas;
+  f.view->PaintExposed(canvas, QRect(0, 0, 700, 400));
+  QStringList shown;
+  for (const auto& t : canvas.texts) {
+    if (t.x == f.context.settings.column_positions[2]) shown << t.text;
+  }
+  EXPECT_EQ(shown.join(u'|'), Q("MT zmeškané volania  (0/0)|Ďurčo Ľubomír|Žiadne číslo"_cp))
+      << "the third number matches no entry and shows no name";
+  for (const PhoneBookEntry& e : *f.context.calls_list) {
+    EXPECT_TRUE(e.name.empty()) << "entry " << e.index << " got " << e.name;
+  }
+}
+
+TEST(ListViewSelection, AClickSelectsAndASecondClickOnTheSameRowClears) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  const int h = f.view->RowHeight();
+  // Rows: title, blank, ON header, Moje číslo, ...
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(100, 3 * h + h / 2));
+  ASSERT_TRUE(f.context.view.selection.entry);
+  EXPECT_EQ(f.context.view.selection.entry->name, "Moje číslo"_cp);
+  EXPECT_EQ(f.context.view.selection.number, "+421905000000");
+  EXPECT_EQ(f.context.view.selection.contact_record, -1);
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(100, 3 * h + 2));
+  EXPECT_FALSE(f.context.view.selection.entry);
+  EXPECT_FALSE(f.context.view.selection.HasRow());
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(100, h / 2));
+  EXPECT_FALSE(f.context.view.selection.entry) << "a title row selects no record";
+}
+
+// The selection belonged to the row under the mouse whatever the view: Delete after Alt+M
+// could remove the phone entry that happened to lie on the row picked in the local list.
+TEST(ListViewSelection, AViewSwitchOrANewSortForgetsTheSelection) {
+  ViewFixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  f.Show(ViewKind::kPhoneList);
+  f.Show(ViewKind::kLocalList);
+  const int h = f.view->RowHeight();
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(100, 3 * h + 2));
+  ASSERT_TRUE(f.context.view.selection.entry);
+  f.Show(ViewKind::kPhoneList);
+  EXPECT_FALSE(f.context.view.selection.entry);
+  EXPECT_FALSE(f.context.view.selection.HasRow());
+
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(100, 3 * h + 2));
+  ASSERT_TRUE(f.context.view.selection.entry);
+  f.context.view.sort_column = 3;
+  f.view->ShowView();
+  EXPECT_FALSE(f.context.view.selection.entry) << "a new sort order";
+}
+
+TEST(ListViewSort, ColumnButtonsOrderThePhonebookViews) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  struct Case {
+    int column;
+    std::vector<std::string_view> col3;  // below the title
+  };
+  const Case cases[] = {
+      {2,
+       {"", "SIM/MT vlastné čísla  (1)"_cp, "Moje číslo"_cp, "", "MT adresár  (2)"_cp,
+        "Zuzana Malá"_cp, "Šťastný Ján"_cp, "", "SIM adresár  (2)"_cp, "Kováčová Žofia"_cp,
+        "Ďurčo Ľubomír"_cp}},
+      // Names and numbers compare as bytes: cp1250 "Š" is 0x8A, "Ď" 0xCF; "+" before "0".
+      {3,
+       {"Kováčová Žofia"_cp, "Moje číslo"_cp, "Zuzana Malá"_cp, "Šťastný Ján"_cp,
+        "Ďurčo Ľubomír"_cp}},
+      {4,
+       {"Šťastný Ján"_cp, "Moje číslo"_cp, "Kováčová Žofia"_cp, "Ďurčo Ľubomír"_cp,
+        "Zuzana Malá"_cp}},
+      {6,
+       {"Moje číslo"_cp, "Šťastný Ján"_cp, "Zuzana Malá"_cp, "Kováčová Žofia"_cp,
+        "Ďurčo Ľubomír"_cp}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    f.context.view.sort_column = c.column;
+    f.view->ShowView();
+    QStringList expected{Q("Lokálny zoznam (5)"_cp)};
+    for (std::string_view t : c.col3) expected << Q(t);
+    EXPECT_EQ(Column3Texts(f.view->Layout()).join(u'|').toStdString(),
+              expected.join(u'|').toStdString());
+  }
+}
+
+TEST(ListViewMenu, TheRightButtonSelectsFirstThenOffersTheViewsMenu) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  const int h = f.view->RowHeight();
+  QList<int> offered;
+  bool call_enabled = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      offered << a->data().toInt();
+      if (a->data().toInt() == 1129) call_enabled = a->isEnabled();
+    }
+    for (QAction* a : menu->actions()) {
+      if (a->data().toInt() == 1132) menu->setActiveAction(a);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QSignalSpy chosen(f.view, &ListView::CommandRequested);
+  QTest::mouseClick(f.view->viewport(), Qt::RightButton, {}, QPoint(100, 3 * h + 2));
+  EXPECT_TRUE(f.context.view.selection.entry) << "the row under the mouse was selected first";
+  EXPECT_TRUE(call_enabled);
+  EXPECT_EQ(offered, (QList<int>{1129, 1131, 1132, 1133, 1109, 1108, 1137, 1139, 1141}));
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen.at(0).at(0).toInt(), 1132);
+
+  f.Show(ViewKind::kInfo);
+  EXPECT_EQ(f.view->BuildContextMenu(), nullptr) << "the Info view has no menu";
+}
+
+TEST(ListViewKeys, TheLetterSearchScrollsTheFirstMatchingEntryToTheTop) {
+  ViewFixture f;
+  f.window.resize(760, 90);
+  f.Show(ViewKind::kLocalList);
+  struct Case {
+    QChar letter;
+    int row;  // -1: nothing found, the view stays
+  };
+  const Case cases[] = {
+      {u'k', 10}, {u'K', 10}, {u's', 7},               // "Šťastný" by its base letter
+      {u'd', 11}, {u'z', 6},  {u'q', -1}, {u'l', -1},  // "Lokálny zoznam" is a title
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString(c.letter).toStdString());
+    f.view->verticalScrollBar()->setValue(1);
+    EXPECT_EQ(f.view->SearchLetter(c.letter), c.row >= 0);
+    EXPECT_EQ(f.view->verticalScrollBar()->value(), c.row >= 0 ? c.row : 1);
+  }
+  QTest::keyClick(f.view, Qt::Key_M);
+  EXPECT_EQ(f.view->verticalScrollBar()->value(), 3);
+}
+
+TEST(ListViewScrolling, CommandsMoveByRowsUnitsAndPages) {
+  ViewFixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  f.window.resize(500, 160);
+  f.Show(ViewKind::kNetworks);
+  QScrollBar* v = f.view->verticalScrollBar();
+  QScrollBar* h = f.view->horizontalScrollBar();
+  const int page = v->pageStep();
+  ASSERT_GT(page, 1);
+  EXPECT_EQ(v->maximum(), static_cast<int>(f.view->Layout().rows.size()) - 1)
+      << "the last row can be scrolled to the top";
+  EXPECT_EQ(h->maximum(), 150);
+  struct Step {
+    int command, v, h;
+  };
+  const Step steps[] = {
+      {1007, 1, 0}, {1007, 2, 0},
+      {1006, 1, 0}, {1010, 1 + page, 0},
+      {1011, 1, 0}, {1009, 1, 5},
+      {1008, 1, 0}, {1013, 1, h->pageStep()},
+      {1012, 1, 0}, {1016, v->maximum(), 0},
+      {1015, 0, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.command);
+    f.view->ScrollCommand(s.command);
+    EXPECT_EQ(v->value(), s.v);
+    EXPECT_EQ(h->value(), s.h);
+  }
+}
+
+TEST(ListViewPainting, OnlyTheExposedBandIsDrawn) {
+  ViewFixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  f.Show(ViewKind::kNetworks);
+  const int h = f.view->RowHeight();
+  f.view->verticalScrollBar()->setValue(14);
+  RecordingCanvas canvas(h);
+  EXPECT_EQ(f.view->PaintExposed(canvas, QRect(0, h, 400, h)), 1);
+  const ViewRow& row = f.view->Layout().rows[15];
+  ASSERT_EQ(row.kind, RowKind::kRecord);
+  for (const auto& t : canvas.texts) EXPECT_EQ(t.top, h) << t.text.toStdString();
+  EXPECT_EQ(canvas.rules.size(), 1u);
+  EXPECT_EQ(canvas.TextsAt(h).join(u'|'), QString::number(row.number).rightJustified(4) + u'|' +
+                                              row.col3 + u'|' + row.col4 + u'|' + row.col5);
+  ASSERT_EQ(canvas.bitmaps.size(), 1u);
+  EXPECT_EQ(canvas.bitmaps[0].name, "tbOPER_LIST");
+  EXPECT_EQ(canvas.bitmaps[0].top, h + 3) << "a bitmap sits 3 pixels below its row's top";
+}
+
+TEST(ListViewPainting, TheSelectedRowIsHighlightedFromColumn3) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  const int h = f.view->RowHeight();
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(100, 3 * h + 2));
+  RecordingCanvas canvas(h);
+  f.view->PaintExposed(canvas, QRect(0, 0, 700, 10 * h));
+  ASSERT_EQ(canvas.fills.size(), 1u);
+  const auto& [rect, color] = canvas.fills[0];
+  EXPECT_EQ(rect.left(), f.context.settings.column_positions[2]);
+  EXPECT_EQ(rect.right() + 1, 1000);
+  EXPECT_EQ(color, ColorFromSetting(f.context.settings.selected_background_color));
+  testing::SaveScreenshot(f.window, "view_local_list_selected");
+}
+
+}  // namespace
+}  // namespace tavoli

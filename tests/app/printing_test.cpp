@@ -1,0 +1,139 @@
+// Printing each view to PDF: the page count, the text of each page, page 1 as a picture; the
+// print reads nothing from the phone and leaves the selection alone.
+// clang-format off
+#include "view_fixture.h"  // first: the simulated phone's headers before Qt's
+// clang-format on
+
+#include "app/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/qt_text.h"
+
+namespace tavoli {
+namespace {
+
+using testing::ViewFixture;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+int PdfPages(const std::string& pdf) {
+  const std::string info = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+std::string PageText(const std::string& pdf, int page) {
+  const std::string n = std::to_string(page);
+  return Shell("pdftotext -layout -enc UTF-8 -f " + n + " -l " + n + " '" + pdf +
+               "' - 2>/dev/null");
+}
+
+std::string ScreenshotDir() { return std::string(TAVOLI_SOURCE_DIR) + "/build/screenshots"; }
+
+TEST(Printing, EachViewPrintsItsRowsPageByPage) {
+  ViewFixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  struct Case {
+    ViewKind view;
+    const char* name;
+    std::vector<std::string_view> page1;  // cp1250
+  };
+  const Case cases[] = {
+      {ViewKind::kLocalList, "print_local_list", {"Lokálny zoznam"_cp}},
+      {ViewKind::kPhoneList, "print_phone_list", {"Zoznam z telefónu"_cp, "SIM adresár"_cp}},
+      {ViewKind::kCalls, "print_calls", {"MT zmeškané volania"_cp}},
+      {ViewKind::kSms, "print_sms", {"Ďakujem"_cp}},
+      {ViewKind::kInfo, "print_info", {"Výrobca"_cp, "SIEMENS", "Číslo SIM karty"_cp}},
+      {ViewKind::kNetworks, "print_networks", {"Dostupné siete"_cp, "Česká republika"_cp}},
+      {ViewKind::kCalendar, "print_calendar", {"Stretnutia (Termín)"_cp}},
+  };
+  std::filesystem::create_directories(ScreenshotDir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.Show(c.view);
+    f.rig.Forget();
+    const ViewSelection before = f.context.view.selection;
+    const std::string pdf = f.dir.File(std::string(c.name) + ".pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(PrintCurrentView(f.context, printer, &f.window));
+    EXPECT_TRUE(f.rig.Lines().empty()) << "printing never reads the phone";
+    EXPECT_EQ(f.context.view.selection.selection_y, before.selection_y);
+
+    ListPrintout printout(f.context);
+    QPrinter measure;
+    measure.setOutputFormat(QPrinter::PdfFormat);
+    const QRect page = measure.pageLayout().paintRectPixels(measure.resolution());
+    printout.SetPrintParameters(measure, page.width(), page.height(), ScreenWidth());
+    const int rows = static_cast<int>(printout.layout().rows.size());
+    EXPECT_EQ(printout.PageCount(), rows / printout.rows_per_page() + 1);
+    EXPECT_EQ(PdfPages(pdf), printout.PageCount());
+    const std::string text = PageText(pdf, 1);
+    for (std::string_view t : c.page1) {
+      EXPECT_NE(text.find(Cp1250ToUtf8(t)), std::string::npos) << "missing: " << Cp1250ToUtf8(t);
+    }
+    Shell("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + ScreenshotDir() + "/" +
+          c.name + "'");
+  }
+}
+
+TEST(Printing, ALongListTakesMorePagesAndEachPageHoldsItsBand) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  for (int i = 1; i <= 200; ++i) {
+    f.context.local_list->entries.Insert({.index = static_cast<std::int16_t>(i + 10),
+                                          .number = "09050000" + std::to_string(i),
+                                          .name = "Meno " + std::to_string(1000 + i),
+                                          .storage = kStorageSM});
+  }
+  f.view->ShowView();
+  const std::string pdf = f.dir.File("long.pdf");
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  ASSERT_TRUE(PrintCurrentView(f.context, printer, nullptr));
+  const int pages = PdfPages(pdf);
+  ASSERT_GE(pages, 2);
+  // The last entry is on the last page only, the first on the first.
+  EXPECT_NE(PageText(pdf, 1).find("Meno 1001"), std::string::npos);
+  EXPECT_EQ(PageText(pdf, 1).find("Meno 1200"), std::string::npos);
+  EXPECT_NE(PageText(pdf, pages).find("Meno 1200"), std::string::npos);
+}
+
+TEST(Printing, APrinterFontIsTheCustomFontScaledHalvesToEven) {
+  Settings settings;
+  settings.custom_font = true;
+  settings.list_font.face_name = "DejaVu Sans";
+  struct Case {
+    int height;
+    double scale;
+    int pixels;
+  };
+  const Case cases[] = {{-13, 2.0, 26}, {-5, 2.5, 12}, {-7, 2.5, 18}, {-10, 1.25, 12}};
+  for (const Case& c : cases) {
+    settings.list_font.height = static_cast<std::int16_t>(c.height);
+    EXPECT_EQ(PrinterFont(settings, c.scale).pixelSize(), c.pixels)
+        << "row: " << c.height << " x " << c.scale;
+  }
+  settings.custom_font = false;
+  EXPECT_EQ(PrinterFont(settings, 3.0), QApplication::font()) << "no custom font: the default";
+}
+
+}  // namespace
+}  // namespace tavoli
