@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "data/bmp_header.h"
 #include "data/calendar_entry.h"
 #include "data/calendar_list.h"
 #include "data/contact_record.h"
@@ -20,6 +21,7 @@
 #include "data/dbf_table.h"
 #include "data/ini_store.h"
 #include "data/local_list.h"
+#include "data/midi_file.h"
 #include "data/settings.h"
 #include "data/vcalendar.h"
 #include "data/vcard.h"
@@ -607,6 +609,64 @@ void VCardSeeds(SeedSet& set, const Scratch&) {
        "item1.URL:http://example.sk\r\nNOTE:folded\r\n  line\r\nEND:VCARD\r\n"});
 }
 
+std::string Be(std::uint32_t value, int bytes) {
+  std::string out;
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  return out;
+}
+
+std::string Le(std::uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  return out;
+}
+
+std::string MidiSeedFile(std::uint16_t format, std::uint16_t division, std::string_view body) {
+  return "MThd" + Be(6, 4) + Be(format, 2) + Be(1, 2) + Be(division, 2) + "MTrk" +
+         Be(static_cast<std::uint32_t>(body.size()), 4) + std::string(body);
+}
+
+// A melody as other programs write it (name, tempo, time signature, text, system exclusive,
+// notes in running status) and its phone copy, as the melody window writes it.
+void MidiSeeds(SeedSet& set, const Scratch&) {
+  const std::string tempo("\x00\xFF\x51\x03\x07\xA1\x20", 7);
+  const std::string signature("\x00\xFF\x58\x04\x04\x02\x18\x08", 8);
+  const std::string sysex("\x00\xF0\x03\x7E\x7F\xF7", 6);
+  const std::string notes("\x00\xC0\x05\x00\x90\x3C\x64\x60\x3C\x00\x00\x3E\x64\x60\x3E\x00", 16);
+  const std::string end("\x00\xFF\x2F\x00", 4);
+  const std::string body = std::string("\x00\xFF\x03\x04Tune", 8) + tempo + signature +
+                           std::string("\x00\xFF\x01\x02hi", 6) + sysex + notes + end;
+  const std::string file = MidiSeedFile(0, 96, body);
+  set.seeds.push_back({"tune.mid", file});
+  set.seeds.push_back({"smpte.mid", MidiSeedFile(0, 0xE728, notes + end)});
+  const MidiReading reading = ReadMidi(file, {.make_copy = true});
+  if (!PhoneCopySendable(reading)) {
+    set.failures.push_back("the phone copy of tune.mid is not sendable");
+    return;
+  }
+  set.seeds.push_back({"tune-phone-copy.mid", reading.copy});
+}
+
+// Logos of each depth the gallery takes, the colour table and rows after the headers.
+void BmpSeeds(SeedSet& set, const Scratch&) {
+  for (const int bits : {1, 4, 8, 24}) {
+    const int width = 16;
+    const int height = 8;
+    const std::uint32_t colors = bits <= 8 ? (1u << bits) : 0;
+    const std::uint32_t row_bytes = ((width * bits + 31) / 32) * 4;
+    const std::uint32_t offset = 54 + colors * 4;
+    std::string bytes = "BM" + Le(offset + row_bytes * height, 4) + Le(0, 4) + Le(offset, 4);
+    bytes += Le(40, 4) + Le(width, 4) + Le(height, 4) + Le(1, 2) +
+             Le(static_cast<std::uint32_t>(bits), 2) + Le(0, 4) + Le(row_bytes * height, 4) +
+             Le(2835, 4) + Le(2835, 4) + Le(0, 4) + Le(0, 4);
+    for (std::uint32_t i = 0; i < colors; ++i) bytes += Le(i * 0x010101u, 4);
+    for (std::uint32_t i = 0; i < row_bytes * height; ++i)
+      bytes.push_back(static_cast<char>(i * 37));
+    if (!AcceptedLogoFile(bytes)) set.failures.push_back("a seed logo is not accepted");
+    set.seeds.push_back({"logo-" + std::to_string(bits) + ".bmp", bytes});
+  }
+}
+
 struct SeedMaker {
   std::string_view target;
   void (*make)(SeedSet&, const Scratch&);
@@ -614,9 +674,11 @@ struct SeedMaker {
 
 constexpr SeedMaker kMakers[] = {
     // clang-format off
+    {"bmp_header", BmpSeeds},
     {"dbf_table", DbfSeeds},
     {"ini_store", IniSeeds},
     {"local_list", LocalListSeeds},
+    {"midi_file", MidiSeeds},
     {"phone_info", PhoneInfoSeeds},
     {"phonebook_replies", PhonebookReplySeeds},
     {"reply_parsers", ReplySeeds},
