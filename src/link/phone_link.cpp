@@ -10,6 +10,7 @@
 #include "link/port_error.h"
 #include "link/reply_collector.h"
 #include "link/reply_parser.h"
+#include "texts/ascii.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
 #include "texts/user_interface.h"
@@ -39,7 +40,7 @@ bool IsCregQuery(std::string_view command) {
   if (command.size() < kCregQuery.size()) return false;
   for (std::size_t i = 0; i < kCregQuery.size(); ++i) {
     const char c = command[i];
-    if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) != kCregQuery[i]) return false;
+    if (AsciiUpper(c) != kCregQuery[i]) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "services/storage_table.h"
+#include "texts/ascii.h"
 
 namespace tavoli {
 namespace {
@@ -13,7 +14,9 @@ namespace {
 // few nodes, large enough that finding the block is a short search.
 constexpr std::size_t kBlockMax = 128;
 
-unsigned char FoldAz(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+unsigned char FoldAz(unsigned char c) {
+  return static_cast<unsigned char>(AsciiUpper(static_cast<char>(c)));
+}
 
 int CompareBytes(std::string_view a, std::string_view b) { return a.compare(b); }
 
