@@ -3,6 +3,7 @@
 // is well under 16 ms per full list.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,9 +62,25 @@ void BM_SortedCopyByNumber(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SortedCopy(list, PhoneBookOrder::kByNumber).size());
 }
 
+// What a phonebook view does when its sort column is pressed: the permutation of a full
+// list by name, then rank, then index. Reported as "ms_per_sort".
+void BM_SortedOrderByName(benchmark::State& state) {
+  PhoneBookList list(PhoneBookOrder::kPhoneList);
+  for (const PhoneBookEntry& e : Entries(false)) list.Insert(e);
+  std::chrono::steady_clock::duration spent{};
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(SortedOrder(list, 3).size());
+    spent += std::chrono::steady_clock::now() - start;
+  }
+  state.counters["ms_per_sort"] = std::chrono::duration<double, std::milli>(spent).count() /
+                                  static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_FillPhoneList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillCallsList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortedCopyByNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedOrderByName)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavoli

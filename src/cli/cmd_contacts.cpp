@@ -13,13 +13,13 @@
 #include "cli/commands.h"
 #include "data/atomic_file.h"
 #include "data/calendar_texts.h"
-#include "session/calendar_transfer.h"
 #include "data/contact_list.h"
 #include "data/contact_rows.h"
-#include "session/contact_transfer.h"
-#include "session/phone_object_stores.h"
 #include "data/vcard.h"
 #include "data/vcard_file.h"
+#include "session/calendar_transfer.h"
+#include "session/contact_transfer.h"
+#include "session/phone_object_stores.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
 
@@ -40,7 +40,7 @@ int ReadContacts(const GlobalOptions& options) {
   const ContactReadResult result = ReadContactsFromPhone(contacts, store, session.ui(), rows);
   session.ui().EndProgress();
   if (result.outcome == ContactReadOutcome::kNoVCards) {
-    session.ui().ShowError("The phone keeps no vCard objects");
+    session.ui().ShowError("Telefón neuchováva vizitky (vCard)"_cp);
     return kExitFailed;
   }
   const bool complete = result.outcome == ContactReadOutcome::kComplete;
@@ -88,7 +88,8 @@ int ExportContact(const GlobalOptions& options, int index, const std::string& fi
   LoadContacts(contacts);
   const std::int32_t record = FindContactRecord(contacts, index);
   if (record <= 0) {
-    std::fprintf(stderr, "the contacts table holds no contact %d\n", index);
+    std::fprintf(stderr, "%s %d\n", Cp1250ToUtf8("Tabuľka kontaktov nemá kontakt"_cp).c_str(),
+                 index);
     return kExitFailed;
   }
   if (!ReplaceFileContents(file, WriteVCard(ContactFromTable(contacts, record, index)))) {
@@ -110,7 +111,7 @@ int ReadOrganiser(const GlobalOptions& options) {
   const CalendarReadResult result = ReadCalendar(calendar, store);
   session.ui().EndProgress();
   if (result == CalendarReadResult::kNoOrganiser) {
-    session.ui().ShowError("The phone keeps no organiser objects");
+    session.ui().ShowError("Telefón neuchováva záznamy organizéra"_cp);
     return kExitFailed;
   }
   std::string lines;

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "data/atomic_file.h"
 #include "services/binary_objects.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli::cli {
@@ -31,12 +32,12 @@ struct ObjectArgs {
 bool KindThere(CliSession& session, BinaryObjectType type) {
   AppContext& context = session.context();
   if (!context.link.ExtendedCommands()) {
-    session.ui().ShowError("The phone does not offer the maker's commands (AT^S...)");
+    session.ui().ShowError("Telefón nepodporuje rozšírené príkazy výrobcu (AT^S...)"_cp);
     return false;
   }
   if (!context.object_caps.Has(type)) ProbeBinaryObjects(context.link, context.object_caps);
   if (!context.object_caps.Has(type)) {
-    session.ui().ShowError("The phone keeps no objects of this kind");
+    session.ui().ShowError("Telefón neuchováva objekty tohto druhu"_cp);
     return false;
   }
   return true;
@@ -45,11 +46,13 @@ bool KindThere(CliSession& session, BinaryObjectType type) {
 int Run(const GlobalOptions& options, Verb verb, const ObjectArgs& args) {
   const std::optional<BinaryObjectType> type = BinaryObjectTypeFromName(args.kind);
   if (!type) {
-    std::fprintf(stderr, "unknown kind: %s (bmp mid vcs vcf)\n", args.kind.c_str());
+    std::fprintf(stderr, "%s: %s (bmp mid vcs vcf)\n",
+                 Cp1250ToUtf8("Neznámy druh objektu"_cp).c_str(), args.kind.c_str());
     return kExitUsage;
   }
   if (verb == Verb::kWrite && args.file.empty()) {
-    std::fprintf(stderr, "object write needs the FILE to send\n");
+    std::fprintf(stderr, "%s\n",
+                 Cp1250ToUtf8("Zápis objektu potrebuje súbor, ktorý sa má odoslať"_cp).c_str());
     return kExitUsage;
   }
   CliSession session(options);

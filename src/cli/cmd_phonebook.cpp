@@ -1,5 +1,4 @@
 // tavolictl phonebook read [CODE...] | phonebook write FILE CODE... [--range A-B]
-#include <cctype>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -9,10 +8,12 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "data/local_list.h"
-#include "session/phone_contacts.h"
-#include "session/phonebook_operations.h"
 #include "link/field_tokenizer.h"
 #include "services/phonebook_storage.h"
+#include "session/phone_contacts.h"
+#include "session/phonebook_operations.h"
+#include "texts/ascii.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli::cli {
@@ -26,8 +27,7 @@ std::vector<int> StoragesOf(const std::vector<std::string>& codes, StorageSet al
                             std::string* unknown) {
   std::vector<int> storages;
   for (const std::string& code : codes) {
-    std::string upper = code;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = AsciiUpper(code);
     const int storage = StorageFromCode(upper);
     if (storage < 0 || (allowed & StorageBit(storage)) == 0) {
       *unknown = code;
@@ -44,7 +44,8 @@ int RunRead(const GlobalOptions& options, const std::vector<std::string>& codes)
   std::string unknown;
   const std::vector<int> storages = StoragesOf(codes, 0x1FF, &unknown);
   if (!unknown.empty()) {
-    std::fprintf(stderr, "unknown storage: %s (FD SM ME ON DC LD MC RC AD)\n", unknown.c_str());
+    std::fprintf(stderr, "%s: %s (FD SM ME ON DC LD MC RC AD)\n",
+                 Cp1250ToUtf8("Neznáma pamäť"_cp).c_str(), unknown.c_str());
     return kExitUsage;
   }
   CliSession session(options);
@@ -109,14 +110,17 @@ int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
                               StorageBit(kStorageAD);
   const std::vector<int> storages = StoragesOf(args.codes, sendable, &unknown);
   if (!unknown.empty()) {
-    std::fprintf(stderr, "not a storage that can be sent: %s (FD SM ME ON AD)\n", unknown.c_str());
+    std::fprintf(stderr, "%s: %s (FD SM ME ON AD)\n",
+                 Cp1250ToUtf8("Do tejto pamäte sa nedá zapisovať"_cp).c_str(), unknown.c_str());
     return kExitUsage;
   }
   IndexRange range;
   if (!args.range.empty()) {
     const Range r = ParseRange(args.range);
     if (r.first <= 0 || r.last < r.first) {
-      std::fprintf(stderr, "--range wants A-B with 1 <= A <= B, not %s\n", args.range.c_str());
+      std::fprintf(stderr, "%s %s\n",
+                   Cp1250ToUtf8("--range očakáva A-B, kde 1 <= A <= B, nie"_cp).c_str(),
+                   args.range.c_str());
       return kExitUsage;
     }
     range = IndexRange{true, r.first, r.last};

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "data/calendar_date.h"
+#include "texts/csv_quote.h"
 #include "texts/message_text.h"
 
 namespace tavoli {
@@ -40,10 +41,7 @@ std::string TwoDigits(int n) {
 }
 
 void AppendQuoted(std::string& out, std::string_view field) {
-  for (char c : field) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
+  AppendQuotedField(out, field, LineBreaks::kKeep);
 }
 
 }  // namespace
@@ -149,17 +147,17 @@ std::string CalendarRepetitionShown(const CalendarEntry& e) {
 
 std::string CalendarExportLine(const CalendarEntry& e) {
   std::string out = std::to_string(e.index);
-  out.append(",\"");
+  out.append(",");
   AppendQuoted(out, CalendarTypeText(e.type));
-  out.append("\",\"");
+  out.append(",");
   AppendQuoted(out, CalendarRepetitionShown(e));
-  out.append("\",\"");
+  out.append(",");
   AppendQuoted(out, CalendarStartText(e));
-  out.append("\",\"");
-  if (e.alarm) out.append("Alarm");
-  out.append("\",\"");
+  out.append(",");
+  AppendQuoted(out, e.alarm ? "Alarm" : "");
+  out.append(",");
   AppendQuoted(out, e.description);
-  out.append("\"\r\n");
+  out.append("\r\n");
   return out;
 }
 

@@ -37,20 +37,6 @@ std::string CsvFieldReader::Next(std::size_t max) {
   return text;
 }
 
-void AppendQuotedField(std::string& line, std::string_view text) {
-  line += '"';
-  for (const char c : text) {
-    if (c == '"') {
-      line += "\"\"";
-    } else if (c == '\r' || c == '\n') {
-      line += ' ';
-    } else {
-      line += c;
-    }
-  }
-  line += '"';
-}
-
 std::int32_t FieldNumber(std::string_view field) {
   if (field.starts_with('+')) {
     field.remove_prefix(1);

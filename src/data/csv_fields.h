@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "texts/csv_quote.h"
+
 namespace tavoli {
 
 // A field is a short text; the rest of a longer one is dropped.
@@ -41,10 +43,8 @@ class CsvFieldReader {
   bool semicolons_;
 };
 
-// Appends `text` as a quoted field: a double quote, the text with each double quote doubled,
-// a double quote. A CR or LF in the text is written as a blank: a line of these files is one
-// record, so no text may start a line of its own.
-void AppendQuotedField(std::string& line, std::string_view text);
+// The writer of these fields is AppendQuotedField (texts/csv_quote.h): a CR or LF in the
+// text becomes a blank there, as a line of these files is one record.
 
 // Returns the decimal value of a field ("129", "-3", "+7"), or 0 when the field is not wholly
 // such a number or lies outside the 32-bit range.

@@ -9,12 +9,14 @@
 #include <charconv>
 #include <limits>
 
+#include "texts/ascii.h"
+
 namespace tavoli {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-char UpperAz(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAz(char c) { return AsciiUpper(c); }
 
 std::string_view Cut(std::string_view text, std::size_t max_length) {
   return text.substr(0, std::min(text.size(), max_length));

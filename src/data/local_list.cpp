@@ -15,6 +15,7 @@
 #include "data/csv_fields.h"
 #include "data/paths.h"
 #include "data/settings.h"
+#include "texts/ascii.h"
 
 namespace tavoli {
 namespace {
@@ -27,7 +28,7 @@ constexpr std::size_t kVipFieldChars = 4;
 int StorageOfField(std::string_view field) {
   std::string code(field.substr(0, kStorageFieldChars));
   for (char& c : code) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    c = AsciiUpper(c);
   }
   const int storage = StorageFromCode(code);
   return storage < 0 ? kStorageFD : storage;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "texts/ascii.h"
+
 namespace tavoli {
 namespace {
 
@@ -56,7 +58,7 @@ std::string MakeFileStem(std::string_view profile_name) {
   }
   if (!stem.empty() && IsDigit(stem.front())) stem.front() = '_';
   for (char& c : stem) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = AsciiUpper(c);
   }
   return stem;
 }

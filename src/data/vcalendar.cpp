@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/calendar_date.h"
+#include "texts/ascii.h"
 #include "texts/unicode_decoders.h"
 
 namespace tavoli {
@@ -27,7 +28,7 @@ std::string_view Trim(std::string_view s) {
 std::string Upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = AsciiUpper(c);
   }
   return out;
 }

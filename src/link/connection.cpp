@@ -70,6 +70,7 @@ bool Connection::Connect() {
   connect_failed_ = !connected_;
   HideBusyBox();
   ui.RefreshStatus();
+  if (on_changed_) on_changed_();
   return connected_;
 }
 
@@ -77,6 +78,7 @@ void Connection::Disconnect() {
   link_.Close();
   connected_ = false;
   link_.ui().RefreshStatus();
+  if (on_changed_) on_changed_();
 }
 
 bool Connection::ToggleConnection() {
@@ -105,6 +107,7 @@ void Connection::DeviceLost() {
   // The link has closed itself; a later Connect opens it again.
   connected_ = false;
   link_.ui().RefreshStatus();
+  if (on_changed_) on_changed_();
 }
 
 void InitializePhone(PhoneLink& link, bool with_reset) {

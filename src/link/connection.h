@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "link/access_codes.h"
 
@@ -63,6 +64,10 @@ class Connection {
 
   PhoneLink& link() { return link_; }
 
+  // Called after every Connect, Disconnect and loss of the device, so that the layer above
+  // (which the link cannot include) can tell its front end that the connection changed.
+  void SetOnChanged(std::function<void()> on_changed) { on_changed_ = std::move(on_changed); }
+
  private:
   void DeviceLost();
 
@@ -71,6 +76,7 @@ class Connection {
   bool connected_ = false;
   bool connect_failed_ = false;
   bool busy_box_shown_ = false;
+  std::function<void()> on_changed_;
 };
 
 // The initialisation sequence: ATZ (only `with_reset`), ATE0, ATV1, ATQ0, AT+CREG=2,

@@ -3,11 +3,14 @@
 #include <string.h>  // explicit_bzero
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
 #include "link/port_error.h"
+#include "link/reply_collector.h"
 #include "link/reply_parser.h"
+#include "texts/ascii.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
 #include "texts/user_interface.h"
@@ -25,12 +28,19 @@ constexpr int kMessageTimeout = 2;
 constexpr int kMessageStoreFull = 3;
 constexpr int kMessageCommandFailed = 4;
 
+// How long to block for more of a reply: until the phone sends more or the silence runs out;
+// the +1 makes the next round see the limit passed.
+int WaitBudgetMs(int64_t timeout_ms, int64_t silent) {
+  return static_cast<int>(
+      std::clamp<int64_t>(timeout_ms - silent + 1, 1, std::numeric_limits<int>::max()));
+}
+
 bool IsCregQuery(std::string_view command) {
   constexpr std::string_view kCregQuery = "AT+CREG?";
   if (command.size() < kCregQuery.size()) return false;
   for (std::size_t i = 0; i < kCregQuery.size(); ++i) {
     const char c = command[i];
-    if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) != kCregQuery[i]) return false;
+    if (AsciiUpper(c) != kCregQuery[i]) return false;
   }
   return true;
 }
@@ -72,6 +82,8 @@ void PhoneLink::Close() {
 }
 
 void PhoneLink::SendLine(std::string_view command) {
+  const Operation lone(*this);
+  if (!MayStart()) return Refuse();
   RunPendingReinit();
   DiscardPending();
   timed_out_ = false;
@@ -85,6 +97,8 @@ void PhoneLink::SendLine(std::string_view command) {
 }
 
 void PhoneLink::SendBytes(int count) {
+  const Operation lone(*this);
+  if (!MayStart()) return Refuse();
   const std::size_t n = static_cast<std::size_t>(std::clamp(count, 0, kBufferSize));
   if (reinit_pending_ && !reinit_running_) {
     // The initialisation writes its own lines through OutBuffer; keep the caller's bytes.
@@ -101,6 +115,8 @@ void PhoneLink::SendBytes(int count) {
 }
 
 void PhoneLink::WriteText(std::string_view text) {
+  const Operation lone(*this);
+  if (!MayStart()) return Refuse();
   // Through OutBuffer in pieces, so a body longer than the buffer is written whole.
   constexpr std::size_t kPiece = kBufferSize - 1;
   while (port_open_ && !text.empty()) {
@@ -113,6 +129,7 @@ void PhoneLink::WriteText(std::string_view text) {
 }
 
 void PhoneLink::ReadChunk() {
+  if (!MayStart()) return;  // the bytes belong to the reply in flight
   chunk_length_ = 0;
   if (!port_open_) return;
   const SerialPort::ReadResult r = port_.Read(read_buffer_.data(), kMaxChunk);
@@ -164,57 +181,52 @@ void PhoneLink::ReportLostDevice() {
   // command, which then ends at once on the closed link.
   if (!loss_unreported_ || !ui_.error_boxes_enabled()) return;
   loss_unreported_ = false;
+  UserWait wait(*this);
   ui_.ShowError("Spojenie s telefónom sa prerušilo (zariadenie odpojené)"_cp);
 }
 
-void PhoneLink::AcceptChunk() {
-  std::memcpy(store_.get() + store_length_, read_buffer_.data(), chunk_length_);
-  store_length_ = static_cast<int>(
-      unsolicited_.Apply(store_.get(), static_cast<std::size_t>(store_length_ + chunk_length_)));
+void PhoneLink::WaitReply() {
+  const Operation lone(*this);
+  if (!MayStart()) return Refuse();
+  CollectReply();
+  ReportOutcome();
 }
 
-void PhoneLink::WaitReply() {
+void PhoneLink::CollectReply() {
   timed_out_ = false;
   overflow_ = false;
   last_ok_ = false;
   store_length_ = 0;
+  failure_to_report_ = false;
   if (!port_open_) {
     ReportLostDevice();
     return;
   }
-  unsolicited_.Reset(creg_query_);
+  ReplyCollector collector({store_.get(), static_cast<std::size_t>(kStoreSize)}, kStoreMargin);
+  collector.Start(creg_query_, Prompt());
   const int64_t timeout_ms = reply_timeout_ * kMsPerHundredth;
   int64_t last_byte_at = clock_.NowMs();
   for (;;) {
     ReadChunk();
     if (!port_open_) return;  // the device went away; LoseDevice has told the user
     const int64_t now = clock_.NowMs();
-    overflow_ = store_length_ + chunk_length_ + kStoreMargin > kStoreSize;
-    if (chunk_length_ > 0 && !overflow_) {
-      AcceptChunk();
-      last_byte_at = now;  // the time-out measures silence, not the whole reply
-    }
+    const ReplyCollector::End end = collector.Feed(ReadBuffer());
+    store_length_ = collector.Length();
+    overflow_ = end == ReplyCollector::End::kOverflow;
+    // The time-out measures silence, not the whole reply.
+    if (chunk_length_ > 0 && !overflow_) last_byte_at = now;
     const int64_t silent = now - last_byte_at;
-    if (silent > timeout_ms) {
-      timed_out_ = true;
-      last_ok_ = false;
-    }
+    if (silent > timeout_ms) timed_out_ = true;
 
-    const std::string_view reply = Store().substr(0, ReplyLength(Store()));
-    const std::string_view tail = TailOf(reply);
-    if (const std::optional<bool> ok = FinalOk(tail); ok.has_value()) {
-      last_ok_ = *ok;
-      if (last_ok_) {
-        store_length_ = static_cast<int>(reply.size());
-        break;
-      }
+    if (end == ReplyCollector::End::kOk) {
+      last_ok_ = true;
+      break;
     }
-    if (IsErrorReply(reply)) {
-      last_ok_ = false;
+    if (end == ReplyCollector::End::kError) {
+      const std::string_view tail = Tail();
       std::memcpy(error_text_.data(), tail.data(), tail.size());
       error_text_length_ = tail.size();
       reinit_pending_ = true;
-      store_length_ = static_cast<int>(reply.size());
       break;
     }
     if (overflow_) {
@@ -223,32 +235,50 @@ void PhoneLink::WaitReply() {
       break;
     }
     if (timed_out_) break;
-    if (prompt_length_ > 0) {
-      last_ok_ = IsPromptSeen(tail, Prompt());
-      if (last_ok_) break;
+    if (end == ReplyCollector::End::kPrompt) {
+      last_ok_ = true;
+      break;
     }
-    // Block until the phone sends more or the silence runs out; the +1 makes the next round
-    // see the limit passed.
-    const int64_t wait =
-        std::clamp<int64_t>(timeout_ms - silent + 1, 1, std::numeric_limits<int>::max());
-    ui_.Yield(port_.PollFd(), static_cast<int>(wait));
+    YieldMarked(timeout_ms, silent);
   }
 
   // Noise was taken out of a line that held data: the reply cannot be trusted.
-  if (unsolicited_.damaged()) last_ok_ = false;
+  if (collector.Damaged()) last_ok_ = false;
 
   if (timed_out_) {
-    ui_.ShowError(MessageText(kMessageTimeout));
     timeout_seen_ = true;
     reinit_pending_ = true;
+    failure_to_report_ = true;
   } else if (overflow_) {
-    ui_.ShowError(MessageText(kMessageStoreFull));
     last_ok_ = false;
     reinit_pending_ = true;
+    failure_to_report_ = true;
   } else if (!last_ok_ && !quiet_errors_) {
-    ui_.ShowError(MessageText(kMessageCommandFailed));
     reinit_pending_ = true;
+    failure_to_report_ = true;
   }
+}
+
+void PhoneLink::ReportOutcome() {
+  if (!failure_to_report_) return;
+  failure_to_report_ = false;
+  if (timed_out_) {
+    ShowErrorMarked(MessageText(kMessageTimeout));
+  } else if (overflow_) {
+    ShowErrorMarked(MessageText(kMessageStoreFull));
+  } else if (!last_ok_) {
+    ShowErrorMarked(MessageText(kMessageCommandFailed));
+  }
+}
+
+void PhoneLink::YieldMarked(int64_t timeout_ms, int64_t silent) {
+  UserWait wait(*this);
+  ui_.Yield(port_.PollFd(), WaitBudgetMs(timeout_ms, silent));
+}
+
+void PhoneLink::ShowErrorMarked(std::string_view text) {
+  UserWait wait(*this);
+  ui_.ShowError(text);
 }
 
 void PhoneLink::DrainOverlongReply(int64_t timeout_ms) {
@@ -272,8 +302,7 @@ void PhoneLink::DrainOverlongReply(int64_t timeout_ms) {
     if (FinalOk(TailOf(window)).value_or(false) || IsErrorReply(window)) return;
     const int64_t silent = clock_.NowMs() - last_byte_at;
     if (silent > timeout_ms) return;
-    ui_.Yield(port_.PollFd(), static_cast<int>(std::clamp<int64_t>(
-                                  timeout_ms - silent + 1, 1, std::numeric_limits<int>::max())));
+    YieldMarked(timeout_ms, silent);
     ReadChunk();
     if (!port_open_) return;
     if (chunk_length_ > 0) {
@@ -292,26 +321,81 @@ void PhoneLink::AnswerWithoutPhone() {
 }
 
 std::string_view PhoneLink::Query(std::string_view command) {
+  const Operation lone(*this);
+  if (!MayStart()) {
+    Refuse();
+    return {};
+  }
   if (!phone_found_) {
     AnswerWithoutPhone();
     return {};
   }
   SendLine(command);
-  WaitReply();
-  return FirstReplyLine(Store());
+  CollectReply();
+  // Taken apart before a box can run anything; the store stays as it is behind the box,
+  // since a command started from the box's loop is refused.
+  const std::string_view line = FirstReplyLine(Store());
+  ReportOutcome();
+  return line;
 }
 
 void PhoneLink::Execute(std::string_view command) {
+  const Operation lone(*this);
+  if (!MayStart()) return Refuse();
   if (!phone_found_) return AnswerWithoutPhone();
   SendLine(command);
-  WaitReply();
+  CollectReply();
+  ReportOutcome();
 }
 
 void PhoneLink::ExecuteRaw(int count) {
+  const Operation lone(*this);
+  if (!MayStart()) return Refuse();
   if (!phone_found_) return AnswerWithoutPhone();
   SendBytes(count);
-  WaitReply();
+  CollectReply();
+  ReportOutcome();
 }
+
+PhoneLink::Operation::Operation(PhoneLink& link) : link_(link), refused_(false) {
+  if (link.operation_depth_ > 0 && link.wait_depth_ != link.operation_wait_depth_) {
+    // Started from inside a wait of the operation in flight: its commands are refused too.
+    refused_ = true;
+    return;
+  }
+  if (link.operation_depth_ == 0) link.operation_wait_depth_ = link.wait_depth_;
+  ++link.operation_depth_;
+}
+
+PhoneLink::Operation::~Operation() {
+  if (!refused_) --link_.operation_depth_;
+}
+
+PhoneLink::UserWait::UserWait(PhoneLink& link)
+    : link_(link),
+      saved_last_ok_(link.last_ok_),
+      saved_timed_out_(link.timed_out_),
+      saved_overflow_(link.overflow_) {
+  ++link.wait_depth_;
+}
+
+PhoneLink::UserWait::~UserWait() {
+  // A command refused meanwhile said it failed; the command in flight keeps its own outcome.
+  link_.last_ok_ = saved_last_ok_;
+  link_.timed_out_ = saved_timed_out_;
+  link_.overflow_ = saved_overflow_;
+  --link_.wait_depth_;
+}
+
+bool PhoneLink::MayStart() {
+  if (operation_depth_ == 0 || wait_depth_ == operation_wait_depth_) return true;
+  ++refused_commands_;
+  // A caller that sends from inside a wait is a fault: the front end asks Busy() first.
+  assert(!stop_on_refusal_ && "a phone command was started while another one waits");
+  return false;
+}
+
+void PhoneLink::Refuse() { last_ok_ = false; }
 
 std::string_view PhoneLink::NextLine(int& pos) const { return tavoli::NextLine(Store(), pos); }
 
@@ -326,11 +410,14 @@ int32_t PhoneLink::NextNumber(std::string_view line, int& pos) const {
 }
 
 void PhoneLink::Delay(int ms) {
+  // A pause between the commands of an operation is part of it.
+  const Operation lone(*this);
   const int64_t start = clock_.NowMs();
   for (;;) {
     const int64_t left = ms - (clock_.NowMs() - start);
     if (left <= 0) return;
     // No descriptor: this is a pause, and input that arrives meanwhile waits for the next read.
+    UserWait wait(*this);
     ui_.Yield(-1, static_cast<int>(left));
   }
 }
@@ -339,7 +426,7 @@ void PhoneLink::ClearBreak() { ui_.EscPressed(); }
 
 bool PhoneLink::BreakPressed() {
   if (!ui_.EscPressed()) return false;
-  ui_.ShowError("Break!");
+  ShowErrorMarked("Break!");
   return true;
 }
 

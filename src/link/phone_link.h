@@ -9,6 +9,15 @@
 //   link.Execute("AT+CPBR=1,5");
 //   for (int pos = 0;;) { std::string_view line = link.NextLine(pos); if (line.empty()) break; }
 //
+// One phone command at a time: a whole phone operation (reading a storage, sending a list, a
+// dialog's refresh: from its first command to its end, its boxes and code prompts included)
+// holds a PhoneLink::Operation; a lone command is an operation of its own. While the engine
+// waits (the yield between reads, the box that ends a failed command, a box or prompt an
+// operation shows inside a PhoneLink::UserWait), the user interface may run code of its own:
+// a command started from there is refused at once. A timer asks Busy() first.
+//
+//   { PhoneLink::Operation op(link); link.Execute("AT+CPBS=\"SM\""); link.Execute("AT+CPBR=1"); }
+//
 // Texts are cp1250 bytes. Views returned by Query, NextLine, NextGroup, Store and Tail point
 // into the receive store: they hold until the next command (or Close); copy what you keep.
 // The engine allocates nothing per command: the store is allocated once per connection.
@@ -27,7 +36,6 @@
 #include "link/field_tokenizer.h"
 #include "link/reply_end.h"
 #include "link/serial_port.h"
-#include "link/unsolicited_filter.h"
 
 namespace tavoli {
 
@@ -76,6 +84,48 @@ class PhoneLink {
   void WriteText(std::string_view text);
   // Fetches at most 400 bytes that have arrived into ReadBuffer() and sets ChunkLength().
   void ReadChunk();
+
+  // --- One command at a time -------------------------------------------------------------
+
+  // Marks a phone operation from its construction to its end. Operations nest: one opened by
+  // the code of the operation in flight joins it. One opened from inside the engine's wait
+  // (or a UserWait of the operation in flight) is refused: Refused() is true and every
+  // command it starts fails without a byte written.
+  class Operation {
+   public:
+    explicit Operation(PhoneLink& link);
+    ~Operation();
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+    bool Refused() const { return refused_; }
+
+   private:
+    PhoneLink& link_;
+    bool refused_;
+  };
+  // Marks a box or a code prompt that an operation shows while it holds the phone: whatever
+  // the user interface runs meanwhile cannot send a command. The engine marks its own waits.
+  class UserWait {
+   public:
+    explicit UserWait(PhoneLink& link);
+    ~UserWait();
+    UserWait(const UserWait&) = delete;
+    UserWait& operator=(const UserWait&) = delete;
+
+   private:
+    PhoneLink& link_;
+    bool saved_last_ok_;
+    bool saved_timed_out_;
+    bool saved_overflow_;
+  };
+
+  // True while a phone operation or command is in flight: a timer waits for its next period.
+  bool Busy() const { return operation_depth_ > 0; }
+  // How many commands were refused since the link was made (they came from inside a wait).
+  int RefusedCommands() const { return refused_commands_; }
+  // A refused command is a fault of the caller: a debug build stops on it. Tests that
+  // provoke a refusal on purpose switch the stop off.
+  void SetStopOnRefusal(bool stop) { stop_on_refusal_ = stop; }
 
   // --- Commands ----------------------------------------------------------------------------
 
@@ -180,13 +230,24 @@ class PhoneLink {
   Clock& clock() { return clock_; }
 
  private:
+  // True when a command may start now; otherwise counts the refusal (and stops a debug
+  // build). A refused command writes nothing and leaves the reply in flight alone.
+  bool MayStart();
+  // The refused command's own outcome: it failed. The wait it came from restores its flags.
+  void Refuse();
+  // WaitReply in its two halves: collecting the reply, and the box that ends a failed one,
+  // shown only after the caller has taken the reply apart.
+  void CollectReply();
+  void ReportOutcome();
+  // Yields to the user interface inside a wait, as a UserWait.
+  void YieldMarked(int64_t timeout_ms, int64_t silent);
+  void ShowErrorMarked(std::string_view text);
   void RunPendingReinit();
   void DiscardPending();
   void Write(std::string_view bytes);
   void LoseDevice();
   void ReportLostDevice();
   void AnswerWithoutPhone();
-  void AcceptChunk();
   // After the store overflowed: reads and drops the rest of the reply up to its final result
   // (or `timeout_ms` of silence, or kMaxDrained bytes), so that it is not taken for the
   // answer to the next command.
@@ -220,10 +281,20 @@ class PhoneLink {
   bool extended_commands_ = false;
   bool semicolon_fields_ = false;
 
+  int operation_depth_ = 0;       // nested Operations in flight (refused ones not counted)
+  int wait_depth_ = 0;            // nested waits (engine waits and UserWaits) in flight
+  int operation_wait_depth_ = 0;  // wait_depth_ when the outermost Operation started
+  int refused_commands_ = 0;
+#ifdef NDEBUG
+  bool stop_on_refusal_ = false;
+#else
+  bool stop_on_refusal_ = true;
+#endif
+  bool failure_to_report_ = false;  // the last reply awaits ReportOutcome
+
   bool creg_query_ = false;  // the command in flight is AT+CREG?
   bool device_lost_ = false;
   bool loss_unreported_ = false;
-  UnsolicitedFilter unsolicited_;
   Initializer initializer_;
   std::function<void()> on_device_lost_;
 };

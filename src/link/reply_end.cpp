@@ -13,7 +13,11 @@ std::string_view TailOf(std::string_view store) {
 
 std::optional<bool> FinalOk(std::string_view tail) {
   if (tail.size() < 4 || !tail.ends_with(kCrLf)) return std::nullopt;
-  return tail.substr(tail.size() - 4, 2) == "OK";
+  if (!tail.ends_with("OK\r\n")) return false;
+  // "OK" must start its line: at the start of what was received, or after CR or LF.
+  if (tail.size() == 4) return true;
+  const char before = tail[tail.size() - 5];
+  return before == '\r' || before == '\n';
 }
 
 std::string_view LastCompleteLine(std::string_view store) {

@@ -7,6 +7,7 @@
 
 #include "link/phone_link.h"
 #include "link/reply_parser.h"
+#include "texts/ascii.h"
 #include "texts/message_text.h"
 #include "texts/user_interface.h"
 
@@ -22,13 +23,6 @@ constexpr char kCtrlZ = 0x1A;                 // ends the data after the prompt
 constexpr std::string_view kPrompt = "> ";
 constexpr int kMessageCannotWrite = 5;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -157,8 +151,7 @@ std::optional<BinaryObjectType> BinaryObjectTypeFromValue(int value) {
 }
 
 std::optional<BinaryObjectType> BinaryObjectTypeFromName(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper = AsciiUpper(name);
   for (BinaryObjectType type : {BinaryObjectType::kBmp, BinaryObjectType::kMid,
                                 BinaryObjectType::kVcs, BinaryObjectType::kVcf}) {
     const std::string_view wire = BinaryObjectWireName(type);
@@ -201,8 +194,7 @@ BinaryObjectCaps ParseBinaryObjectCaps(std::string_view reply) {
   for (;;) {
     const std::string_view group = NextGroup(reply, pos);
     if (group.empty()) break;
-    std::string upper(group);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = AsciiUpper(group);
     Range range;
     const std::size_t open = upper.find('(');
     const std::size_t close = upper.find(')');

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "services/storage_table.h"
+#include "texts/ascii.h"
 
 namespace tavoli {
 namespace {
@@ -13,7 +14,9 @@ namespace {
 // few nodes, large enough that finding the block is a short search.
 constexpr std::size_t kBlockMax = 128;
 
-unsigned char FoldAz(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+unsigned char FoldAz(unsigned char c) {
+  return static_cast<unsigned char>(AsciiUpper(static_cast<char>(c)));
+}
 
 int CompareBytes(std::string_view a, std::string_view b) { return a.compare(b); }
 
@@ -362,6 +365,50 @@ PhoneBookList SortedCopy(const PhoneBookList& list, PhoneBookOrder order) {
   PhoneBookList copy(order);
   copy.Rebuild(std::move(nodes));
   return copy;
+}
+
+std::vector<int> SortedOrder(const PhoneBookList& list, PhoneBookOrder order) {
+  struct Item {
+    PhoneBookList::Key key;
+    const PhoneBookEntry* entry;
+    int position;
+  };
+  std::vector<Item> items;
+  items.reserve(list.size());
+  int position = 0;
+  for (const PhoneBookEntry& entry : list) {
+    items.push_back({PhoneBookList::SortKey(order, entry), &entry, position++});
+  }
+  if (order != list.order()) {
+    // The cached leading bytes decide most comparisons; the position keeps equal entries in
+    // list order without the cost of a stable sort.
+    std::sort(items.begin(), items.end(), [order](const Item& a, const Item& b) {
+      if (a.key != b.key) return a.key < b.key;
+      const int c = ComparePhoneBookEntries(order, *a.entry, *b.entry);
+      return c != 0 ? c < 0 : a.position < b.position;
+    });
+  }
+  std::vector<int> positions;
+  positions.reserve(items.size());
+  for (const Item& item : items) positions.push_back(item.position);
+  return positions;
+}
+
+PhoneBookOrder ViewOrder(const PhoneBookList& list, int sort_column) {
+  switch (sort_column) {
+    case 3:
+      return PhoneBookOrder::kByName;
+    case 4:
+      return PhoneBookOrder::kByNumber;
+    case 6:
+      return PhoneBookOrder::kByStorage;
+    default:
+      return list.order();
+  }
+}
+
+std::vector<int> SortedOrder(const PhoneBookList& list, int sort_column) {
+  return SortedOrder(list, ViewOrder(list, sort_column));
 }
 
 }  // namespace tavoli

@@ -4,7 +4,7 @@
 //   PhoneBookList phone_list(PhoneBookOrder::kPhoneList);
 //   phone_list.Insert({.index = 7, .number = "+421905123456", .name = "Jano", .storage = 1});
 //   for (const PhoneBookEntry& entry : phone_list) Draw(entry);
-//   PhoneBookList by_number = SortedCopy(phone_list, PhoneBookOrder::kByNumber);
+//   for (int position : SortedOrder(phone_list, 4)) Draw(phone_list[position]);  // by number
 //
 // A list keeps its order on every change; there is no way to edit a field that the order
 // compares without the list putting the entry where it now belongs. Equal entries (by the
@@ -140,6 +140,7 @@ class PhoneBookList {
 
  private:
   friend PhoneBookList SortedCopy(const PhoneBookList& list, PhoneBookOrder order);
+  friend std::vector<int> SortedOrder(const PhoneBookList& list, PhoneBookOrder order);
 
   static Key SortKey(PhoneBookOrder order, const PhoneBookEntry& entry);
 
@@ -168,7 +169,20 @@ class PhoneBookList {
 };
 
 // Returns a copy of every entry of `list` in `order`; entries equal in that order keep the
-// order they had in `list`.
+// order they had in `list`. A view shows a further order with SortedOrder instead, which
+// copies no entry.
 PhoneBookList SortedCopy(const PhoneBookList& list, PhoneBookOrder order);
+
+// Returns the positions of `list`'s entries (for operator[]) in `order`; entries equal in
+// that order keep their list order. SortedOrder(list, list.order()) is 0, 1, 2, ...
+std::vector<int> SortedOrder(const PhoneBookList& list, PhoneBookOrder order);
+
+// The order a phonebook view shows for its sort column (the pressed column button): 3 by
+// name, 4 by number, 6 by storage and index; 2, and any other column, the list's own order.
+PhoneBookOrder ViewOrder(const PhoneBookList& list, int sort_column);
+// The positions of `list`'s entries in the order of `sort_column`: an index permutation over
+// the list, never a copy of its entries, so a view sorts 15000 entries within a frame.
+//   SortedOrder(phone_list, 3)   // by name, then StorageRank, then index
+std::vector<int> SortedOrder(const PhoneBookList& list, int sort_column);
 
 }  // namespace tavoli

@@ -1,17 +1,13 @@
 #include "services/sms_message.h"
 
+#include "texts/csv_quote.h"
+
 namespace tavoli {
 namespace {
 
-// A field of the export line between its double quotes; an inner quote is doubled so that a
-// spreadsheet reads the field as one.
+// A field of the export line: the message text keeps its line breaks.
 void AppendQuoted(std::string& out, std::string_view field) {
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  AppendQuotedField(out, field, LineBreaks::kKeep);
 }
 
 }  // namespace

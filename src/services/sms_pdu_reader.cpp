@@ -1,17 +1,8 @@
 #include "services/sms_pdu_reader.h"
 
+#include "texts/ascii.h"
+
 namespace tavoli {
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::uint8_t SmsPduReader::ReadOctet() {
   if (position_ + 2 > usable_ || position_ + 2 > hex_.size()) {
     malformed_ = true;

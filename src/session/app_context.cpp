@@ -11,7 +11,9 @@ AppContext::AppContext(Settings initial_settings, SerialPort& serial_port, Clock
       clock(run_clock),
       ui(user_interface),
       link(serial_port, run_clock, user_interface),
-      connection(link, [this] { return ConnectionTarget(); }) {}
+      connection(link, [this] { return ConnectionTarget(); }) {
+  connection.SetOnChanged([this] { NotifyConnectionChanged(); });
+}
 
 ConnectTarget AppContext::ConnectionTarget() const {
   ConnectTarget target;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "session/contact_transfer.h"
+#include "session/list_notices.h"
 
 namespace tavoli {
 
@@ -19,6 +20,10 @@ void PhoneContacts::Read(PhoneBookList& list, PhoneBookState& state) {
   ad.used = static_cast<std::uint16_t>(std::clamp(result.read, 0, 65535));
   ad.total = static_cast<std::uint16_t>(std::clamp(result.size, 0, 65535));
   state.FinishRead(kStorageAD, result.outcome == ContactReadOutcome::kComplete, 0);
+  // Only a read to the end replaces the contacts (and their table).
+  if (result.outcome == ContactReadOutcome::kComplete) {
+    ListReplaced(context_, SessionList::kContacts);
+  }
 }
 
 bool PhoneContacts::Write(PhoneBookList& list, bool only_changed, const IndexRange& range) {

@@ -1,4 +1,4 @@
-// Storage AD of the phonebook roads: the contacts of the context (the table beside the local
+// Storage AD of the phonebook operations: the contacts of the context (the table beside the local
 // list) read from and sent to the phone's vCard objects.
 //
 //   PhoneContacts contacts(context);

@@ -1,8 +1,9 @@
 #include "session/phonebook_operations.h"
 
-#include "session/phone_contacts.h"
 #include "services/phone_settings.h"
 #include "services/phonebook_commands.h"
+#include "session/list_notices.h"
+#include "session/phone_contacts.h"
 #include "texts/message_text.h"
 
 namespace tavoli {
@@ -30,14 +31,17 @@ std::vector<int> CallsViewStorages() { return {kStorageMC, kStorageRC, kStorageD
 
 bool EnsureSupportedStorages(AppContext& context) {
   if (context.phonebooks.supported_storages() != 0) return true;
+  const PhoneLink::Operation asking(context.link);
   if (!context.connection.Connect()) return false;
   QuerySupportedStorages(context.link, context.phonebooks, context.object_caps);
   return true;
 }
 
 bool ReadPhoneListView(AppContext& context, ContactStorage* contacts) {
+  const PhoneLink::Operation reading(context.link);
   if (!EnsureSupportedStorages(context)) return false;
-  if (!context.phone_list) context.phone_list.emplace(PhoneBookOrder::kPhoneList);
+  const bool created = !context.phone_list;
+  if (created) context.phone_list.emplace(PhoneBookOrder::kPhoneList);
   PhonebookAccess access = AccessOf(context, contacts);
   StorageSet read = 0;
   for (int storage : PhoneListViewStorages(context.settings)) {
@@ -45,7 +49,10 @@ bool ReadPhoneListView(AppContext& context, ContactStorage* contacts) {
   }
   if (read != 0 && context.local_list) {
     CopyReadStoragesToLocal(*context.phone_list, context.phonebooks, read, *context.local_list);
+    // The local entries of those storages were replaced: rows under the selection may be gone.
+    ListReplaced(context, SessionList::kLocalList);
   }
+  if (created || read != 0) context.NotifyFilled(SessionList::kPhoneList);
   return read != 0;
 }
 
@@ -55,13 +62,16 @@ bool ReadPhoneListView(AppContext& context) {
 }
 
 bool ReadCallsView(AppContext& context) {
+  const PhoneLink::Operation reading(context.link);
   if (!EnsureSupportedStorages(context)) return false;
-  if (!context.calls_list) context.calls_list.emplace(PhoneBookOrder::kCallsList);
+  const bool created = !context.calls_list;
+  if (created) context.calls_list.emplace(PhoneBookOrder::kCallsList);
   PhonebookAccess access = AccessOf(context, nullptr);
   bool read = false;
   for (int storage : CallsViewStorages()) {
     read = ReadStorageIfNeeded(access, *context.calls_list, storage) || read;
   }
+  if (created || read) context.NotifyFilled(SessionList::kCallsList);
   return read;
 }
 
@@ -71,17 +81,24 @@ std::string PhoneListHeading(const AppContext& context) {
 }
 
 void ForgetPhonebooks(AppContext& context) {
+  const bool had_phone_list = context.phone_list.has_value();
+  const bool had_calls_list = context.calls_list.has_value();
   context.phone_list.reset();
   context.calls_list.reset();
   context.phonebooks.Clear();
+  if (had_phone_list) ListDropped(context, SessionList::kPhoneList);
+  if (had_calls_list) ListDropped(context, SessionList::kCallsList);
 }
 
 void ForgetDialledNumbers(AppContext& context) {
+  const bool had_calls_list = context.calls_list.has_value();
   context.calls_list.reset();
   for (int storage : CallsViewStorages()) context.phonebooks.Forget(storage);
+  if (had_calls_list) ListDropped(context, SessionList::kCallsList);
 }
 
 bool ClearDialledNumbers(AppContext& context) {
+  const PhoneLink::Operation deleting(context.link);
   if (!DeleteDialledNumbers(context.link)) return false;
   ForgetDialledNumbers(context);
   return true;
@@ -89,6 +106,7 @@ bool ClearDialledNumbers(AppContext& context) {
 
 bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
                    const IndexRange& range, ContactStorage* contacts) {
+  const PhoneLink::Operation sending(context.link);
   if (list == nullptr || !context.connection.Connect()) return false;
   PhonebookAccess access = AccessOf(context, contacts);
   bool all = true;
@@ -99,6 +117,9 @@ bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages
               [&] { return WriteStorage(access, list, storage, only_changed, range); }) &&
           all;
   }
+  // Sending marks what was written (and may number new entries): the list was edited.
+  SessionList which;
+  if (IsContextList(context, list, which)) ListEdited(context, which);
   return all;
 }
 

@@ -1,4 +1,4 @@
-// The phonebook roads of the views and commands: what the phone list view and the calls
+// The phonebook operations of the views and commands: what the phone list view and the calls
 // view read when they are painted, what the deletion of the dialled numbers leaves to read
 // again, and the sending of a phonebook to the phone.
 //

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "texts/ascii.h"
 #include "texts/base_letter.h"
 #include "texts/cp1250.h"
 
@@ -36,7 +37,7 @@ constexpr char LetterBeforeHacek(char32_t cp) {
   return '\0';
 }
 
-constexpr char ToUpperAscii(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+constexpr char ToUpperAscii(char c) { return AsciiUpper(c); }
 constexpr bool IsAsciiLetter(char c) { return ToUpperAscii(c) >= 'A' && ToUpperAscii(c) <= 'Z'; }
 
 constexpr std::array<std::uint16_t, 256> MakeSlovakWeights() {

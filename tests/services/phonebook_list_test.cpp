@@ -89,7 +89,41 @@ TEST(PhoneBookList, KeepsEachOrder) {
     for (const PhoneBookEntry& e : input) scrambled.Insert(e);
     EXPECT_EQ(Describe(Entries(SortedCopy(scrambled, r.order))), Describe(r.expected))
         << "row: " << r.name;
+    std::vector<PhoneBookEntry> viewed;
+    for (int position : SortedOrder(scrambled, r.order)) viewed.push_back(scrambled[position]);
+    EXPECT_EQ(Describe(viewed), Describe(r.expected)) << "row: " << r.name << " (SortedOrder)";
   }
+}
+
+TEST(PhoneBookList, TheSortColumnsOfTheViewsAreOrdersOverTheListItself) {
+  PhoneBookList list(PhoneBookOrder::kPhoneList);
+  // Inserted so that list order, name order, number order and storage order all differ; the
+  // two "Eva" entries tie in the name order's name and rank, the index decides.
+  list.Insert(E(kStorageSM, 5, "Eva", "0903"));
+  list.Insert(E(kStorageON, 9, "Zoe", "0901"));
+  list.Insert(E(kStorageSM, 2, "Eva", "0902"));
+  list.Insert(E(kStorageFD, 1, "Adam", "0904"));
+  const auto names = [&](const std::vector<int>& order) {
+    std::string out;
+    for (int position : order) {
+      out += list[position].name + std::to_string(list[position].index) + " ";
+    }
+    return out;
+  };
+  struct Row {
+    int column;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {2, "Zoe9 Adam1 Eva2 Eva5 "},  // the list's own order: ON, FD, SM
+      {3, "Adam1 Eva2 Eva5 Zoe9 "}, {4, "Zoe9 Eva2 Eva5 Adam1 "}, {6, "Zoe9 Adam1 Eva2 Eva5 "},
+      {1, "Zoe9 Adam1 Eva2 Eva5 "},  // a column that does not sort keeps the list's order
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("column " + std::to_string(r.column));
+    EXPECT_EQ(names(SortedOrder(list, r.column)), r.expected);
+  }
+  EXPECT_TRUE(SortedOrder(PhoneBookList(PhoneBookOrder::kCallsList), 3).empty());
 }
 
 // Random entries with names that share long prefixes, differ only in case or in bytes above

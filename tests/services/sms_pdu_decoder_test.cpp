@@ -276,11 +276,16 @@ TEST(DecodeSmsPdu, StatusReportShowsRecipientTimeAndOutcome) {
     std::string_view text;
   } cases[] = {
       {"00", "Správa bola doručená"_cp},
+      {"1F", "Správa bola doručená"_cp},         // the last of the delivered outcomes
+      {"20", "Správa ešte nebola doručená"_cp},  // the first the centre still tries
       {"21", "Správa ešte nebola doručená"_cp},
+      {"3F", "Správa ešte nebola doručená"_cp},
+      {"40", "Správa nebola doručená"_cp},  // the first it gave up on
       {"41", "Správa nebola doručená"_cp},
       {"63", "Správa nebola doručená"_cp},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
     const std::string pdu = std::string("079124010000002006910C91249100000010") +
                             "10602151719080"
                             "10602161020380" +

@@ -1,0 +1,170 @@
+// What the session tells its front end: every operation that fills, frees or edits a list
+// says so once per list, forgets the selection when the list under it is replaced, and the
+// connection's changes reach the observer through the context.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "session/list_notices.h"
+#include "session/phonebook_operations.h"
+#include "session/reload.h"
+#include "session/session_observer.h"
+#include "support/simulated_phone_rig.h"
+#include "support/temp_dir.h"
+
+namespace tavoli {
+namespace {
+
+const char* Name(SessionList list) {
+  switch (list) {
+    case SessionList::kPhoneList:
+      return "phone";
+    case SessionList::kCallsList:
+      return "calls";
+    case SessionList::kLocalList:
+      return "local";
+    case SessionList::kMessages:
+      return "messages";
+    case SessionList::kCalendar:
+      return "calendar";
+    case SessionList::kContacts:
+      return "contacts";
+    case SessionList::kNetworks:
+      return "networks";
+    case SessionList::kPhoneInfo:
+      return "info";
+  }
+  return "?";
+}
+
+class RecordingObserver final : public SessionObserver {
+ public:
+  void ListDropped(SessionList list) override {
+    notices.push_back(std::string("dropped ") + Name(list));
+  }
+  void ListFilled(SessionList list) override {
+    notices.push_back(std::string("filled ") + Name(list));
+  }
+  void ListChanged(SessionList list) override {
+    notices.push_back(std::string("changed ") + Name(list));
+  }
+  void SelectionForgotten() override { notices.push_back("selection"); }
+  void ConnectionChanged() override { notices.push_back("connection"); }
+  std::vector<std::string> notices;
+};
+
+using Notices = std::vector<std::string>;
+
+class SessionNoticesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings& settings = rig.context.settings;
+    SetDataDir(settings, dir.path());
+    settings.local_list_path = dir.File("TAVOLI.csv");
+    settings.local_dbf_path = dir.File("TAVOLI.DBF");
+    rig.context.observer = &observer;
+  }
+  void SelectRow() {
+    rig.context.view.selection.selection_y = 40;
+    rig.context.view.selection.selected_row_index = 2;
+  }
+
+  testing::TempDir dir;
+  testing::SimulatedPhoneRig rig;
+  RecordingObserver observer;
+};
+
+TEST_F(SessionNoticesTest, ConnectingAndDisconnectingAreTold) {
+  ASSERT_TRUE(rig.context.connection.Connect());
+  rig.context.connection.Disconnect();
+  EXPECT_EQ(observer.notices, (Notices{"connection", "connection"}));
+}
+
+TEST_F(SessionNoticesTest, ReadingTheViewsFillsEachListOnce) {
+  ASSERT_TRUE(rig.Connect());
+  observer.notices.clear();
+  ASSERT_TRUE(ReadPhoneListView(rig.context));
+  EXPECT_EQ(observer.notices, (Notices{"filled contacts", "filled phone"}));
+
+  observer.notices.clear();
+  EXPECT_FALSE(ReadPhoneListView(rig.context)) << "all read already";
+  EXPECT_TRUE(observer.notices.empty());
+
+  ASSERT_TRUE(ReadCallsView(rig.context));
+  EXPECT_EQ(observer.notices, (Notices{"filled calls"}));
+  EXPECT_FALSE(rig.context.link.Busy());
+}
+
+TEST_F(SessionNoticesTest, ReadingIntoALoadedLocalListReplacesItsRowsUnderTheSelection) {
+  ASSERT_TRUE(rig.Connect());
+  AppContext& context = rig.context;
+  context.local_list = OpenLocalList(context.settings.local_list_path,
+                                     context.settings.local_dbf_path, &context.contacts);
+  context.view.current_view = ViewKind::kLocalList;
+  SelectRow();
+  observer.notices.clear();
+  ASSERT_TRUE(ReadPhoneListView(context));
+  EXPECT_EQ(observer.notices,
+            (Notices{"filled contacts", "selection", "filled local", "filled phone"}));
+  EXPECT_FALSE(context.view.selection.HasRow());
+}
+
+TEST_F(SessionNoticesTest, DroppingAListForgetsTheSelectionOnlyInTheViewThatShowsIt) {
+  struct Case {
+    const char* name;
+    ViewKind view;
+    Notices expected;
+  };
+  const Case cases[] = {
+      {"calls view", ViewKind::kCalls, {"dropped calls", "selection"}},
+      {"phone list view", ViewKind::kPhoneList, {"dropped calls"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(ReadCallsView(rig.context));
+    rig.context.view.current_view = c.view;
+    SelectRow();
+    observer.notices.clear();
+    ForgetDialledNumbers(rig.context);
+    EXPECT_EQ(observer.notices, c.expected);
+    EXPECT_EQ(rig.context.view.selection.HasRow(), c.view != ViewKind::kCalls);
+    ForgetDialledNumbers(rig.context);
+    EXPECT_EQ(observer.notices, c.expected) << "nothing more to drop, nothing more to tell";
+  }
+}
+
+TEST_F(SessionNoticesTest, TheReloadDropsEveryListOnceAndLoadsTheLocalList) {
+  ASSERT_TRUE(rig.Connect());
+  AppContext& context = rig.context;
+  context.local_list = OpenLocalList(context.settings.local_list_path,
+                                     context.settings.local_dbf_path, &context.contacts);
+  ASSERT_TRUE(ReadPhoneListView(context));
+  ASSERT_TRUE(ReadCallsView(context));
+  SelectRow();
+  observer.notices.clear();
+  ReloadPhoneData(context);
+  EXPECT_EQ(observer.notices,
+            (Notices{"dropped local", "dropped phone", "dropped calls", "dropped contacts",
+                     "dropped networks", "selection", "changed info", "filled local"}));
+  EXPECT_FALSE(context.view.selection.HasRow());
+}
+
+TEST_F(SessionNoticesTest, SendingAContextListEditsIt) {
+  ASSERT_TRUE(rig.Connect());
+  ASSERT_TRUE(ReadPhoneListView(rig.context));
+  observer.notices.clear();
+  EXPECT_TRUE(SendPhonebook(rig.context, &*rig.context.phone_list, StorageBit(kStorageSM),
+                            /*only_changed=*/true, {}));
+  EXPECT_EQ(observer.notices, (Notices{"changed phone"}));
+
+  // A list built for one command is nobody's view.
+  PhoneBookList own(PhoneBookOrder::kPhoneList);
+  observer.notices.clear();
+  SendPhonebook(rig.context, &own, StorageBit(kStorageSM), /*only_changed=*/true, {});
+  EXPECT_TRUE(observer.notices.empty());
+}
+
+}  // namespace
+}  // namespace tavoli
