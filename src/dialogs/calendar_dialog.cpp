@@ -139,12 +139,12 @@ CalendarDialog::CalendarDialog(QWidget* parent, const CalendarForm& form, Calend
   next(type_);
   next(buttons);
 
-  start_date_->setText(ToQString(form.start_date));
-  start_time_->setText(ToQString(form.start_time));
-  end_date_->setText(ToQString(form.end_date));
-  end_time_->setText(ToQString(form.end_time));
-  text_->setText(ToQString(form.description));
-  index_->setText(ToQString(form.index));
+  SetFieldText(start_date_, ToQString(form.start_date));
+  SetFieldText(start_time_, ToQString(form.start_time));
+  SetFieldText(end_date_, ToQString(form.end_date));
+  SetFieldText(end_time_, ToQString(form.end_time));
+  SetFieldText(text_, ToQString(form.description));
+  SetFieldText(index_, ToQString(form.index));
   if (form.repetition != RepetitionChoice::kNone) {
     repetitions_[static_cast<int>(form.repetition)]->setChecked(true);
   }
@@ -173,8 +173,8 @@ void CalendarDialog::OnPickerCommand(int command) {
   const QDate date = picker_->SelectedDate();
   const QString text =
       QLatin1Char(' ') + ToQString(FormatFormDate(date.year(), date.month(), date.day()));
-  start_date_->setText(text);
-  end_date_->setText(text);
+  SetFieldText(start_date_, text);
+  SetFieldText(end_date_, text);
 }
 
 CalendarForm CalendarDialog::Form() const {

@@ -130,7 +130,7 @@ ContactDialog::ContactDialog(QWidget* parent, const ContactEditValues& values)
   setTabOrder(previous, buttons);
 
   ContactEditValues shown = values;
-  for (int f = 0; f < kFieldCount; ++f) edits_[f]->setText(ToQString(*ValueOf(shown, f)));
+  for (int f = 0; f < kFieldCount; ++f) SetFieldText(edits_[f], ToQString(*ValueOf(shown, f)));
   vip_->setChecked(values.vip);
 }
 

@@ -58,9 +58,9 @@ EditEntryDialog::EditEntryDialog(QWidget* parent, const EntryForm& form)
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  name_->setText(ToQString(form.name));
-  number_->setText(ToQString(form.number));
-  index_->setText(ToQString(form.index));
+  SetFieldText(name_, ToQString(form.name));
+  SetFieldText(number_, ToQString(form.number));
+  SetFieldText(index_, ToQString(form.index));
   vip_->setChecked(form.vip);
   for (int i = 0; i < static_cast<int>(std::size(kOfferedStorages)); ++i) {
     if (kOfferedStorages[i] == form.storage) storage_->setCurrentIndex(i);

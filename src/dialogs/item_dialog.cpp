@@ -26,6 +26,15 @@ void ItemDialog::accept() {
   QDialog::accept();
 }
 
+void ItemDialog::SetFieldText(QLineEdit* edit, const QString& text) {
+  // Without its validator for the moment: a stored text beyond the typing limit would leave
+  // the field marked invalid, and the field would then take any character typed.
+  const QValidator* validator = edit->validator();
+  edit->setValidator(nullptr);
+  edit->setText(text);
+  edit->setValidator(validator);
+}
+
 QLineEdit* ItemDialog::AddEdit(int chars) {
   auto* edit = new QLineEdit(this);
   const QFontMetrics metrics(edit->font());

@@ -21,6 +21,8 @@ class ItemDialog : public QDialog {
   void accept() override;
 
  protected:
+  // Puts a text the program holds into a field, whole, whatever the field lets the user type.
+  static void SetFieldText(QLineEdit* edit, const QString& text);
   // A line edit whose width fits `chars` average characters of the dialog's font.
   QLineEdit* AddEdit(int chars);
   // The OK / Cancel row ("OK", "Zrušiť"), created last so it comes last in the tab order.

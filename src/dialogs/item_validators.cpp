@@ -8,12 +8,16 @@
 namespace tavoli {
 
 FieldValidator::FieldValidator(QLineEdit* edit, int limit, std::function<bool(QChar)> allowed)
-    : QValidator(edit), edit_(edit), limit_(limit), allowed_(std::move(allowed)) {}
+    : QValidator(edit), limit_(limit), allowed_(std::move(allowed)) {
+  shown_size_ = static_cast<int>(edit->text().size());
+  connect(edit, &QLineEdit::textChanged, this,
+          [this](const QString& text) { shown_size_ = static_cast<int>(text.size()); });
+}
 
 QValidator::State FieldValidator::validate(QString& input, int&) const {
-  // While the user edits, the field still holds the text before the change: a text longer
-  // than the limit that came from the program may be shortened, never lengthened.
-  if (limit_ > 0 && input.size() > limit_ && input.size() > edit_->text().size()) {
+  // A text longer than the limit that came from the program may be shortened, never
+  // lengthened.
+  if (limit_ > 0 && input.size() > limit_ && input.size() > shown_size_) {
     return Invalid;
   }
   if (allowed_) {

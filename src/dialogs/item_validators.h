@@ -30,8 +30,8 @@ class FieldValidator : public QValidator {
   virtual bool WholeTextValid(const QString&) const { return true; }
 
  private:
-  QLineEdit* edit_;
   int limit_;
+  int shown_size_ = 0;  // the field's length before the change being validated
   std::function<bool(QChar)> allowed_;
 };
 

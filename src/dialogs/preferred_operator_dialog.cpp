@@ -45,7 +45,7 @@ PreferredOperatorDialog::PreferredOperatorDialog(QWidget* parent, const std::str
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  index_->setText(ToQString(index));
+  SetFieldText(index_, ToQString(index));
   operator_->setCurrentIndex(-1);
   operator_->setEditText(ToQString(text));
 }

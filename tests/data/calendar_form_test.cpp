@@ -298,8 +298,8 @@ TEST(SaveCalendarForm, ATypedSlotOutsideThePhonesRangeIsRefused) {
     const char* index;
     bool allowed;
   };
-  const Case cases[] = {{"", true}, {"1", true}, {"5", true}, {"0", false}, {"6", false},
-                        {"x", false}, {" 3 ", true}};
+  const Case cases[] = {{"", true},   {"1", true},  {"5", true},  {"0", false},
+                        {"6", false}, {"x", false}, {" 3 ", true}};
   for (const Case& c : cases) {
     EXPECT_EQ(CalendarIndexAllowed(c.index, {1, 5}), c.allowed) << "index '" << c.index << "'";
     CalendarList list;
