@@ -56,10 +56,12 @@ struct Shown {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
-// Splits a date-time text the way the dialog reads it; a text too short to hold one is all
-// zeros (no date).
+// Splits a date-time text the way the dialog reads it. A date without its time (20040305)
+// is that date at midnight; a text too short to hold a date is all zeros (no date).
 Shown Split(std::string_view s) {
-  if (s.size() <= 14) return {};
+  constexpr std::size_t kDateOnly = 8;
+  if (s.size() < kDateOnly) return {};
+  if (s.size() <= 14) return {Field(s, 0, 4), Field(s, 4, 2), Field(s, 6, 2), 0, 0, 0};
   return {Field(s, 0, 4), Field(s, 4, 2),  Field(s, 6, 2),
           Field(s, 9, 2), Field(s, 11, 2), Field(s, 13, 2)};
 }
@@ -120,6 +122,13 @@ std::optional<std::uint16_t> TypedIndex(std::string_view text) {
 }
 
 }  // namespace
+
+bool CalendarIndexAllowed(std::string_view index_text, CalendarSlotRange range) {
+  const std::string_view typed = Trim(index_text);
+  if (typed.empty()) return true;
+  const std::optional<std::uint16_t> wanted = TypedIndex(typed);
+  return wanted && !range.empty() && *wanted >= range.lowest && *wanted <= range.highest;
+}
 
 std::string FormatFormDate(int year, int month, int day) {
   char text[40];
@@ -208,7 +217,8 @@ CalendarSaveResult SaveCalendarForm(CalendarList& list, std::optional<std::size_
                                     UserInterface& ui) {
   const std::string_view typed = Trim(form.index);
   const std::optional<std::uint16_t> wanted = TypedIndex(typed);
-  if (!typed.empty() && !wanted) return CalendarSaveResult::kBadIndex;
+  // A slot outside the phone's range would never be written, and the entry lost at exit.
+  if (!CalendarIndexAllowed(typed, range)) return CalendarSaveResult::kBadIndex;
   if (!position && list.size() >= CalendarList::kMaxEntries) {
     return CalendarSaveResult::kOrganiserFull;
   }
@@ -224,6 +234,12 @@ CalendarSaveResult SaveCalendarForm(CalendarList& list, std::optional<std::size_
   }
 
   CalendarEntry entry = position ? list.Take(*position) : CalendarEntry{};
+  // A start or end the user did not touch stays as stored, whatever form it had.
+  const CalendarForm shown = CalendarFormOf(entry);
+  const bool keep_start =
+      position && form.start_date == shown.start_date && form.start_time == shown.start_time;
+  const bool keep_end =
+      position && form.end_date == shown.end_date && form.end_time == shown.end_time;
   if (replace) list.Delete(static_cast<std::size_t>(FindCalendarIndex(list, *wanted)));
   std::optional<std::uint16_t> index = wanted ? wanted : FreeCalendarIndex(list, range);
   if (!index) {
@@ -237,8 +253,8 @@ CalendarSaveResult SaveCalendarForm(CalendarList& list, std::optional<std::size_
   entry.weekdays = form.weekdays;
   entry.description = form.description.substr(0, kCalendarDescriptionMax);
   entry.repetition = RepetitionOf(form.repetition);
-  entry.start = FormDateTime(form.start_date, form.start_time);
-  entry.end = FormDateTime(form.end_date, form.end_time);
+  if (!keep_start) entry.start = FormDateTime(form.start_date, form.start_time);
+  if (!keep_end) entry.end = FormDateTime(form.end_date, form.end_time);
   entry.alarm = form.alarm;
   if (entry.entry_class == CalendarCode::kVTodo) {
     entry.status = form.alarm ? CalendarCode::kNeedsAction : CalendarCode::kCompleted;

@@ -50,6 +50,10 @@ std::string FormatFormTime(int hour, int minute, int second);
 bool ValidFormDate(std::string_view date);
 bool ValidFormTime(std::string_view time);
 
+// Returns whether the index field names a slot the phone has: empty (an automatic slot), or
+// a number within `range`. Outside it the entry would never reach the phone.
+bool CalendarIndexAllowed(std::string_view index_text, CalendarSlotRange range);
+
 // The date-time text of a date and a time field: yyyymmddThhmmss, or empty when the date is
 // blank. ("12.6.2001", "9:5") gives "20010612T090500".
 std::string FormDateTime(std::string_view date, std::string_view time);
@@ -58,7 +62,8 @@ std::string FormDateTime(std::string_view date, std::string_view time);
 // at `now` and end 30 minutes later on the same date (the hour wrapping past midnight).
 CalendarForm NewCalendarForm(const FormClock& now);
 // The form of an existing entry. An entry without weekdays shows its start's weekday checked,
-// so that confirming the form stores that day.
+// so that confirming the form stores that day. A start of a date alone (20040305) shows that
+// date at 0:00:00.
 CalendarForm CalendarFormOf(const CalendarEntry& entry);
 
 enum class CalendarSaveResult {
@@ -71,7 +76,9 @@ enum class CalendarSaveResult {
 // Applies a confirmed form to the entry at `position` (nothing for a new entry) and puts the
 // entry back in sort order, marked modified. A typed slot held by another entry asks
 // "Chcete prepísať existujúcu položku?"; OK deletes that entry. An empty index takes the
-// lowest free slot of `range`. Moving an entry to another slot vacates its old one.
+// lowest free slot of `range`; a typed slot outside it is kBadIndex. Moving an entry to
+// another slot vacates its old one. A start or end whose two fields show what the entry
+// showed is kept as stored.
 CalendarSaveResult SaveCalendarForm(CalendarList& list, std::optional<std::size_t> position,
                                     const CalendarForm& form, CalendarSlotRange range,
                                     UserInterface& ui);

@@ -6,13 +6,38 @@
 #include "data/dbf_table.h"
 
 namespace tavoli {
+namespace {
+
+// The components of ADDRESS the dialog does not show (1, 2 and 5: post box, extended address,
+// region) come from the stored value, so a card read from the phone keeps them.
+std::string MergeAddress(std::string_view old, std::string_view street, std::string_view city,
+                         std::string_view postal_code, std::string_view country) {
+  const std::string_view parts[7] = {ContactComponent(old, 1),
+                                     ContactComponent(old, 2),
+                                     street,
+                                     city,
+                                     ContactComponent(old, 5),
+                                     postal_code,
+                                     country};
+  bool any = false;
+  for (std::string_view part : parts) any = any || !part.empty();
+  if (!any) return {};
+  std::string address;
+  for (int i = 0; i < 7; ++i) {
+    if (i > 0) address += ';';
+    address += parts[i];
+  }
+  return address;
+}
+
+}  // namespace
 
 ContactEditValues LoadContactEdit(ContactList& list, std::int32_t record_number,
                                   std::string_view row_name, std::string_view row_number) {
   ContactEditValues values;
   if (record_number <= 0) {
-    values.display_name = row_name.substr(0, kRowNameInDialog);
-    values.last_name = values.display_name;
+    values.display_name = row_name;
+    values.last_name = row_name;
     values.tel_cell = row_number;
     return values;
   }
@@ -48,6 +73,13 @@ std::string RevisionNow() {
 
 bool SaveContactEdit(ContactList& list, std::int32_t record_number, int index,
                      const ContactEditValues& values, std::string_view revision) {
+  // What the dialog does not show, or shows only as a box, stays as the table holds it.
+  std::string old_address;
+  std::string old_category;
+  if (record_number > 0) {
+    old_address = ReadContactField(list, record_number, kContactAddress);
+    old_category = ReadContactField(list, record_number, kContactCategory);
+  }
   DbfTable table;
   table.Open(list.table_path(), DbfMode::UpdateAppend);
   if (table.LastError() == kDbfFileMissing && CreateContactTable(list.table_path())) {
@@ -71,9 +103,9 @@ bool SaveContactEdit(ContactList& list, std::int32_t record_number, int index,
   set(kContactRevision, revision);
   set(kContactDisplay, values.display_name);
   set(kContactName, MakeContactName(TrimBlanks(values.last_name), TrimBlanks(values.first_name)));
-  set(kContactAddress,
-      MakeContactAddress(TrimBlanks(values.street), TrimBlanks(values.city),
-                         TrimBlanks(values.postal_code), TrimBlanks(values.country)));
+  set(kContactAddress, MergeAddress(existing ? old_address : std::string{},
+                                    TrimBlanks(values.street), TrimBlanks(values.city),
+                                    TrimBlanks(values.postal_code), TrimBlanks(values.country)));
   set(kContactCompany, values.company);
   set(kContactTelHome, values.tel_home);
   set(kContactTelWork, values.tel_work);
@@ -81,7 +113,13 @@ bool SaveContactEdit(ContactList& list, std::int32_t record_number, int index,
   set(kContactTelFax, values.tel_fax);
   set(kContactEmail, values.email);
   set(kContactUrl, values.url);
-  set(kContactCategory, values.vip ? "VIP" : "");
+  // Another category than "VIP" stays unless the user changed the VIP box.
+  const bool was_vip = old_category == "VIP";
+  if (!existing || values.vip != was_vip) {
+    set(kContactCategory, values.vip ? "VIP" : "");
+  } else {
+    set(kContactCategory, old_category);
+  }
   if (existing) {
     table.GoTo(record_number);
     table.WriteRecord();

@@ -38,12 +38,9 @@ struct ContactEditValues {
   friend bool operator==(const ContactEditValues&, const ContactEditValues&) = default;
 };
 
-// How many characters of a row's name the dialog takes for a contact without a record.
-inline constexpr std::size_t kRowNameInDialog = 18;
-
-// Returns the dialog's values for a table record (0 or less: none). Without a record the
-// display name and the last name start as the first 18 characters of the row's name and
-// the mobile number as the row's number.
+// Returns the dialog's values for a table record (0 or less: none), each field whole.
+// Without a record the display name and the last name start as the row's name and the
+// mobile number as the row's number.
 ContactEditValues LoadContactEdit(ContactList& list, std::int32_t record_number,
                                   std::string_view row_name, std::string_view row_number);
 
@@ -51,8 +48,10 @@ ContactEditValues LoadContactEdit(ContactList& list, std::int32_t record_number,
 std::string RevisionNow();
 
 // Stores the dialog's values as the contact `index` into its record (a new record when
-// `record_number` is 0 or less), with `revision` as REV; BDAY stays as it was. Then reloads
-// the list from the table. Returns false when the table could not be written.
+// `record_number` is 0 or less), with `revision` as REV; BDAY stays as it was, and so do the
+// address components the dialog does not show (1, 2 and 5) and a category other than "VIP"
+// while `values.vip` says what the record said. Then reloads the list from the table. Returns false
+// when the table could not be written.
 bool SaveContactEdit(ContactList& list, std::int32_t record_number, int index,
                      const ContactEditValues& values, std::string_view revision);
 

@@ -258,3 +258,61 @@ TEST_F(SaveCalendarFormTest, AnIndexThatIsNoSlotNumberChangesNothing) {
 
 }  // namespace
 }  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+// A start stored as a date alone opened with blank fields, and confirming any edit then
+// deleted the entry's start and end.
+TEST(CalendarFormOf, ReadsADateWithoutATimeAsThatDateAtMidnight) {
+  CalendarEntry e;
+  e.start = "20040305";
+  e.end = "20040306T1030";
+  e.index = 1;
+  const CalendarForm form = CalendarFormOf(e);
+  EXPECT_EQ(form.start_date, "   5.3.2004");
+  EXPECT_EQ(form.start_time, "  0:00:00");
+  EXPECT_EQ(form.end_date, "   6.3.2004");
+}
+
+TEST(SaveCalendarForm, KeepsAStartOrEndTheUserDidNotTouch) {
+  CalendarList list;
+  CalendarEntry e;
+  e.start = "20040305";
+  e.end = "20040306T1030";
+  e.index = 2;
+  list.Insert(e);
+  AnsweringUi ui;
+  CalendarForm form = CalendarFormOf(list[0]);
+  form.description = "Iný text"_cp;
+  form.end_time = " 11:00:00";
+  ASSERT_EQ(SaveCalendarForm(list, 0, form, {1, 5}, ui), CalendarSaveResult::kSaved);
+  EXPECT_EQ(list[0].start, "20040305") << "untouched";
+  EXPECT_EQ(list[0].end, "20040306T110000") << "changed by the user";
+  EXPECT_EQ(list[0].description, "Iný text"_cp);
+}
+
+// A slot outside the phone's range was taken and the entry never reached the phone.
+TEST(SaveCalendarForm, ATypedSlotOutsideThePhonesRangeIsRefused) {
+  struct Case {
+    const char* index;
+    bool allowed;
+  };
+  const Case cases[] = {{"", true},   {"1", true},  {"5", true},  {"0", false},
+                        {"6", false}, {"x", false}, {" 3 ", true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CalendarIndexAllowed(c.index, {1, 5}), c.allowed) << "index '" << c.index << "'";
+    CalendarList list;
+    AnsweringUi ui;
+    CalendarForm form = NewCalendarForm({2004, 3, 10, 9, 0, 0});
+    form.index = c.index;
+    EXPECT_EQ(SaveCalendarForm(list, std::nullopt, form, {1, 5}, ui) == CalendarSaveResult::kSaved,
+              c.allowed)
+        << "index '" << c.index << "'";
+    EXPECT_EQ(list.size(), c.allowed ? 1u : 0u);
+  }
+  EXPECT_FALSE(CalendarIndexAllowed("1", {})) << "no organiser: no slot";
+}
+
+}  // namespace
+}  // namespace tavoli

@@ -76,14 +76,62 @@ TEST_F(ContactEditTest, StoresClearedFieldsAsCleared) {
   EXPECT_EQ(LoadContactEdit(list, 1, "", ""), cleared);
 }
 
-TEST_F(ContactEditTest, StartsARowWithoutARecordFromTheRow) {
+// The row's whole name: a dialog that opened with 18 of its characters stored them on OK.
+TEST_F(ContactEditTest, StartsARowWithoutARecordFromTheWholeRow) {
   ContactList list = OpenContactList(path(), false);
   const ContactEditValues v = LoadContactEdit(list, 0, "Jana Nováková z Nitry"_cp, "+421905123456");
-  EXPECT_EQ(v.display_name, "Jana Nováková z Ni"_cp);
-  EXPECT_EQ(v.last_name, "Jana Nováková z Ni"_cp);
+  EXPECT_EQ(v.display_name, "Jana Nováková z Nitry"_cp);
+  EXPECT_EQ(v.last_name, "Jana Nováková z Nitry"_cp);
   EXPECT_EQ(v.first_name, "");
   EXPECT_EQ(v.tel_cell, "+421905123456");
   EXPECT_FALSE(v.vip);
+}
+
+// What the dialog does not show stays as the table holds it: address components 1, 2 and 5
+// and a category other than "VIP", unless the user changed the VIP box.
+TEST_F(ContactEditTest, KeepsTheAddressPartsAndTheCategoryTheDialogDoesNotShow) {
+  struct Case {
+    const char* name;
+    const char* category;
+    bool vip;  // what the box says on OK
+    const char* stored_category;
+  };
+  const Case cases[] = {
+      {"another category, box untouched", "Business", false, "Business"},
+      {"another category, box checked", "Business", true, "VIP"},
+      {"VIP, box untouched", "VIP", true, "VIP"},
+      {"VIP, box cleared", "VIP", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContactList list = OpenContactList(path(), true);
+    ASSERT_TRUE(SaveContactEdit(list, -1, 4, Jana(), "20240101T000000"));
+    SetRawField(1, kContactAddress, "PO 12;Dvor;Hlavna 1;Nitra;Nitriansky kraj;94901;Slovensko");
+    SetRawField(1, kContactCategory, c.category);
+
+    ContactEditValues values = LoadContactEdit(list, 1, "", "");
+    EXPECT_EQ(values.vip, std::string(c.category) == "VIP");
+    values.city = "Trnava";
+    values.vip = c.vip;
+    ASSERT_TRUE(SaveContactEdit(list, 1, 4, values, "20240517T093005"));
+    EXPECT_EQ(RawField(1, kContactAddress),
+              "PO 12;Dvor;Hlavna 1;Trnava;Nitriansky kraj;94901;Slovensko");
+    EXPECT_EQ(RawField(1, kContactCategory), c.stored_category);
+  }
+}
+
+// Texts longer than the dialog lets the user type come back whole.
+TEST_F(ContactEditTest, LongFieldsSurviveAnUntouchedEdit) {
+  ContactList list(path());
+  ContactEditValues v = Jana();
+  v.company = "Stredoslovenská energetika, a. s."_cp;  // 33 characters
+  v.street = "Námestie Slovenského národného povstania 12"_cp;
+  v.tel_work = "+421 2 1234 5678 ext 901";  // 24 characters
+  ASSERT_TRUE(SaveContactEdit(list, -1, 5, v, "20240101T000000"));
+  const ContactEditValues loaded = LoadContactEdit(list, 1, "", "");
+  EXPECT_EQ(loaded, v);
+  ASSERT_TRUE(SaveContactEdit(list, 1, 5, loaded, "20240517T093005"));
+  EXPECT_EQ(LoadContactEdit(list, 1, "", ""), v);
 }
 
 TEST(RevisionNow, IsTheLocalTimeInTheCardForm) {

@@ -1,0 +1,155 @@
+#include "session/item_deletion.h"
+
+#include "services/phonebook_storage.h"
+#include "services/sms_reading.h"
+#include "session/phone_contacts.h"
+#include "texts/message_text.h"
+
+namespace tavoli {
+namespace {
+
+constexpr int kQuestionCaption = 34;  // "Dotaz"
+constexpr int kDeleteItemText = 35;   // "Chcete vymazať vybranú položku?"
+constexpr int kDeleteSmsText = 36;    // "Chcete vymazať vybranú správu?"
+
+bool Confirm(AppContext& context, int text) {
+  return context.ui.ShowMessage(MessageText(kQuestionCaption), MessageText(text)) ==
+         UserInterface::Button::kOk;
+}
+
+// The selected entry's position in `list`: the selection's own position when it still holds
+// that entry, else the entry of its storage and index.
+std::size_t EntryPosition(const PhoneBookList& list, const ViewSelection& selection) {
+  const PhoneBookEntry& entry = *selection.entry;
+  const int at = selection.list_index;
+  if (at >= 0 && static_cast<std::size_t>(at) < list.size() && list[at] == entry) {
+    return static_cast<std::size_t>(at);
+  }
+  return list.Find(entry.storage, entry.index);
+}
+
+void DeleteOnPhone(AppContext& context, int storage, int index) {
+  context.connection.ShowBusyBox();
+  PhoneContacts contacts(context);
+  PhonebookAccess access{context.connection, context.phonebooks, context.object_caps, &contacts};
+  DeleteEntryAt(access, storage, index);
+  context.connection.HideBusyBox();
+}
+
+bool DeleteEntry(AppContext& context, PhoneBookList* list, SessionList which) {
+  const ViewSelection& selection = context.view.selection;
+  if (!list || !selection.entry) return false;
+  const std::size_t position = EntryPosition(*list, selection);
+  if (position == PhoneBookList::kNotFound) return false;
+  if (!Confirm(context, kDeleteItemText)) return false;
+  const PhoneBookEntry entry = (*list)[position];
+  const ViewKind view = context.view.current_view;
+  if (view == ViewKind::kCalls) {
+    if (context.connection.Connect()) DeleteOnPhone(context, entry.storage, entry.index);
+    list->Erase(position);
+  } else {
+    if (entry.storage == kStorageAD) {
+      DeleteContact(context.contacts.For(context.settings.local_dbf_path), entry.index);
+      context.NotifyChanged(SessionList::kContacts);
+    }
+    list->Erase(position);
+    if (view == ViewKind::kLocalList && context.local_list) {
+      context.local_list->counts = CountStorages(context.local_list->entries);
+    }
+    if (view == ViewKind::kPhoneList && context.connection.Connect()) {
+      DeleteOnPhone(context, entry.storage, entry.index);
+    }
+  }
+  context.NotifyChanged(which);
+  return true;
+}
+
+bool DeleteMessage(AppContext& context) {
+  const ViewSelection& selection = context.view.selection;
+  if (!context.messages || !selection.sms) return false;
+  SmsList& messages = *context.messages;
+  std::size_t position = messages.size();
+  const int at = selection.list_index;
+  if (at >= 0 && static_cast<std::size_t>(at) < messages.size() &&
+      messages[at].index == selection.sms->index &&
+      messages[at].storage == selection.sms->storage) {
+    position = static_cast<std::size_t>(at);
+  } else {
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      if (messages[i].index == selection.sms->index &&
+          messages[i].storage == selection.sms->storage) {
+        position = i;
+        break;
+      }
+    }
+  }
+  if (position == messages.size()) return false;
+  if (!Confirm(context, kDeleteSmsText)) return false;
+  if (!context.connection.Connect()) return false;
+  context.connection.ShowBusyBox();
+  // Every part in its own storage, and the message stays listed unless the phone took each
+  // delete: a refused one leaves a message that is still on the phone.
+  const bool deleted = DeleteSms(context.link, messages[position]);
+  context.connection.HideBusyBox();
+  if (!deleted) return false;
+  messages.RemoveAt(position);
+  context.NotifyChanged(SessionList::kMessages);
+  return true;
+}
+
+bool DeleteCalendarEntry(AppContext& context) {
+  const ViewSelection& selection = context.view.selection;
+  if (!context.calendar || !selection.calendar_entry) return false;
+  const int position = FindCalendarIndex(*context.calendar, selection.calendar_entry->index);
+  if (position < 0) return false;
+  if (!Confirm(context, kDeleteItemText)) return false;
+  context.calendar->Delete(static_cast<std::size_t>(position));
+  context.NotifyChanged(SessionList::kCalendar);
+  return true;
+}
+
+bool DeletePreferredOperator(AppContext& context) {
+  const ViewSelection& selection = context.view.selection;
+  if (!context.networks.preferred || !selection.preferred_operator) return false;
+  const int position = context.networks.preferred->Find(selection.preferred_operator->status);
+  if (position < 0) return false;
+  if (!Confirm(context, kDeleteItemText)) return false;
+  context.networks.preferred->Take(static_cast<std::size_t>(position));
+  context.NotifyChanged(SessionList::kNetworks);
+  return true;
+}
+
+}  // namespace
+
+bool DeleteSelectedItem(AppContext& context) {
+  bool removed = false;
+  switch (context.view.current_view) {
+    case ViewKind::kLocalList:
+      removed = DeleteEntry(context, context.local_list ? &context.local_list->entries : nullptr,
+                            SessionList::kLocalList);
+      break;
+    case ViewKind::kPhoneList:
+      removed = DeleteEntry(context, context.phone_list ? &*context.phone_list : nullptr,
+                            SessionList::kPhoneList);
+      break;
+    case ViewKind::kCalls:
+      removed = DeleteEntry(context, context.calls_list ? &*context.calls_list : nullptr,
+                            SessionList::kCallsList);
+      break;
+    case ViewKind::kSms:
+      removed = DeleteMessage(context);
+      break;
+    case ViewKind::kCalendar:
+      removed = DeleteCalendarEntry(context);
+      break;
+    case ViewKind::kNetworks:
+      removed = DeletePreferredOperator(context);
+      break;
+    case ViewKind::kInfo:
+      break;
+  }
+  if (removed) context.NotifySelectionForgotten();
+  return removed;
+}
+
+}  // namespace tavoli

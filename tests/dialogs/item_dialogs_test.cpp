@@ -1,0 +1,256 @@
+// The item dialogs driven as a user would, through the item commands, against the session
+// over the simulated phone: fill, type, confirm, cancel, the conflict question.
+// The simulated phone's headers first: they use the word Qt takes for its "slots" macro.
+#include "sim/phone_contents.h"
+#include "sim/phone_state.h"
+#include "support/simulated_phone_rig.h"
+// clang-format off
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/qt_text.h"
+#include "dialogs/calendar_dialog.h"
+#include "dialogs/contact_dialog.h"
+#include "dialogs/edit_entry_dialog.h"
+#include "dialogs/item_commands.h"
+#include "dialogs/preferred_operator_dialog.h"
+#include "gui_support/screenshot.h"
+#include "session/phonebook_operations.h"
+#include "support/temp_dir.h"
+// clang-format on
+#include "texts/cp1250.h"
+
+namespace tavoli {
+namespace {
+
+class TestServices final : public WindowServices {
+ public:
+  explicit TestServices(AppContext& context) : context_(context) {}
+  AppContext& Context() override { return context_; }
+  QWidget* Window() override { return &window_; }
+  void RefreshView() override { ++refreshes; }
+  void RunCommand(int command) override { commands.push_back(command); }
+
+  int refreshes = 0;
+  std::vector<int> commands;
+
+ private:
+  AppContext& context_;
+  QWidget window_;
+};
+
+void RunItemCommand(WindowServices& services, int command) {
+  for (const CommandBinding& b : ItemCommands()) {
+    if (b.command == command) return b.handler(services);
+  }
+  FAIL() << "no binding for " << command;
+}
+
+// Runs `command`; once its dialog is up, `act` works it (and must close it).
+template <typename Dialog>
+void WithDialog(WindowServices& services, int command, std::function<void(Dialog&)> act) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    act(*dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  RunItemCommand(services, command);
+  EXPECT_TRUE(seen);
+}
+
+void ClickOk(QDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  QTest::mouseClick(buttons->buttons()[0], Qt::LeftButton);
+}
+void ClickCancel(QDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  QTest::mouseClick(buttons->buttons()[1], Qt::LeftButton);
+}
+
+void Retype(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+}
+
+struct Fixture {
+  Fixture() {
+    rig.context.settings.local_dbf_path = dir.File("TAVOLI.DBF");
+    rig.context.local_list.emplace();
+  }
+  PhoneBookList& local() { return rig.context.local_list->entries; }
+  testing::TempDir dir;
+  testing::SimulatedPhoneRig rig;
+  TestServices services{rig.context};
+};
+
+TEST(EditEntryDialog, TypingIsRefusedWhereTheValidatorsSaySo) {
+  EditEntryDialog dialog(nullptr, NewEntryForm("", ""));
+  dialog.show();
+  QTest::keyClicks(dialog.number_edit(), "+42a1 9#*?-x");
+  EXPECT_EQ(dialog.number_edit()->text(), "+421 9#*?-");
+  QTest::keyClicks(dialog.index_edit(), "1x2-34567");
+  EXPECT_EQ(dialog.index_edit()->text(), "1234") << "four digits at most";
+  QTest::keyClicks(dialog.name_edit(), "Dvadsatjeden znakov!!");
+  EXPECT_EQ(dialog.name_edit()->text().size(), 18);
+  EXPECT_EQ(dialog.storage_combo()->currentText(), ToQString("SIM adresár"_cp));
+  EXPECT_EQ(dialog.storage_combo()->count(), 5);
+  tavoli::testing::SaveScreenshot(dialog, "item_edit_entry");
+}
+
+// A name longer than the typing limit stays whole when the dialog is only confirmed.
+TEST(EditEntryDialog, AStoredLongNameStaysWhole) {
+  Fixture f;
+  const std::string long_name(std::string_view("Ing. Jozef Mrkvička-Petrovský"_cp));
+  f.local().Insert({.index = 2, .number = "0905", .name = long_name, .storage = kStorageME});
+  f.rig.context.view.current_view = ViewKind::kLocalList;
+  f.rig.context.view.selection.entry = f.local()[0];
+  f.rig.context.view.selection.list_index = 0;
+  WithDialog<EditEntryDialog>(f.services, kEditItemCommand, [](EditEntryDialog& d) {
+    EXPECT_EQ(d.storage_combo()->currentText(), ToQString("MT adresár"_cp));
+    EXPECT_EQ(d.index_edit()->text(), "2");
+    QTest::keyClick(d.name_edit(), Qt::Key_End);
+    QTest::keyClick(d.name_edit(), 'x');
+    QTest::keyClick(d.name_edit(), Qt::Key_Backspace);
+    ClickOk(d);
+  });
+  ASSERT_EQ(f.local().size(), 1u);
+  EXPECT_EQ(f.local()[0].name, long_name.substr(0, long_name.size() - 1));
+  EXPECT_TRUE(f.local()[0].changed);
+  EXPECT_EQ(f.rig.context.local_list->counts[kStorageME], 1);
+  EXPECT_EQ(f.services.refreshes, 1);
+}
+
+TEST(EditEntryDialog, NewEntryConflictAndCancel) {
+  struct Case {
+    const char* name;
+    bool ok_button;
+    UserInterface::Button answer;
+    const char* at3;
+  };
+  const Case cases[] = {
+      {"Cancel changes nothing", false, UserInterface::Button::kOk, "Tri"},
+      {"conflict kept", true, UserInterface::Button::kCancel, "Tri"},
+      {"conflict overwritten", true, UserInterface::Button::kOk, "Novy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.local().Insert({.index = 3, .number = "3", .name = "Tri", .storage = kStorageSM});
+    f.rig.ui.box_answer = c.answer;
+    f.rig.context.view.current_view = ViewKind::kLocalList;
+    WithDialog<EditEntryDialog>(f.services, kNewItemCommand, [&](EditEntryDialog& d) {
+      QTest::keyClicks(d.name_edit(), "Novy");
+      QTest::keyClicks(d.number_edit(), "0905123");
+      QTest::keyClicks(d.index_edit(), "3");
+      c.ok_button ? ClickOk(d) : ClickCancel(d);
+    });
+    EXPECT_EQ(f.rig.ui.boxes.size(), c.ok_button ? 1u : 0u);
+    EXPECT_EQ(f.local().size(), 1u);
+    EXPECT_EQ(f.local()[f.local().Find(kStorageSM, 3)].name, c.at3);
+  }
+}
+
+// The phone list view writes at once: the simulated phone holds the new entry.
+TEST(EditEntryDialog, ThePhoneListViewSendsTheEntry) {
+  Fixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  ASSERT_TRUE(ReadPhoneListView(f.rig.context));
+  f.rig.context.view.current_view = ViewKind::kPhoneList;
+  WithDialog<EditEntryDialog>(f.services, kNewItemCommand, [](EditEntryDialog& d) {
+    QTest::keyClicks(d.name_edit(), "Novy");
+    QTest::keyClicks(d.number_edit(), "0905123");
+    ClickOk(d);
+  });
+  phonesim::PhonebookStorage* sm = phonesim::FindStorage(f.rig.phone.state().data, "SM");
+  ASSERT_NE(sm, nullptr);
+  const phonesim::PhonebookEntry* e = phonesim::FindEntry(*sm, 2);  // 1, 7, 9 were taken
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->name, "Novy");
+  EXPECT_EQ(e->number, "0905123");
+}
+
+TEST(ContactDialog, FillsEditsAndStoresTheContact) {
+  Fixture f;
+  f.rig.context.view.current_view = ViewKind::kLocalList;
+  f.local().Insert({.index = 1, .number = "0905", .name = "Anna", .storage = kStorageAD});
+  f.rig.context.view.selection.entry = f.local()[0];
+  f.rig.context.view.selection.list_index = 0;
+  WithDialog<ContactDialog>(f.services, kNewItemCommand, [](ContactDialog& d) {
+    EXPECT_EQ(d.windowTitle(), ToQString("Úprava kontaktu"_cp));
+    d.edit(ContactDialog::kDisplay)->insert(ToQString("Ján Novák"_cp));
+    d.edit(ContactDialog::kFirst)->insert(ToQString("Ján"_cp));
+    d.edit(ContactDialog::kLast)->insert(ToQString("Novák"_cp));
+    QTest::keyClicks(d.edit(ContactDialog::kHome), "02x123");
+    EXPECT_EQ(d.edit(ContactDialog::kHome)->text(), "02123");
+    d.edit(ContactDialog::kStreet)->insert(ToQString("Hlavná 1"_cp));
+    QTest::keyClicks(d.edit(ContactDialog::kEmail), "jan@example.sk");
+    d.vip_box()->setChecked(true);
+    tavoli::testing::SaveScreenshot(d, "item_contact");
+    ClickOk(d);
+  });
+  ContactList& contacts = f.rig.context.contacts.For(f.rig.context.settings.local_dbf_path);
+  const ContactRecord* jan = contacts.FindByIndex(2);
+  ASSERT_NE(jan, nullptr) << "index 1 is Anna's row";
+  EXPECT_EQ(jan->tel_home, "02123");
+  EXPECT_EQ(jan->category, "VIP");
+  const std::size_t at = f.local().Find(kStorageAD, 2);
+  ASSERT_NE(at, PhoneBookList::kNotFound);
+  EXPECT_EQ(f.local()[at].number, "02123") << "no mobile: the home number";
+  EXPECT_EQ(f.local()[at].name, "Novák Ján"_cp);
+}
+
+TEST(PreferredOperatorDialog, PicksAKnownNetworkAndRefusesATextWithoutACode) {
+  Fixture f;
+  f.rig.context.view.current_view = ViewKind::kNetworks;
+  f.rig.context.networks.known.emplace(OperatorList::Order::kByCountry);
+  f.rig.context.networks.known->Insert({.name = "Orange SK", .code = 23101});
+  f.rig.context.networks.known->Insert({.name = "EuroTel SK", .code = 23102});
+  f.rig.context.networks.preferred.emplace(OperatorList::Order::kByPosition);
+  WithDialog<PreferredOperatorDialog>(f.services, kNewItemCommand, [](PreferredOperatorDialog& d) {
+    EXPECT_EQ(d.operator_combo()->count(), 2);
+    QTest::keyClicks(d.operator_combo()->lineEdit(), "bez kodu");
+    ClickOk(d);
+  });
+  ASSERT_EQ(f.rig.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.rig.ui.boxes[0].text, "Názov musí obsahovať päťmiestné číslo siete!"_cp);
+  EXPECT_TRUE(f.rig.context.networks.preferred->empty());
+
+  WithDialog<PreferredOperatorDialog>(f.services, kNewItemCommand, [](PreferredOperatorDialog& d) {
+    d.operator_combo()->setCurrentIndex(1);
+    QTest::keyClicks(d.index_edit(), "4");
+    tavoli::testing::SaveScreenshot(d, "item_preferred_operator");
+    ClickOk(d);
+  });
+  ASSERT_EQ(f.rig.context.networks.preferred->size(), 1u);
+  const OperatorEntry& row = (*f.rig.context.networks.preferred)[0];
+  EXPECT_EQ(row.status, 4);
+  EXPECT_EQ(row.name, f.rig.context.networks.known->entries()[1].name);
+}
+
+TEST(ItemCommands, TheSmsViewOpensTheSmsDialog) {
+  Fixture f;
+  f.rig.context.view.current_view = ViewKind::kSms;
+  f.rig.context.view.selection.sms.emplace();
+  RunItemCommand(f.services, kEditItemCommand);
+  EXPECT_TRUE(f.rig.context.view.selection.sms.has_value()) << "edit keeps the message";
+  RunItemCommand(f.services, kNewItemCommand);
+  EXPECT_FALSE(f.rig.context.view.selection.sms.has_value()) << "new starts empty";
+  EXPECT_EQ(f.services.commands, (std::vector<int>{kSmsDialogCommand, kSmsDialogCommand}));
+}
+
+}  // namespace
+}  // namespace tavoli
