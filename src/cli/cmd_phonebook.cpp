@@ -9,10 +9,10 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "data/local_list.h"
-#include "session/phone_contacts.h"
-#include "session/phonebook_operations.h"
 #include "link/field_tokenizer.h"
 #include "services/phonebook_storage.h"
+#include "session/phone_contacts.h"
+#include "session/phonebook_operations.h"
 #include "texts/message_text.h"
 
 namespace tavoli::cli {
@@ -148,6 +148,8 @@ int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
       return kExitFailed;
     }
   }
+  // The file is the whole storage as the user wants it on the phone: positions it lacks go.
+  for (int storage : storages) context.phonebooks.MarkFilled(storage);
   const bool sent = SendPhonebook(context, &list, set, /*only_changed=*/false, range);
   session.ui().EndProgress();
   return sent ? kExitOk : kExitFailed;
