@@ -27,7 +27,6 @@ void Tick(QAbstractButton* box) {
   QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
 }
 
-
 struct Asked {
   QString prompt;
   QString offered;

@@ -2,6 +2,7 @@
 // and a record of the repaints and commands asked for.
 #pragma once
 
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
