@@ -1,5 +1,5 @@
-// The item commands: new, edit and delete an item in the current view (1131, 1132, 1133) and edit the selected contact (1150).
-// The main window adds them to its command map.
+// The item commands: new, edit and delete an item in the current view (1131, 1132, 1133) and edit
+// the selected contact (1150). The main window adds them to its command map.
 #pragma once
 
 #include "app/window_services.h"

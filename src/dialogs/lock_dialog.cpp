@@ -50,6 +50,7 @@ std::optional<QString> LockDialog::AskCodeInBox(QWidget* parent, const QString& 
   QInputDialog box(parent);
   box.setWindowTitle(ToQString(MessageText(kTextPassword)));
   box.setLabelText(prompt);
+  box.setCancelButtonText(ToQString("Zrušiť"_cp));
   box.setTextEchoMode(QLineEdit::Password);
   box.setTextValue(offered);
   if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(kLockCodeFieldLength);

@@ -18,6 +18,7 @@
 #include "services/dialling.h"
 #include "session/app_context.h"
 #include "session/profiles.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli {
@@ -31,6 +32,7 @@ std::optional<std::string> AskNumberInBox(QWidget* parent) {
   QInputDialog box(parent);
   box.setWindowTitle(ToQString(MessageText(kTextNumberCaption)));
   box.setLabelText(ToQString(MessageText(kTextNumberPrompt)));
+  box.setCancelButtonText(ToQString("Zrušiť"_cp));
   if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(kDialNumberMax);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return ToCp1250(box.textValue());
