@@ -152,6 +152,8 @@ int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
       return kExitFailed;
     }
   }
+  // The file is the whole storage as the user wants it on the phone: positions it lacks go.
+  for (int storage : storages) context.phonebooks.MarkFilled(storage);
   const bool sent = SendPhonebook(context, &list, set, /*only_changed=*/false, range);
   session.ui().EndProgress();
   return sent ? kExitOk : kExitFailed;

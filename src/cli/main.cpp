@@ -13,6 +13,9 @@ namespace {
 // blanks off a section's name.
 std::string CheckProfileName(std::string& name) {
   const std::string cp1250 = tavoli::Utf8ToCp1250(name);
+  if (tavoli::IsReservedProfileName(cp1250)) {
+    return tavoli::Cp1250ToUtf8(tavoli::kReservedProfileNameText);
+  }
   const bool trimmed =
       !cp1250.empty() && cp1250.front() != ' ' && cp1250.front() != '\t' && cp1250.back() != ' ';
   if (trimmed && cp1250.size() <= tavoli::kProfileNameLength &&

@@ -45,6 +45,9 @@ void AddSmsSubmitOptions(CLI::App* command, SmsSubmitOptions& options, bool smsc
   if (smsc_required) smsc->required();
   command->add_flag("--flash", options.flash, "a flash message, shown at once and not stored");
   command->add_flag("--report", options.report, "ask for a delivery report");
+  command->add_flag("--unicode", options.unicode,
+                    "send the text as UCS-2 (70 characters in one message, 66 per part), so "
+                    "letters the GSM alphabet lacks arrive intact");
   command
       ->add_option("--validity-minutes", options.validity_minutes,
                    "validity period in minutes (default: the SMS dialog's, from the profile)")
@@ -72,6 +75,7 @@ std::optional<SmsSendRequest> SmsRequestFrom(const SmsSubmitOptions& options,
   request.service_centre = in(options.smsc);
   request.flash = options.flash;
   request.status_report = options.report;
+  request.ucs2 = options.unicode;
   request.validity_minutes =
       options.validity_minutes.value_or(SettingsSmsValidityMinutes(settings));
   return request;

@@ -18,10 +18,11 @@ struct SmsSubmitOptions {
   std::string smsc;
   bool flash = false;
   bool report = false;
+  bool unicode = false;  // --unicode: the text goes as UCS-2
   std::optional<std::int32_t> validity_minutes;
 };
 
-// Adds --to, --text, --smsc (required when `smsc_required`), --flash, --report and
+// Adds --to, --text, --smsc (required when `smsc_required`), --flash, --report, --unicode and
 // --validity-minutes to `command`. The numbers are checked as they are parsed: "+", then
 // digits and "*#abc", nothing else (a blank or a dash would travel as a filler nibble).
 void AddSmsSubmitOptions(CLI::App* command, SmsSubmitOptions& options, bool smsc_required);

@@ -146,10 +146,12 @@ struct FieldWriter {
 }  // namespace
 
 std::int32_t PackSmsOptions(const SmsOptions& options) {
-  const bool bits[] = {options.validity_minutes,  options.validity_hours, options.validity_days,
-                       options.remove_diacritics, options.display_only,   options.delivery_report};
+  const bool bits[] = {options.validity_minutes, options.validity_hours,
+                       options.validity_days,    options.remove_diacritics,
+                       options.display_only,     options.delivery_report,
+                       options.unicode};
   std::int32_t flags = 0;
-  for (int bit = 0; bit < 6; ++bit) {
+  for (int bit = 0; bit < 7; ++bit) {
     if (bits[bit]) flags |= 1 << bit;
   }
   return flags;
@@ -157,7 +159,7 @@ std::int32_t PackSmsOptions(const SmsOptions& options) {
 
 SmsOptions UnpackSmsOptions(std::int32_t flags) {
   const auto bit = [flags](int n) { return (flags >> n & 1) != 0; };
-  return {bit(0), bit(1), bit(2), bit(3), bit(4), bit(5)};
+  return {bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6)};
 }
 
 std::array<std::string, kSerialPorts> UsualPortDevices() {

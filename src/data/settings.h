@@ -65,11 +65,13 @@ struct SmsOptions {
   bool remove_diacritics = false;  // bit 3
   bool display_only = false;       // bit 4: a flash message
   bool delivery_report = false;    // bit 5
+  bool unicode = false;            // bit 6: letters the default alphabet lacks go as UCS-2
 };
 
 // "SmsFlags" from the options: bit n set when option n is on. The default options give 4.
 std::int32_t PackSmsOptions(const SmsOptions& options);
-// The options from "SmsFlags"; bits above 5 mean nothing.
+// The options from "SmsFlags"; bits above 6 mean nothing. Bit 6 is our own (a file of
+// the old program never has it), so such a file reads as before.
 SmsOptions UnpackSmsOptions(std::int32_t flags);
 
 // The usual device of each COM slot, when section "Ports" names none.

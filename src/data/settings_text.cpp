@@ -11,7 +11,7 @@
 namespace tavoli {
 namespace {
 
-constexpr std::int32_t kMaxSmsFlags = 63;  // six option bits
+constexpr std::int32_t kMaxSmsFlags = 127;  // seven option bits
 
 struct ValueAsText {
   SettingText operator()(const std::int16_t* v) const { return Number(*v); }

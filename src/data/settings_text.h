@@ -24,7 +24,7 @@ struct SettingText {
 std::vector<SettingText> SettingsAsText(const Settings& settings);
 
 // Sets the field of INI key `key` (a-z folded) from `text`: integers as the file reads them
-// (decimal, or "$" and hex), within the field's width ("Port" 1-8, "SmsFlags" 0-63); yes/no
+// (decimal, or "$" and hex), within the field's width ("Port" 1-8, "SmsFlags" 0-127); yes/no
 // words as the file reads them; texts within their length, without control characters and without
 // ";", which the file would take for the start of a comment. Keeps the fields made from it in step:
 // the custom font flag, the contacts table's path. Returns false with a cp1250 reason in `error`

@@ -1,7 +1,172 @@
 #include "dialogs/phone_dialog_commands.h"
 
-namespace tavoli {
+#include <QInputDialog>
+#include <QLineEdit>
+#include <memory>
 
-CommandBindings PhoneDialogCommands() { return {}; }
+#include "app/qt_text.h"
+#include "dialogs/colour_font_choice.h"
+#include "dialogs/forward_dialog.h"
+#include "dialogs/language_dialog.h"
+#include "dialogs/lock_dialog.h"
+#include "dialogs/preference_dialog.h"
+#include "dialogs/profile_list_dialog.h"
+#include "dialogs/profile_new_dialog.h"
+#include "dialogs/save_dialog.h"
+#include "dialogs/setup_dialog.h"
+#include "dialogs/sms_dialog.h"
+#include "services/dialling.h"
+#include "session/app_context.h"
+#include "session/profiles.h"
+#include "texts/cp1250.h"
+#include "texts/message_text.h"
+
+namespace tavoli {
+namespace {
+
+constexpr int kCommandReload = 1107;
+constexpr int kTextNumberCaption = 126;  // "Číslo"
+constexpr int kTextNumberPrompt = 127;   // "Zadajte číslo"
+
+std::optional<std::string> AskNumberInBox(QWidget* parent) {
+  QInputDialog box(parent);
+  box.setWindowTitle(ToQString(MessageText(kTextNumberCaption)));
+  box.setLabelText(ToQString(MessageText(kTextNumberPrompt)));
+  box.setCancelButtonText(ToQString("Zrušiť"_cp));
+  if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(kDialNumberMax);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return ToCp1250(box.textValue());
+}
+
+ProfileHooks HooksFor(WindowServices& services) {
+  AppContext& context = services.Context();
+  ProfileHooks hooks;
+  hooks.show_local_list = [&context] {
+    context.view.current_view = ViewKind::kLocalList;
+    context.NotifySelectionForgotten();
+  };
+  hooks.reload = [&services] { services.RunCommand(kCommandReload); };
+  hooks.profile_shown = [&services, &context] {
+    context.ui.RefreshStatus();
+    services.RefreshView();
+  };
+  return hooks;
+}
+
+}  // namespace
+
+DialSelection DialSelectionOf(const ViewSelection& selection) {
+  DialSelection dial;
+  if (selection.entry) {
+    dial.phonebook_number = selection.entry->number;
+  } else if (selection.sms) {
+    dial.message_number = selection.sms->address;
+  } else if (selection.calendar_entry) {
+    dial.calendar_entry = DialSelection::CalendarItem{
+        static_cast<int>(selection.calendar_entry->type), selection.calendar_entry->description};
+  } else if (!selection.number.empty()) {
+    // A row with a number but no phonebook record (a contact card's line).
+    dial.phonebook_number = selection.number;
+  }
+  return dial;
+}
+
+void DialCommand(AppContext& context, const AskNumberFn& ask) {
+  const std::optional<std::string> number = ChooseDialNumber(
+      DialSelectionOf(context.view.selection), [&context] { return context.connection.Connect(); },
+      ask);
+  if (number) DialNumber(context.connection, *number);
+}
+
+CommandBindings PhoneDialogCommands() {
+  InstallCustomColours();
+  // "Odoslať len v rozsahu indexou:" as last confirmed: for the run, not saved.
+  auto index_range_only = std::make_shared<bool>(false);
+  CommandBindings bindings = {
+      {1139,
+       [](WindowServices& s) {
+         if (!s.Context().connection.Connect()) return;
+         SmsDialog dialog(s.Context(), s.Window());
+         dialog.exec();
+       }},
+      {1123,
+       [](WindowServices& s) {
+         LockDialog dialog(s.Context(), s.Window());
+         dialog.exec();
+       }},
+      {1134,
+       [](WindowServices& s) {
+         ForwardDialog dialog(s.Context(), s.Window());
+         dialog.exec();
+       }},
+      {1119,
+       [](WindowServices& s) {
+         AppContext& context = s.Context();
+         if (!context.connection.Connect()) return;
+         LanguageDialog dialog(context.link, s.Window());
+         if (dialog.exec() == QDialog::Accepted) dialog.choice().Accept(context.link);
+       }},
+      {1129,
+       [](WindowServices& s) {
+         QWidget* parent = s.Window();
+         DialCommand(s.Context(), [parent] { return AskNumberInBox(parent); });
+       }},
+      {1120,
+       [](WindowServices& s) {
+         SetupDialog dialog(s.Context().settings, s.Window());
+         if (dialog.exec() != QDialog::Accepted) return;
+         ApplySetupForm(s.Context(), dialog.Form());
+         s.RefreshView();
+       }},
+      {1143,
+       [](WindowServices& s) {
+         PreferenceDialog dialog(s.Context().settings, s.Window());
+         if (dialog.exec() == QDialog::Accepted) {
+           ApplyPreferenceForm(s.Context().settings, dialog.Form());
+         }
+       }},
+      {1137,
+       [index_range_only](WindowServices& s) {
+         SaveDialog dialog(SaveFormFrom(s.Context().settings, *index_range_only), s.Window());
+         if (dialog.exec() != QDialog::Accepted) return;
+         SendPhonebookForm(s.Context(), dialog.Form(), *index_range_only);
+         s.RefreshView();
+       }},
+      {1146,
+       [](WindowServices& s) {
+         ProfileNewDialog dialog(s.Window());
+         if (dialog.exec() != QDialog::Accepted) return;
+         AppContext& context = s.Context();
+         if (NewProfile(context.settings, dialog.name(), HooksFor(s)) ==
+             NewProfileResult::kReserved) {
+           context.ui.ShowError(kReservedProfileNameText);
+         }
+       }},
+      {1147,
+       [](WindowServices& s) {
+         ProfileListDialog dialog(s.Context().settings, ProfileListMode::kDelete, s.Window());
+         if (dialog.exec() != QDialog::Accepted || dialog.chosen().empty()) return;
+         DeleteProfile(s.Context().settings, dialog.chosen());
+       }},
+      {1148,
+       [](WindowServices& s) {
+         ProfileListDialog dialog(s.Context().settings, ProfileListMode::kChange, s.Window());
+         if (dialog.exec() != QDialog::Accepted) return;
+         ChangeProfile(s.Context().settings, dialog.chosen(), HooksFor(s));
+       }},
+      {2001,
+       [](WindowServices& s) {
+         if (ChooseListFont(s.Window(), s.Context().settings)) s.RefreshView();
+       }},
+  };
+  for (const int command : {2002, 2003, 2004, 2005, 2007, 2008, 2009, 2010}) {
+    bindings.push_back({command, [command](WindowServices& s) {
+                          if (ChooseTextColour(s.Window(), s.Context().settings, command)) {
+                            s.RefreshView();
+                          }
+                        }});
+  }
+  return bindings;
+}
 
 }  // namespace tavoli

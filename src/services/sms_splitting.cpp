@@ -1,6 +1,7 @@
 #include "services/sms_splitting.h"
 
 #include "services/sms_septets.h"
+#include "texts/cp1250.h"
 
 namespace tavoli {
 namespace {
@@ -14,7 +15,17 @@ std::string TrimBlanks(std::string_view s) {
 
 }  // namespace
 
-std::vector<std::string> SplitSmsText(std::string_view text) {
+std::vector<std::string> SplitSmsText(std::string_view text, bool ucs2) {
+  if (ucs2) {
+    // cp1250 has no character outside the basic plane: one UCS-2 unit per byte.
+    if (text.size() <= kMaxUcs2Characters) return {std::string(text)};
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at < text.size(); at += kUcs2PartCharacters) {
+      if (parts.size() == kMaxSmsParts) return {};
+      parts.emplace_back(text.substr(at, kUcs2PartCharacters));
+    }
+    return parts;
+  }
   if (SmsSeptetCount(text) <= kMaxSmsSeptets) return {std::string(text)};
   std::vector<std::string> parts;
   std::string part;
@@ -34,9 +45,31 @@ std::vector<std::string> SplitSmsText(std::string_view text) {
   return parts;
 }
 
+bool FitsGsmAlphabet(std::string_view text) {
+  // The letters of the default alphabet (GSM 03.38) beyond ASCII that cp1250 also has; every
+  // other one would arrive as "?" or as a look-alike ("í" as "ì", "ô" as "ø").
+  static constexpr std::u32string_view kGsmLetters =
+      U"\u00A4\u00A7\u00C4\u00C7\u00C9\u00D6"
+      U"\u00DC\u00DF\u00E4\u00E9\u00F6\u00FC"
+      U"\u20AC";
+  for (const char c : text) {
+    const char32_t cp = Cp1250ToCodePoint(static_cast<unsigned char>(c));
+    if (cp == '\r' || cp == '\n') continue;
+    if (cp >= 0x20 && cp < 0x7F && cp != '`') continue;  // the extension table has [ ] { } ...
+    if (kGsmLetters.find(cp) != std::u32string_view::npos) continue;
+    return false;
+  }
+  return true;
+}
+
+bool SmsGoesAsUcs2(std::string_view text, bool unicode, bool diacritics_removed) {
+  if (!unicode) return false;
+  return !diacritics_removed || !FitsGsmAlphabet(text);
+}
+
 std::vector<SmsSubmitEncoder> PrepareSmsParts(const SmsSendRequest& request,
                                               SmsReferences& references) {
-  const std::vector<std::string> texts = SplitSmsText(request.text);
+  const std::vector<std::string> texts = SplitSmsText(request.text, request.ucs2);
   std::vector<SmsSubmitEncoder> parts;
   if (texts.empty()) return parts;
   parts.reserve(texts.size());
@@ -49,6 +82,7 @@ std::vector<SmsSubmitEncoder> PrepareSmsParts(const SmsSendRequest& request,
     part.service_centre = TrimBlanks(request.service_centre);
     part.status_report = request.status_report;
     part.flash = request.flash;
+    part.ucs2 = request.ucs2;
     part.validity_minutes = request.validity_minutes;
     if (concatenated) {
       part.concatenated = true;

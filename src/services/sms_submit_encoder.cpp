@@ -2,6 +2,7 @@
 
 #include "services/sms_septets.h"
 #include "services/sms_validity.h"
+#include "texts/cp1250.h"
 
 namespace tavoli {
 namespace {
@@ -16,6 +17,9 @@ constexpr std::uint8_t kUnknownIsdn = 0x81;
 
 constexpr std::uint8_t kDefaultAlphabet = 0x00;
 constexpr std::uint8_t kClassZeroDefaultAlphabet = 0xF0;
+// General data coding group 00xx: bits 3-2 10 are UCS-2, bit 4 says bits 1-0 give the class.
+constexpr std::uint8_t kUcs2Alphabet = 0x08;
+constexpr std::uint8_t kClassZeroUcs2 = 0x18;
 constexpr std::uint8_t kProtocolPlain = 0x00;
 
 // The header of a part: its length (6), the 16-bit reference element (8) of 4 octets.
@@ -74,12 +78,26 @@ void AppendSemiOctets(std::vector<std::uint8_t>& out, const std::string& digits)
 EncodedSmsSubmit EncodeSmsSubmit(const SmsSubmitEncoder& encoder, SmsReferences& references) {
   EncodedSmsSubmit result;
   const std::uint8_t message_reference = references.TakeMessageReference();
-  const std::string septets = SmsTextToSeptets(encoder.text);
-  const std::size_t header_septets = encoder.concatenated ? kConcatHeaderSeptets : 0;
+  // The user data: septet codes for the default alphabet, UCS-2 octets otherwise; its length
+  // counts septets or octets, the header included either way.
+  std::string user_data;
+  std::size_t header_units = 0;
+  std::size_t max_units = kMaxSmsSeptets;
+  if (encoder.ucs2) {
+    for (const char16_t unit : Cp1250ToUtf16(encoder.text)) {
+      user_data += static_cast<char>(unit >> 8);
+      user_data += static_cast<char>(unit & 0xFF);
+    }
+    header_units = encoder.concatenated ? kConcatHeaderOctets : 0;
+    max_units = kMaxSmsOctets;
+  } else {
+    user_data = SmsTextToSeptets(encoder.text);
+    header_units = encoder.concatenated ? kConcatHeaderSeptets : 0;
+  }
   Number centre;
   Number recipient;
   if (!SplitNumber(encoder.service_centre, centre) || !SplitNumber(encoder.recipient, recipient) ||
-      septets.size() + header_septets > kMaxSmsSeptets) {
+      user_data.size() + header_units > max_units) {
     return result;
   }
 
@@ -100,9 +118,13 @@ EncodedSmsSubmit EncodeSmsSubmit(const SmsSubmitEncoder& encoder, SmsReferences&
   out.push_back(recipient.type);
   AppendSemiOctets(out, recipient.digits);
   out.push_back(kProtocolPlain);
-  out.push_back(encoder.flash ? kClassZeroDefaultAlphabet : kDefaultAlphabet);
+  if (encoder.ucs2) {
+    out.push_back(encoder.flash ? kClassZeroUcs2 : kUcs2Alphabet);
+  } else {
+    out.push_back(encoder.flash ? kClassZeroDefaultAlphabet : kDefaultAlphabet);
+  }
   out.push_back(EncodeValidity(encoder.validity_minutes));
-  out.push_back(static_cast<std::uint8_t>(septets.size() + header_septets));
+  out.push_back(static_cast<std::uint8_t>(user_data.size() + header_units));
   if (encoder.concatenated) {
     // Seven octets are exactly eight septets: the text needs no fill bits after them.
     out.insert(out.end(), {kHeaderLength, kConcat16BitReference, kConcat16BitLength,
@@ -111,7 +133,8 @@ EncodedSmsSubmit EncodeSmsSubmit(const SmsSubmitEncoder& encoder, SmsReferences&
                            static_cast<std::uint8_t>(encoder.total),
                            static_cast<std::uint8_t>(encoder.sequence)});
   }
-  for (char c : PackSeptets(septets)) out.push_back(static_cast<std::uint8_t>(c));
+  const std::string packed = encoder.ucs2 ? user_data : PackSeptets(user_data);
+  for (char c : packed) out.push_back(static_cast<std::uint8_t>(c));
   result.tpdu_length = static_cast<int>(out.size()) - result.centre_octets;
   result.ok = true;
   return result;

@@ -18,6 +18,8 @@ struct SmsSubmitEncoder {
   std::string service_centre;  // the same forms
   bool status_report = false;
   bool flash = false;
+  // The text goes as UCS-2 (two octets a character) instead of the default alphabet.
+  bool ucs2 = false;
   std::int32_t validity_minutes = 0;
   // The concatenation header of a part of a long message.
   bool concatenated = false;
@@ -40,11 +42,20 @@ inline constexpr std::size_t kMaxSmsNumberLength = 30;
 // Septets of user data in one PDU, and the eight a concatenation header takes of them.
 inline constexpr std::size_t kMaxSmsSeptets = 160;
 inline constexpr std::size_t kConcatHeaderSeptets = 8;
+// Octets of user data in one PDU, and the seven the concatenation header takes (its length
+// octet, the 16-bit reference element of 6): UCS-2 text has 70 characters in one message,
+// 66 in a part of a long one.
+inline constexpr std::size_t kMaxSmsOctets = 140;
+inline constexpr std::size_t kConcatHeaderOctets = 7;
+inline constexpr std::size_t kMaxUcs2Characters = kMaxSmsOctets / 2;
+inline constexpr std::size_t kUcs2PartCharacters = (kMaxSmsOctets - kConcatHeaderOctets) / 2;
 
 // Encodes one PDU and takes the next message reference from `references` (also for a PDU
 // that fails). The first octet says SUBMIT with a relative validity, plus a requested status
 // report and a header as chosen; the data coding is 0 (default alphabet) or F0 (class 0)
-// for a flash message. Text goes through the default alphabet with its extension table.
+// for a flash message. Text goes through the default alphabet with its extension table; with
+// `ucs2` it goes as UCS-2 (big-endian), the data coding 08, or 18 (class 0) for a flash
+// message, and the user data length counts octets.
 // "Hello" to +421900000001 through +421900000002 for 3 days, the first after start-up:
 //   07 91 24 91 00 00 00 20 | 11 91 0C 91 24 91 00 00 00 10 00 00 A9 05 C8 32 9B FD 06
 EncodedSmsSubmit EncodeSmsSubmit(const SmsSubmitEncoder& encoder, SmsReferences& references);

@@ -11,7 +11,10 @@
 // select) leaves the positions after the last one it reached unknown: the program holds none
 // of their entries, yet the phone may. A later sending must not take the list's silence about
 // them for a deletion, so ShouldDeletePosition never deletes beyond that position. A storage
-// read to the end, never read, or filled from the local list keeps no such limit.
+// never read in this run is unknown as a whole and a sending deletes none of its positions
+// (with "NoLoadON" the own numbers are never read, and sending them must not erase the
+// phone's); only a storage read to the end, or filled on purpose from the local list or a
+// file (MarkFilled), keeps no such limit.
 #pragma once
 
 #include <algorithm>
@@ -30,11 +33,11 @@ struct StorageState {
   // No position limit: every position of the storage is known (or none was ever in doubt).
   static constexpr std::int32_t kWholeStorage = std::numeric_limits<std::int32_t>::max();
 
-  bool read = false;         // reading started (or the storage was filled); not read again
-  std::uint16_t used = 0;    // as the phone last reported it
-  std::uint16_t total = 0;   // as the phone last reported it
-  bool read_to_end = false;  // the last reading found every used position or reached total
-  std::int32_t known_through = kWholeStorage;  // positions 1 .. this are known to the program
+  bool read = false;               // reading started (or the storage was filled); not read again
+  std::uint16_t used = 0;          // as the phone last reported it
+  std::uint16_t total = 0;         // as the phone last reported it
+  bool read_to_end = false;        // the last reading found every used position or reached total
+  std::int32_t known_through = 0;  // positions 1 .. this are known to the program
 };
 
 class PhoneBookState {
@@ -62,7 +65,8 @@ class PhoneBookState {
   // storage is empty; otherwise `last_index` is the last position whose answer came whole
   // (0 when the storage could not even be selected).
   void FinishRead(int storage, bool to_end, std::int32_t last_index);
-  // The storage's entries came from the local list or a file, not from reading the phone.
+  // The storage's entries came from the local list (command 1109) or a file the user sends
+  // as the whole storage, not from reading the phone: positions they lack may be deleted.
   void MarkFilled(int storage);
 
  private:

@@ -45,6 +45,13 @@ bool IsValidProfileName(std::string_view name) {
   return true;
 }
 
+bool IsReservedProfileName(std::string_view name) {
+  for (const std::string_view reserved : {kUserSection, kPortsSection, std::string_view("BTS")}) {
+    if (EqualIgnoringCaseAz(name, reserved)) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> ProfilesToChange(const Settings& settings) {
   std::vector<std::string> names{std::string(kDefaultProfileName)};
   for (const std::string& name : settings.profile_list) {
@@ -70,6 +77,7 @@ NewProfileResult NewProfile(Settings& settings, std::string_view typed_name,
   std::string_view name = TrimName(typed_name);
   name = name.substr(0, std::min(name.size(), kProfileNameLength));
   if (name.empty() || !IsValidProfileName(name)) return NewProfileResult::kIgnored;
+  if (IsReservedProfileName(name)) return NewProfileResult::kReserved;
 
   // The default profile has no slot, but its name is taken all the same: a slot of that
   // name would share the default profile's section, and deleting it would erase it.
@@ -122,7 +130,9 @@ bool DeleteProfile(Settings& settings, std::string_view chosen) {
     std::string& slot_name = settings.profile_list[slot - 1];
     if (slot_name.empty() || slot_name != chosen) continue;
     store.DeleteKey(kUserSection, SlotKey(slot));
-    if (!EqualIgnoringCaseAz(chosen, kDefaultProfileName)) store.EraseSection(chosen);
+    if (!EqualIgnoringCaseAz(chosen, kDefaultProfileName) && !IsReservedProfileName(chosen)) {
+      store.EraseSection(chosen);
+    }
     slot_name.clear();
     deleted = true;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/settings.h"
+#include "texts/cp1250.h"
 
 namespace tavoli {
 
@@ -30,6 +31,14 @@ std::string ProfileName(const Settings& settings, int number);
 // " ' ; = [ ]. Names typed into the new-profile dialog are held to this.
 bool IsValidProfileName(std::string_view name);
 
+// True for the names of the settings file's own sections, "User", "BTS" and "Ports", in any
+// letter case: a profile of such a name would share that section (deleting it would erase
+// every profile slot). The new-profile dialog, `tavoli --profile` and `tavolictl --profile`
+// refuse them, with kReservedProfileNameText.
+bool IsReservedProfileName(std::string_view name);
+inline constexpr std::string_view kReservedProfileNameText =
+    "Mená User, BTS a Ports patria súboru nastavení, profil sa nemôže tak volať"_cp;
+
 // The names the change dialog lists: the default profile, then every non-empty slot.
 std::vector<std::string> ProfilesToChange(const Settings& settings);
 // The names the delete dialog lists: the non-empty slots other than the current and the
@@ -41,6 +50,7 @@ enum class NewProfileResult {
   kSwitched,    // the name was an existing profile, which is now current
   kCreated,     // a free slot took the name, which is now current
   kNoFreeSlot,  // all 16 slots are taken: nothing happened
+  kReserved,    // a section name of the file itself (IsReservedProfileName): nothing happened
 };
 
 // Command 1146. The name is trimmed and cut to 32 characters. A name that matches a slot (or
@@ -57,7 +67,8 @@ bool ChangeProfile(Settings& settings, std::string_view chosen, const ProfileHoo
 
 // Command 1147 with the chosen name: every slot of exactly that name is emptied, its key and
 // its section removed from the file. Refuses (false) the current profile; a slot that names
-// the default profile loses only its slot, never the default profile's section. Returns
+// the default profile, or a reserved name that an older file may hold, loses only its slot,
+// never the section of that name. Returns
 // true when a slot was deleted.
 bool DeleteProfile(Settings& settings, std::string_view chosen);
 

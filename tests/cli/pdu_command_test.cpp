@@ -210,6 +210,28 @@ TEST(PduEncode, ALongTextGoesAsPartsThatDecodeBack) {
   }
 }
 
+TEST(PduEncode, UnicodeKeepsTheSlovakLettersIn66CharacterParts) {
+  Ctl ctl;
+  std::string text;
+  while (text.size() < 140) text += "Ďakujem, ťava! ";  // UTF-8 on the command line
+  const RunResult run = ctl.Run({"pdu", "encode", "--to", "+421900000001", "--smsc",
+                                 "+421900000002", "--text", text, "--unicode", "--flash"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << "150 characters in parts of 66";
+  std::string received;
+  for (const std::string& line : lines) {
+    const std::size_t blank = line.find(' ');
+    ASSERT_NE(blank, std::string::npos);
+    const json part = ctl.Decode({line.substr(blank + 1), "--length", line.substr(0, blank)});
+    EXPECT_EQ(part["ucs2"], true);
+    EXPECT_EQ(part["flash"], true);
+    EXPECT_EQ(part["dcs"], 0x18);
+    received += part["text"].get<std::string>();
+  }
+  EXPECT_EQ(received, text);
+}
+
 TEST(PduEncode, Refusals) {
   struct Case {
     const char* name;

@@ -72,6 +72,12 @@ TEST(SettingsCommand, RefusalsExitWithOneAndChangeNothing) {
       {"a profile name with a leading blank",
        {"--profile", " Work", "settings", "set", "Port", "2"},
        2},
+      // Section names of the file itself: such a profile would share "User" with the slots.
+      {"the reserved name User in another case",
+       {"--profile", "uSeR", "settings", "set", "Port", "2"},
+       2},
+      {"the reserved name BTS", {"--profile", "bts", "settings", "set", "Port", "2"}, 2},
+      {"the reserved name Ports", {"--profile", "PORTS", "settings", "set", "Port", "2"}, 2},
       {"a profile name longer than 32 characters",
        {"--profile", std::string(33, 'p'), "settings", "set", "Port", "2"},
        2},

@@ -327,7 +327,9 @@ TEST(LocalList, CopiesBetweenPhoneAndLocalLists) {
     EXPECT_EQ(state[x.storage].read, x.read) << "row: " << StorageCode(x.storage);
     EXPECT_EQ(state[x.storage].used, x.used) << "row: " << StorageCode(x.storage);
     EXPECT_EQ(state[x.storage].total, 0) << "row: " << StorageCode(x.storage);
-    EXPECT_EQ(state[x.storage].known_through, StorageState::kWholeStorage);
+    // The copied storages were filled on purpose; the calls storages stay unknown.
+    EXPECT_EQ(state[x.storage].known_through, x.read ? StorageState::kWholeStorage : 0)
+        << "row: " << StorageCode(x.storage);
   }
   EXPECT_EQ(state.supported_storages(), StorageBit(kStorageLD) | StorageBit(kStorageSM) |
                                             StorageBit(kStorageAD) | StorageBit(kStorageDC));

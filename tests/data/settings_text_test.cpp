@@ -70,7 +70,8 @@ TEST_F(SettingsTextTest, SetChecksTheValueAgainstItsField) {
          return s.sms_options.validity_days && s.sms_options.delivery_report &&
                 !s.sms_options.validity_minutes;
        }},
-      {"SmsFlags", "64", false, {}},
+      {"SmsFlags", "64", true, [](const Settings& s) { return s.sms_options.unicode; }},
+      {"SmsFlags", "128", false, {}},
       {"CountryCode", "+421", true, [](const Settings& s) { return s.country_code == "+421"; }},
       {"CountryCode", std::string(17, '1'), false, {}},
       {"CountryCode", "+4\r\n[User]", false, {}},

@@ -199,7 +199,8 @@ TEST_F(StorageRoads, OnlyChangedDeletesMissingPositionsUpToTheUsedCount) {
   };
   for (const Case& c : cases) {
     Start(WithSim(c.on_phone, 10));
-    state_ = PhoneBookState{};  // never read: the list came from elsewhere
+    state_ = PhoneBookState{};
+    state_.MarkFilled(kStorageSM);  // never read: the list was filled from elsewhere
     PhoneBookList list;
     for (int i : {1, 2, 3, 4, 6}) list.Insert(SimEntry(i));
     EXPECT_TRUE(WriteStorage(Access(), &list, kStorageSM, true, IndexRange{})) << "row: " << c.name;
@@ -210,6 +211,7 @@ TEST_F(StorageRoads, OnlyChangedDeletesMissingPositionsUpToTheUsedCount) {
 
 TEST_F(StorageRoads, SendingAllWritesEveryEntryAndDeletesEveryOtherPosition) {
   Start(WithSim({1, 2, 3, 8}, 10));
+  state_.MarkFilled(kStorageSM);  // the list is the storage as the user wants it
   PhoneBookList list;
   list.Insert(SimEntry(2, "Druhy"));
   list.Insert(SimEntry(5, "Piaty"));
@@ -226,6 +228,7 @@ TEST_F(StorageRoads, SendingAllWritesEveryEntryAndDeletesEveryOtherPosition) {
 
 TEST_F(StorageRoads, TheIndexRangeLimitsDeletionsToo) {
   Start(WithSim({1, 2, 3, 4, 5}, 10));
+  state_.MarkFilled(kStorageSM);
   PhoneBookList list;
   list.Insert(SimEntry(1, "Prvy"));
   list.Insert(SimEntry(9, "Mimo"));
@@ -234,6 +237,24 @@ TEST_F(StorageRoads, TheIndexRangeLimitsDeletionsToo) {
   EXPECT_EQ(rig_->Count("AT+CPBW=1,"), 1);
   EXPECT_EQ(rig_->Count("AT+CPBW=2"), 1);
   EXPECT_EQ(Indexes(ReadBack(kStorageSM), kStorageSM), (std::vector<int>{1, 3, 4, 5}));
+}
+
+// A storage this run never read (with "NoLoadON" the own numbers are never read) holds
+// positions the list knows nothing of: sending it writes, and deletes nothing.
+TEST_F(StorageRoads, AStorageNeverReadIsSentWithoutDeletions) {
+  for (const bool only_changed : {true, false}) {
+    Start(WithSim({1, 2, 3, 4, 5, 6}, 10));
+    state_ = PhoneBookState{};
+    PhoneBookList list;
+    PhoneBookEntry changed = SimEntry(2, "Zmeneny");
+    changed.changed = true;
+    list.Insert(changed);
+    EXPECT_TRUE(WriteStorage(Access(), &list, kStorageSM, only_changed, IndexRange{}));
+    EXPECT_EQ(rig_->Count("AT+CPBW="), 1) << "only changed: " << only_changed;
+    EXPECT_EQ(rig_->Count("AT+CPBW=2,"), 1) << "only changed: " << only_changed;
+    EXPECT_EQ(Indexes(ReadBack(kStorageSM), kStorageSM), (std::vector<int>{1, 2, 3, 4, 5, 6}))
+        << "only changed: " << only_changed;
+  }
 }
 
 TEST_F(StorageRoads, ARefusedWriteStopsTheSendingAndEscStopsTheLoop) {

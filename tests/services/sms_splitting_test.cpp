@@ -48,6 +48,47 @@ TEST(SplitSmsText, AtMost255Parts) {
   EXPECT_TRUE(SplitSmsText(std::string(255 * 152 + 1, 'a')).empty());
 }
 
+TEST(SplitSmsText, Ucs2PartSizes) {
+  using L = std::vector<std::size_t>;
+  struct Case {
+    const char* name;
+    std::string text;
+    L lengths;
+  } cases[] = {
+      {"70 characters are one message", std::string(70, 'a'), L{70}},
+      {"71 characters give 66 and 5", std::string(71, 'a'), L{66, 5}},
+      {"a euro sign takes one character, not two", std::string(70, '\x80'), L{70}},
+      {"760 characters give twelve parts", std::string(760, 'a'),
+       L{66, 66, 66, 66, 66, 66, 66, 66, 66, 66, 66, 34}},
+  };
+  for (const auto& c : cases) {
+    const auto parts = SplitSmsText(c.text, /*ucs2=*/true);
+    EXPECT_EQ(Lengths(parts), c.lengths) << "row: " << c.name;
+  }
+}
+
+TEST(SmsGoesAsUcs2, TheOptionAndTheLettersLeft) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool unicode;
+    bool diacritics_removed;
+    bool ucs2;
+  } cases[] = {
+      {"without the option never", std::string("čaj"_cp), false, false, false},
+      {"with the option always", "plain", true, false, true},
+      {"both options, only GSM letters left", std::string("caj a € [x] ä?"_cp), true, true, false},
+      {"í is not in the alphabet (it would arrive as ì)", std::string("í"_cp), true, true, true},
+      {"both options, a letter the alphabet lacks left", std::string("Ł"_cp), true, true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SmsGoesAsUcs2(c.text, c.unicode, c.diacritics_removed), c.ucs2) << "row: " << c.name;
+  }
+  EXPECT_TRUE(FitsGsmAlphabet("Who? € ÄÖ"_cp));
+  EXPECT_FALSE(FitsGsmAlphabet("ť"_cp));
+  EXPECT_FALSE(FitsGsmAlphabet("`")) << "the grave accent is not in the alphabet";
+}
+
 TEST(PrepareSmsParts, OneReferenceNumberedParts) {
   SmsReferences references(42);
   SmsSendRequest request;

@@ -30,6 +30,53 @@ TEST(EncodeSmsSubmit, FirstMessageAfterStartUp) {
             "11910C912491000000100000A905C8329BFD06");
 }
 
+TEST(EncodeSmsSubmit, Ucs2TextAndItsCoding) {
+  struct Case {
+    const char* name;
+    bool flash;
+    bool concatenated;
+    const char* dcs_udl_and_data;  // from the data coding scheme on
+  } cases[] = {
+      {"UCS-2 is coding 08, the length counts octets", false, false, "08A904010D0165"},
+      {"a flash message is class 0 of UCS-2", true, false, "18A904010D0165"},
+      {"the header takes seven octets", false, true, "08A90B06080412340201010D0165"},
+  };
+  for (const auto& c : cases) {
+    SmsReferences references(1);
+    SmsSubmitEncoder e = Hello();
+    e.text = "čť"_cp;
+    e.ucs2 = true;
+    e.flash = c.flash;
+    if (c.concatenated) {
+      e.concatenated = true;
+      e.reference = 0x1234;
+      e.total = 2;
+      e.sequence = 1;
+    }
+    const EncodedSmsSubmit pdu = EncodeSmsSubmit(e, references);
+    ASSERT_TRUE(pdu.ok) << "row: " << c.name;
+    const std::string hex = PduHex(pdu.octets);
+    // Service centre (8), first octet, reference, recipient (8), protocol: 19 octets.
+    EXPECT_EQ(hex.substr(38), c.dcs_udl_and_data) << "row: " << c.name;
+    EXPECT_EQ(pdu.tpdu_length, static_cast<int>(hex.size() / 2) - 8) << "row: " << c.name;
+  }
+}
+
+TEST(EncodeSmsSubmit, Ucs2FillsAtMost140Octets) {
+  SmsReferences references(1);
+  SmsSubmitEncoder e = Hello();
+  e.ucs2 = true;
+  e.text = std::string(70, 'a');
+  EXPECT_TRUE(EncodeSmsSubmit(e, references).ok);
+  e.text = std::string(71, 'a');
+  EXPECT_FALSE(EncodeSmsSubmit(e, references).ok);
+  e.concatenated = true;
+  e.text = std::string(66, 'a');
+  EXPECT_TRUE(EncodeSmsSubmit(e, references).ok);
+  e.text = std::string(67, 'a');
+  EXPECT_FALSE(EncodeSmsSubmit(e, references).ok);
+}
+
 TEST(EncodeSmsSubmit, MessageReferenceCountsFrom145AndWraps) {
   SmsReferences references(1);
   for (int expected = 145; expected < 256 + 145 + 1; ++expected) {

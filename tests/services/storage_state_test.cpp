@@ -8,7 +8,7 @@ namespace {
 TEST(StorageState, ReadingRecordsHowFarItGot) {
   PhoneBookState state;
   EXPECT_FALSE(state[kStorageSM].read);
-  EXPECT_EQ(state[kStorageSM].known_through, StorageState::kWholeStorage);
+  EXPECT_EQ(state[kStorageSM].known_through, 0) << "a storage never read is unknown";
 
   state.StartRead(kStorageSM);
   EXPECT_TRUE(state[kStorageSM].read);
@@ -47,7 +47,14 @@ TEST(StorageState, ReadingRecordsHowFarItGot) {
 }
 
 TEST(StorageState, SendingWritesAndDeletes) {
-  StorageState read_whole;  // never read, or read to the end
+  StorageState read_whole;  // read to the end
+  read_whole.read = true;
+  read_whole.read_to_end = true;
+  read_whole.known_through = StorageState::kWholeStorage;
+  const StorageState never_read;
+  PhoneBookState filled_state;
+  filled_state.MarkFilled(kStorageON);
+  const StorageState& filled = filled_state[kStorageON];
   StorageState cut_at_40;
   cut_at_40.read = true;
   cut_at_40.known_through = 40;
@@ -72,6 +79,9 @@ TEST(StorageState, SendingWritesAndDeletes) {
       {"a cut-short read keeps what it never saw", cut_at_40, 41, true, 100, all, false},
       {"a cut-short read keeps it when sending all", cut_at_40, 41, false, 100, all, false},
       {"what the cut-short read saw may go", cut_at_40, 40, true, 100, all, true},
+      {"a storage never read deletes nothing", never_read, 1, false, 100, all, false},
+      {"nor when sending only changes", never_read, 3, true, 100, all, false},
+      {"a storage filled on purpose deletes its gaps", filled, 200, false, 4, all, true},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(ShouldDeletePosition(r.state, r.index, r.only_changed, r.used, r.range), r.deleted)

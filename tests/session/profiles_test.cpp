@@ -170,3 +170,29 @@ TEST_F(ProfilesTest, TheDialogsListTheProfilesTheyMayOffer) {
 
 }  // namespace
 }  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+// Mend: a profile named after a section of the file itself shared that section, and
+// deleting it erased every profile slot with "User".
+TEST_F(ProfilesTest, TheFilesOwnSectionNamesAreNoProfileNames) {
+  for (const char* name : {"User", "user", " USER", "BTS", "bts", "Ports", "pORTS"}) {
+    EXPECT_TRUE(IsReservedProfileName(std::string_view(name).substr(name[0] == ' ')))
+        << "row: " << name;
+    EXPECT_EQ(NewProfile(settings_, name, hooks_), NewProfileResult::kReserved) << "row: " << name;
+  }
+  EXPECT_FALSE(IsReservedProfileName("Users"));
+  EXPECT_EQ(settings_.current_profile, "Home");
+  EXPECT_EQ(Ini().ReadString("User", "Profile4", ""), "Work");
+
+  // A slot of such a name written by an older program loses only its slot.
+  settings_.profile_list[5] = "user";
+  EXPECT_TRUE(DeleteProfile(settings_, "user"));
+  EXPECT_EQ(Ini().ReadString("User", "Profile1", ""), "Home");
+  EXPECT_EQ(Ini().ReadString("User", "Profile4", ""), "Work");
+  EXPECT_EQ(Ini().ReadString("BTS", "1", ""), "cell");
+}
+
+}  // namespace
+}  // namespace tavoli

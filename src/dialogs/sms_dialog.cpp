@@ -1,0 +1,195 @@
+#include "dialogs/sms_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "app/qt_text.h"
+#include "dialogs/dialog_pictures.h"
+#include "services/sms_composition.h"
+#include "texts/cp1250.h"
+
+namespace tavoli {
+namespace {
+
+constexpr int kNumberFieldLength = 39;
+constexpr int kValidityFieldLength = 4;
+
+QString Q(std::string_view cp1250) { return ToQString(cp1250); }
+
+// The characters of the text without its line breaks: what the counter counts and what the
+// edit holds at most 760 of.
+int CountedLength(const QString& text) {
+  int n = 0;
+  for (const QChar c : text) n += (c == '\n' || c == '\r') ? 0 : 1;
+  return n;
+}
+
+}  // namespace
+
+SmsDialog::SmsDialog(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+  setWindowTitle(Q("Správa SMS"_cp));
+
+  recipient_ = new QComboBox;
+  recipient_->setEditable(true);
+  recipient_->setInsertPolicy(QComboBox::NoInsert);
+  recipient_->lineEdit()->setMaxLength(kNumberFieldLength);
+  recipient_->setMinimumContentsLength(28);
+
+  text_ = new QPlainTextEdit;
+  text_->setTabChangesFocus(true);
+  text_->setMinimumSize(360, 120);
+  counter_ = new QLabel("0/760/1");
+  counter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* text_frame = new QGroupBox(Q("Text správy"_cp));
+  auto* text_layout = new QVBoxLayout(text_frame);
+  text_layout->addWidget(text_);
+  text_layout->addWidget(counter_);
+
+  flash_ = new QCheckBox(Q("Len na displej telefónu"_cp));
+  report_ = new QCheckBox(Q("Potvrdenie o doručení"_cp));
+  diacritics_ = new QCheckBox(Q("Zrušiť diakritiku"_cp));
+  unicode_ = new QCheckBox(Q("Unicode (UCS-2)"));
+  unicode_->setToolTip(
+      Q("Písmená, ktoré abeceda GSM nemá (č, ť, ľ, ž, ô ...), prídu nezmenené; "
+        "do jednej správy sa zmestí 70 znakov"_cp));
+
+  service_centre_ = new QLineEdit;
+  service_centre_->setMaxLength(kNumberFieldLength);
+  minutes_ = new QRadioButton(Q("Minút"_cp));
+  hours_ = new QRadioButton(Q("Hodín"_cp));
+  days_ = new QRadioButton(Q("Dní"_cp));
+  auto* units = new QButtonGroup(this);
+  for (QRadioButton* b : {minutes_, hours_, days_}) units->addButton(b);
+  validity_ = new QLineEdit;
+  validity_->setMaxLength(kValidityFieldLength);
+  validity_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), validity_));
+  validity_->setMaximumWidth(60);
+
+  store_ = new QPushButton(Q("Uložiť"_cp));
+  send_ = new QPushButton(Q("Odoslať"_cp));
+  store_->setAutoDefault(false);
+  send_->setDefault(true);
+  auto* picture = new QLabel;
+  picture->setPixmap(EnvelopePicture());
+
+  auto* options = new QGridLayout;
+  options->addWidget(new QLabel(Q("Stredisko služieb"_cp)), 0, 0);
+  options->addWidget(service_centre_, 0, 1, 1, 3);
+  options->addWidget(new QLabel(Q("Platnosť"_cp)), 1, 0);
+  options->addWidget(validity_, 1, 1);
+  auto* unit_row = new QHBoxLayout;
+  for (QRadioButton* b : {minutes_, hours_, days_}) unit_row->addWidget(b);
+  options->addLayout(unit_row, 1, 2, 1, 2);
+
+  auto* boxes = new QVBoxLayout;
+  for (QCheckBox* b : {flash_, report_, diacritics_, unicode_}) boxes->addWidget(b);
+
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(picture, 0, Qt::AlignHCenter);
+  buttons->addStretch();
+  buttons->addWidget(store_);
+  buttons->addWidget(send_);
+
+  auto* left = new QVBoxLayout;
+  auto* recipient_row = new QHBoxLayout;
+  recipient_row->addWidget(new QLabel(Q("Príjemca"_cp)));
+  recipient_row->addWidget(recipient_, 1);
+  left->addLayout(recipient_row);
+  left->addWidget(text_frame, 1);
+  left->addLayout(boxes);
+  left->addLayout(options);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 1);
+  layout->addLayout(buttons);
+
+  Fill(OpenSmsForm(context_));
+
+  connect(text_, &QPlainTextEdit::textChanged, this, &SmsDialog::TextChanged);
+  // The counter counts the way the message will go.
+  connect(unicode_, &QCheckBox::clicked, this, &SmsDialog::UpdateCounter);
+  connect(diacritics_, &QCheckBox::clicked, this, &SmsDialog::UpdateCounter);
+  connect(store_, &QPushButton::clicked, this, [this] { StoreOrSend(SmsSendMode::kStore); });
+  connect(send_, &QPushButton::clicked, this, [this] { StoreOrSend(SmsSendMode::kSend); });
+}
+
+void SmsDialog::Fill(const SmsForm& form) {
+  recipients_ = form.recipients;
+  for (const SmsRecipientItem& item : form.recipients) recipient_->addItem(Q(item.line));
+  const int item = RecipientItemFor(form.recipients, form.recipient);
+  if (item >= 0) {
+    recipient_->setCurrentIndex(item);
+  } else {
+    recipient_->setCurrentIndex(-1);
+    recipient_->setEditText(Q(form.recipient));
+  }
+  text_->setPlainText(Q(form.text));
+  flash_->setChecked(form.flash);
+  report_->setChecked(form.status_report);
+  diacritics_->setChecked(form.remove_diacritics);
+  unicode_->setChecked(form.unicode);
+  minutes_->setChecked(form.unit == SmsValidityUnit::kMinutes);
+  hours_->setChecked(form.unit == SmsValidityUnit::kHours);
+  days_->setChecked(form.unit == SmsValidityUnit::kDays);
+  validity_->setText(Q(form.validity));
+  service_centre_->setText(Q(form.service_centre));
+  UpdateCounter();
+}
+
+SmsForm SmsDialog::Form() const {
+  SmsForm form;
+  form.recipients = recipients_;
+  form.recipient = ToCp1250(recipient_->currentText());
+  form.text = ToCp1250(text_->toPlainText());
+  form.flash = flash_->isChecked();
+  form.status_report = report_->isChecked();
+  form.remove_diacritics = diacritics_->isChecked();
+  form.unicode = unicode_->isChecked();
+  form.unit = hours_->isChecked()     ? SmsValidityUnit::kHours
+              : minutes_->isChecked() ? SmsValidityUnit::kMinutes
+                                      : SmsValidityUnit::kDays;
+  form.validity = ToCp1250(validity_->text());
+  form.service_centre = ToCp1250(service_centre_->text());
+  return form;
+}
+
+void SmsDialog::TextChanged() {
+  const QString text = text_->toPlainText();
+  if (CountedLength(text) > static_cast<int>(kMaxSmsDialogCharacters)) {
+    // Whatever was typed or pasted past the 760th character is not taken.
+    QString kept;
+    int n = 0;
+    for (const QChar c : text) {
+      const bool counted = c != '\n' && c != '\r';
+      if (counted && n == static_cast<int>(kMaxSmsDialogCharacters)) break;
+      kept += c;
+      n += counted ? 1 : 0;
+    }
+    const QSignalBlocker blocker(text_);
+    text_->setPlainText(kept);
+    text_->moveCursor(QTextCursor::End);
+  }
+  UpdateCounter();
+}
+
+void SmsDialog::UpdateCounter() {
+  const SmsCount count =
+      CountSms(ToCp1250(text_->toPlainText()), unicode_->isChecked(), diacritics_->isChecked());
+  counter_->setText(Q(SmsCounterText(count)));
+}
+
+void SmsDialog::StoreOrSend(SmsSendMode mode) { StoreOrSendSms(context_, mode, Form()); }
+
+}  // namespace tavoli

@@ -1,0 +1,70 @@
+// DL_SAVESENDSMS "Správa SMS": the message, its recipient, the service centre, the
+// validity and the options; "Uložiť" stores and "Odoslať" sends, as often as wanted, and the
+// dialog stays open. The rules are the session's (sms_compose.h); the dialog fills an SmsForm.
+#pragma once
+
+#include <QDialog>
+
+#include "session/sms_compose.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tavoli {
+
+class SmsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Reads the service centre from the phone and fills the controls from the selection of
+  // the current view and the settings. The context must be connected.
+  SmsDialog(AppContext& context, QWidget* parent = nullptr);
+
+  // What the controls hold now.
+  SmsForm Form() const;
+
+  QComboBox* recipient() const { return recipient_; }
+  QPlainTextEdit* text() const { return text_; }
+  QLabel* counter() const { return counter_; }
+  QCheckBox* flash() const { return flash_; }
+  QCheckBox* report() const { return report_; }
+  QCheckBox* diacritics() const { return diacritics_; }
+  QCheckBox* unicode() const { return unicode_; }
+  QLineEdit* service_centre() const { return service_centre_; }
+  QRadioButton* minutes() const { return minutes_; }
+  QRadioButton* hours() const { return hours_; }
+  QRadioButton* days() const { return days_; }
+  QLineEdit* validity() const { return validity_; }
+  QPushButton* store_button() const { return store_; }
+  QPushButton* send_button() const { return send_; }
+
+ private:
+  void Fill(const SmsForm& form);
+  void TextChanged();
+  void UpdateCounter();
+  void StoreOrSend(SmsSendMode mode);
+
+  AppContext& context_;
+  std::vector<SmsRecipientItem> recipients_;
+  QComboBox* recipient_;
+  QPlainTextEdit* text_;
+  QLabel* counter_;
+  QCheckBox* flash_;
+  QCheckBox* report_;
+  QCheckBox* diacritics_;
+  QCheckBox* unicode_;
+  QLineEdit* service_centre_;
+  QRadioButton* minutes_;
+  QRadioButton* hours_;
+  QRadioButton* days_;
+  QLineEdit* validity_;
+  QPushButton* store_;
+  QPushButton* send_;
+};
+
+}  // namespace tavoli

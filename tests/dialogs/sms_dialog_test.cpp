@@ -1,0 +1,165 @@
+// DL_SAVESENDSMS over the simulated phone: the counter, what the phone gets for each option,
+// and the options kept in the settings.
+// The simulated phone's headers come first: a member of theirs is called "slots", a word Qt's
+// headers take for themselves.
+#include "sim/phone_state.h"
+#include "support/simulated_phone_rig.h"
+// clang-format off
+#include "dialogs/sms_dialog.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/qt_text.h"
+#include "gui_support/screenshot.h"
+#include "texts/cp1250.h"
+
+namespace tavoli {
+namespace {
+
+using testing::SimulatedPhoneRig;
+
+// A click on a check box's square (its middle may lie past its text, where a click does
+// nothing).
+void Tick(QAbstractButton* box) {
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
+
+void Type(SmsDialog& dialog, const QString& text) {
+  dialog.text()->setFocus();
+  dialog.text()->moveCursor(QTextCursor::End);
+  QString ascii;
+  const auto flush = [&] {
+    if (!ascii.isEmpty()) QTest::keyClicks(dialog.text(), ascii);
+    ascii.clear();
+  };
+  for (const QChar c : text) {
+    if (c == '\n') {
+      flush();
+      QTest::keyClick(dialog.text(), Qt::Key_Return);
+    } else if (c.unicode() < 0x80) {
+      ascii += c;
+    } else {
+      // A key of a Slovak keyboard: the event carries the letter.
+      flush();
+      QTest::sendKeyEvent(QTest::Click, dialog.text(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  flush();
+}
+
+TEST(SmsDialog, TheCounterCountsAsTheMessageWillGo) {
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  SmsDialog dialog(rig.context);
+  dialog.show();
+  EXPECT_EQ(dialog.counter()->text(), "0/760/1");
+  EXPECT_EQ(dialog.service_centre()->text(), "+421903333000") << "read from the phone";
+
+  Type(dialog, QString(160, 'a'));
+  EXPECT_EQ(dialog.counter()->text(), "160/760/1");
+  Type(dialog, "a");
+  EXPECT_EQ(dialog.counter()->text(), "161/760/2");
+
+  dialog.text()->clear();
+  Type(dialog, QString(159, 'a') + QString::fromUtf8("€"));
+  EXPECT_EQ(dialog.counter()->text(), "160/760/2") << "the euro sign takes two septets";
+  Tick(dialog.unicode());
+  EXPECT_EQ(dialog.counter()->text(), "160/760/3") << "UCS-2: parts of 66";
+
+  dialog.text()->clear();
+  Type(dialog, QString(70, 'a'));
+  EXPECT_EQ(dialog.counter()->text(), "70/760/1");
+  Type(dialog, QString::fromUtf8("č"));
+  EXPECT_EQ(dialog.counter()->text(), "71/760/2");
+  Tick(dialog.unicode());
+
+  dialog.text()->clear();
+  Type(dialog, QString(380, 'b') + "\n" + QString(380, 'c'));
+  EXPECT_EQ(dialog.counter()->text(), "760/760/5") << "line breaks are not counted";
+  Type(dialog, "dd");
+  EXPECT_EQ(dialog.counter()->text(), "760/760/5") << "no more can be typed";
+  EXPECT_FALSE(dialog.text()->toPlainText().contains('d'));
+}
+
+TEST(SmsDialog, SendAndStoreAsOftenAsWanted) {
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  SmsDialog dialog(rig.context);
+  dialog.show();
+  dialog.recipient()->setEditText("+421900000001");
+  Type(dialog, QString::fromUtf8("Ďakujem, ťava ľúbi ôsmu."));
+  Tick(dialog.unicode());
+  Tick(dialog.flash());
+  QTest::mouseClick(dialog.hours(), Qt::LeftButton);
+  dialog.validity()->setText("5");
+  QTest::mouseClick(dialog.send_button(), Qt::LeftButton);
+
+  auto& sent = rig.phone.state().sms.sent;
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].decoded.text, "Ďakujem, ťava ľúbi ôsmu.");
+  EXPECT_EQ(sent[0].decoded.dcs, 0x18) << "UCS-2, class 0";
+  ASSERT_FALSE(rig.ui.boxes.empty());
+  EXPECT_EQ(rig.ui.boxes.back().caption, "Odosielanie SMS");
+  EXPECT_EQ(rig.ui.boxes.back().text, "Správa bola úspešne odeslaná"_cp);
+  EXPECT_EQ(PackSmsOptions(rig.context.settings.sms_options), 2 | 16 | 64);
+  EXPECT_EQ(rig.context.settings.sms_validity_count, 5);
+
+  // Without the box the letters the alphabet lacks arrive as "?"; the dialog stays open.
+  Tick(dialog.unicode());
+  QTest::mouseClick(dialog.send_button(), Qt::LeftButton);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].decoded.text, "?akujem, ?ava ?ùbi øsmu.");
+  EXPECT_TRUE(dialog.isVisible());
+
+  rig.Forget();
+  QTest::mouseClick(dialog.store_button(), Qt::LeftButton);
+  EXPECT_EQ(rig.Count("AT+CMGW="), 1);
+  EXPECT_EQ(rig.ui.boxes.back().text, "Správa bola úspešne uložená"_cp);
+  testing::SaveScreenshot(dialog, "sms_dialog");
+}
+
+TEST(SmsDialog, OpensWithTheSelectedMessageAndListsThePhonebook) {
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  rig.context.phone_list.emplace(PhoneBookOrder::kPhoneList);
+  PhoneBookEntry peter;
+  peter.name = "Peter 12";
+  peter.number = "0900123456";
+  peter.index = 1;
+  peter.storage = kStorageSM;
+  rig.context.phone_list->Insert(peter);
+  SmsMessage message;
+  message.address = "0900123456";
+  message.joined_text = "Príď zajtra"_cp;
+  rig.context.view.selection.sms = message;
+  rig.context.settings.sms_options = UnpackSmsOptions(1 | 8);
+
+  SmsDialog dialog(rig.context);
+  dialog.show();
+  EXPECT_EQ(dialog.recipient()->currentText(), "0900123456") << "no line begins with it";
+  EXPECT_EQ(dialog.text()->toPlainText(), QString::fromUtf8("Príď zajtra"));
+  EXPECT_TRUE(dialog.minutes()->isChecked());
+  EXPECT_TRUE(dialog.diacritics()->isChecked());
+  EXPECT_FALSE(dialog.unicode()->isChecked());
+
+  // The list line of a name ending in digits goes to the entry's number.
+  dialog.recipient()->setCurrentIndex(0);
+  QTest::mouseClick(dialog.send_button(), Qt::LeftButton);
+  auto& sent = rig.phone.state().sms.sent;
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].decoded.address.value, "0900123456");
+  EXPECT_EQ(sent[0].decoded.text, "Prid zajtra");
+}
+
+}  // namespace
+}  // namespace tavoli

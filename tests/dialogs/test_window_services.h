@@ -1,0 +1,58 @@
+// WindowServices for the dialogs' command tests: the rig's context, a plain parent window,
+// and a record of the repaints and commands asked for.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/window_services.h"
+#include "session/app_context.h"
+
+namespace tavoli::testing {
+
+class TestWindowServices final : public WindowServices {
+ public:
+  explicit TestWindowServices(AppContext& context) : context_(context) {}
+  AppContext& Context() override { return context_; }
+  QWidget* Window() override { return &window_; }
+  void RefreshView() override { ++refreshes; }
+  void RunCommand(int command) override { commands.push_back(command); }
+
+  int refreshes = 0;
+  std::vector<int> commands;
+
+ private:
+  AppContext& context_;
+  QWidget window_;
+};
+
+// Runs `command`'s handler of `bindings`; returns false when there is none.
+inline bool RunBinding(const CommandBindings& bindings, int command, WindowServices& services) {
+  for (const CommandBinding& b : bindings) {
+    if (b.command == command) {
+      b.handler(services);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Acts on the next modal dialog that opens (`act` gets it), as a user would; the dialogs
+// of `act` may open more, each handled by a later call.
+inline void WhenModalOpens(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    act(modal);
+  });
+  timer->start();
+}
+
+}  // namespace tavoli::testing
