@@ -33,8 +33,8 @@ class FirstPaint : public QObject {
 void WriteLocalList(const std::string& path) {
   std::string text;
   for (int i = 1; i <= kEntries; ++i) {
-    text += "\"SM\"," + std::to_string(i) + ",\"Meno " + std::to_string(i) +
-            "\",\"'+42190" + std::to_string(1000000 + i) + "\",\" \",145\r\n";
+    text += "\"SM\"," + std::to_string(i) + ",\"Meno " + std::to_string(i) + "\",\"'+42190" +
+            std::to_string(1000000 + i) + "\",\" \",145\r\n";
   }
   tavoli::testing::WriteFileBytes(path, text);
 }
