@@ -189,14 +189,30 @@ LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContact
   list.path = std::move(path);
   list.dbf_path = std::move(dbf_path);
   LoadLocalList(list.path, list, contacts);
+  list.known_file = LocalList::KnownFile{list.path, PhoneListText(list.entries, nullptr)};
   return list;
 }
 
-bool SaveLocalList(const LocalList& list, LocalListContacts* contacts,
+namespace {
+
+bool ChangedFrom(const LocalList& list, const std::string& text) {
+  return !list.known_file || list.known_file->path != list.path || list.known_file->text != text;
+}
+
+}  // namespace
+
+bool LocalListChanged(const LocalList& list) {
+  return ChangedFrom(list, PhoneListText(list.entries, nullptr));
+}
+
+bool SaveLocalList(LocalList& list, LocalListContacts* contacts,
                    const BeforeReplaceHook& before_replace) {
-  const bool written =
-      !list.path.empty() &&
-      ReplaceContents(list.path, PhoneListText(list.entries, nullptr), before_replace);
+  std::string text = PhoneListText(list.entries, nullptr);
+  bool written = !list.path.empty();
+  if (written && ChangedFrom(list, text)) {
+    written = ReplaceContents(list.path, text, before_replace);
+    if (written) list.known_file = LocalList::KnownFile{list.path, std::move(text)};
+  }
   if (contacts != nullptr) contacts->SaveContacts(list.dbf_path);
   return written;
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,20 @@ struct LocalList {
   std::string path;      // the file it was created from, and is saved to
   std::string dbf_path;  // its contacts table
   StorageCounts counts{};
+  // What the file at `path` holds as this list would write it, when that is known: set by
+  // the load that created the list and by every save. A list whose text is still this has not
+  // changed since and is not written back, so the lines of another program that our reader
+  // skips (other columns, comments) stay in a file the user only looked at.
+  struct KnownFile {
+    std::string path;
+    std::string text;
+  };
+  std::optional<KnownFile> known_file;
 };
+
+// True when saving `list` would write something else than its file holds as far as we know
+// (always for a list that was not loaded from a file).
+bool LocalListChanged(const LocalList& list);
 
 // Returns one line of the phone-list format, CR LF included, with `name` in the name field.
 std::string PhoneListLine(const PhoneBookEntry& entry, std::string_view name);
@@ -85,12 +99,13 @@ bool LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* 
 // of the contacts alone; the file is created at the next save.
 LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContacts* contacts);
 
-// Writes the list to its file, every entry except the contacts (AD), then lets the contacts
-// table be saved. The file is written beside the old one and renamed over it, keeping its
-// permissions, so a save that fails or is interrupted leaves the old file whole (a path that
-// names a device such as /dev/null is written to instead). Returns whether the list file was
-// written; nobody is told when it was not.
-bool SaveLocalList(const LocalList& list, LocalListContacts* contacts,
+// Writes the list to its file, every entry except the contacts (AD), when it changed since it
+// was loaded or last saved (LocalListChanged), then lets the contacts table be saved. The file is
+// written beside the old one and renamed over it, keeping its permissions, so a save that fails or
+// is interrupted leaves the old file whole (a path that names a device such as /dev/null is written
+// to instead). Returns whether the list file was written or had nothing new to write; nobody is
+// told when it was not.
+bool SaveLocalList(LocalList& list, LocalListContacts* contacts,
                    const BeforeReplaceHook& before_replace = {});
 
 // "Zoznamy mobilu -> Lokálny zoznam": the local list becomes a copy of the phone list, every

@@ -395,3 +395,76 @@ TEST(LocalList, TheCopyAfterReadingKeepsEntriesNotYetSent) {
 
 }  // namespace
 }  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+// A file another program wrote keeps the lines our reader skips (comments, foreign
+// columns) as long as the user only looked at the list; any change of the entries, through
+// whatever road, writes the list as ours.
+TEST(LocalList, IsWrittenBackOnlyWhenItChanged) {
+  const std::string foreign =
+      "# exported by another program\r\n"
+      "\"SM\";1;\"Jano\";\"'0905\";\" \";129;extra column\r\n";
+  struct Case {
+    const char* name;
+    void (*change)(LocalList&);
+    bool written;
+  };
+  const Case cases[] = {
+      {"looked at only", [](LocalList&) {}, false},
+      {"an entry added", [](LocalList& l) { l.entries.Insert(E(kStorageME, 2, "Eva", "0911")); },
+       true},
+      {"an entry edited",
+       [](LocalList& l) {
+         l.entries.Replace(l.entries.Find(kStorageSM, 1), E(kStorageSM, 1, "Juraj", "0905"));
+       },
+       true},
+      {"emptied by a copy", [](LocalList& l) { CopyPhoneToLocal(nullptr, l); }, true},
+      {"edited and edited back",
+       [](LocalList& l) {
+         l.entries.Replace(l.entries.Find(kStorageSM, 1), E(kStorageSM, 1, "Juraj", "0905"));
+         l.entries.Replace(l.entries.Find(kStorageSM, 1), E(kStorageSM, 1, "Jano", "0905"));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("Tavoli.csv");
+    WriteFileBytes(path, foreign);
+    FakeContacts contacts;
+    LocalList local = OpenLocalList(path, dir.File("Tavoli.DBF"), &contacts);
+    ASSERT_EQ(local.entries.size(), 2u);
+    c.change(local);
+    EXPECT_EQ(LocalListChanged(local), c.written);
+    contacts.calls.clear();
+    EXPECT_TRUE(SaveLocalList(local, &contacts));
+    EXPECT_EQ(ReadFileBytes(path) != foreign, c.written);
+    EXPECT_EQ(contacts.calls, std::vector<std::string>{"save " + local.dbf_path})
+        << "the contacts table is saved either way";
+    EXPECT_FALSE(LocalListChanged(local)) << "after a save the file holds the list";
+  }
+}
+
+TEST(LocalList, AnImportedFileCountsAsAChange) {
+  TempDir dir;
+  const std::string path = dir.File("Tavoli.csv");
+  const std::string own = "\"SM\",1,\"Jano\",\"'0905\",\" \",129\r\n";
+  WriteFileBytes(path, own);
+  LocalList local = OpenLocalList(path, dir.File("Tavoli.DBF"), nullptr);
+  const std::string other = dir.File("other.csv");
+  WriteFileBytes(other, "\"ME\",2,\"Eva\",\"'0911\",\" \",129\r\n");
+  ASSERT_TRUE(ImportLocalList(other, local, nullptr));
+  EXPECT_TRUE(LocalListChanged(local));
+  ASSERT_TRUE(SaveLocalList(local, nullptr));
+  EXPECT_EQ(ReadFileBytes(path), "\"ME\",2,\"Eva\",\"'0911\",\" \",129\r\n" + own);
+  // A list moved to another file is written there even when its entries stayed.
+  local.path = dir.File("moved.csv");
+  EXPECT_TRUE(LocalListChanged(local));
+  ASSERT_TRUE(SaveLocalList(local, nullptr));
+  EXPECT_EQ(ReadFileBytes(local.path), ReadFileBytes(path));
+}
+
+}  // namespace
+}  // namespace tavoli

@@ -1,0 +1,126 @@
+#include "app/file_dialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/qt_text.h"
+#include "texts/message_text.h"
+
+namespace tavoli {
+namespace {
+
+// Message numbers of the dialogs' texts.
+constexpr int kLogoFilter = 61, kLogoTitle = 62;
+constexpr int kMelodyFilter = 63, kMelodyTitle = 64;
+constexpr int kListFilter = 65, kListTitle = 66;
+constexpr int kCardsName = 131, kCardsFilter = 132;
+constexpr int kCsvFilter = 128, kExportTitle = 129;
+// The title of the phone-list dialog names at most this much of the file.
+constexpr int kTitleFileChars = 20;
+
+QString Message(int number) { return ToQString(MessageText(number)); }
+QString PathText(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+// "*.csv" in every letter case: "*.[cC][sS][vV]".
+QString AnyCase(const QString& pattern) {
+  QString result;
+  for (const QChar c : pattern) {
+    if (c.isLetter()) {
+      result += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+FileDialogSetup OpenFileSetup(FileKind kind, const std::string& path) {
+  FileDialogSetup setup;
+  setup.directory = PathText(path);
+  switch (kind) {
+    case FileKind::kLogos:
+      setup.filter_name = Message(kLogoFilter);
+      setup.title = Message(kLogoTitle);
+      setup.initial_name = QStringLiteral("*.BMP");
+      break;
+    case FileKind::kMelodies:
+      setup.filter_name = Message(kMelodyFilter);
+      setup.title = Message(kMelodyTitle);
+      setup.initial_name = QStringLiteral("*.MID");
+      break;
+    case FileKind::kPhoneLists: {
+      const QFileInfo file(PathText(path));
+      setup.filter_name = Message(kListFilter);
+      setup.title = Message(kListTitle) + QStringLiteral(" (") +
+                    file.fileName().left(kTitleFileChars) + QLatin1Char(')');
+      setup.initial_name = QStringLiteral("*.CSV");
+      setup.directory = file.path();
+      break;
+    }
+    case FileKind::kCards:
+      // The two texts stand the other way round than for the other kinds; they always did.
+      setup.filter_name = Message(kCardsName);
+      setup.title = Message(kCardsFilter);
+      setup.initial_name = QStringLiteral("*.VCF");
+      break;
+  }
+  setup.pattern = setup.initial_name.toLower();
+  return setup;
+}
+
+FileDialogSetup SaveFileSetup(FileKind kind, const std::string& path) {
+  FileDialogSetup setup;
+  setup.save = true;
+  setup.title = Message(kExportTitle);
+  setup.directory = PathText(path);
+  if (kind == FileKind::kCards) {
+    setup.filter_name = Message(kCardsFilter) + QLatin1Char(' ');
+    setup.initial_name = QStringLiteral("*.VCF");
+  } else {
+    setup.filter_name = Message(kCsvFilter) + QLatin1Char(' ');
+    setup.initial_name = QStringLiteral("*.CSV");
+  }
+  setup.pattern = setup.initial_name.toLower();
+  return setup;
+}
+
+QString NameFilter(const FileDialogSetup& setup) {
+  return setup.filter_name.trimmed() + QStringLiteral(" (") + AnyCase(setup.pattern) +
+         QLatin1Char(')');
+}
+
+std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogSetup& setup) {
+  QFileDialog dialog(owner, setup.title, setup.directory);
+  dialog.setObjectName(setup.save ? QStringLiteral("SaveFileDialog")
+                                  : QStringLiteral("OpenFileDialog"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(setup.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilter(NameFilter(setup));
+  dialog.selectFile(setup.initial_name);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+std::optional<std::string> OpenFileDialog(QWidget* owner, FileKind kind, const std::string& path,
+                                          const FileChooser& chooser) {
+  const std::optional<QString> chosen = chooser(owner, OpenFileSetup(kind, path));
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  QString result = *chosen;
+  if (kind == FileKind::kLogos || kind == FileKind::kMelodies) {
+    result = QFileInfo(result).path() + QLatin1Char('/');
+  }
+  return std::string(QFile::encodeName(result).constData());
+}
+
+std::optional<std::string> SaveFileDialog(QWidget* owner, FileKind kind, const std::string& path,
+                                          const FileChooser& chooser) {
+  const std::optional<QString> chosen = chooser(owner, SaveFileSetup(kind, path));
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  return std::string(QFile::encodeName(*chosen).constData());
+}
+
+}  // namespace tavoli

@@ -1,0 +1,49 @@
+// The open and save dialogs for the program's files (logos, melodies, phone lists, cards):
+// titles, filter names, starting folders and initial names as the program always had them,
+// on QFileDialog. The file patterns match in any letter case ("*.csv" finds LIST.CSV).
+//
+// Paths are the core's std::string paths (the file system's bytes); the texts are Slovak.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace tavoli {
+
+enum class FileKind { kLogos = 0, kMelodies = 1, kPhoneLists = 3, kCards = 4 };
+
+struct FileDialogSetup {
+  bool save = false;
+  QString title;
+  QString filter_name;   // "Tel. zoznam *.csv"
+  QString pattern;       // "*.csv"
+  QString directory;     // where the dialog starts
+  QString initial_name;  // "*.CSV"
+};
+
+// The open dialog of `kind` starting from `path`: kind 3 starts in the folder of the file
+// `path` and names its file in the title; the others start in `path`.
+FileDialogSetup OpenFileSetup(FileKind kind, const std::string& path);
+// The save dialog of `kind` (cards, or CSV for every other export) starting in `path`.
+FileDialogSetup SaveFileSetup(FileKind kind, const std::string& path);
+// The name filter QFileDialog gets: "Tel. zoznam *.csv (*.[cC][sS][vV])".
+QString NameFilter(const FileDialogSetup& setup);
+
+// Shows the dialog and returns the chosen file; nullopt on Cancel. The tests put their own
+// chooser in its place.
+using FileChooser = std::function<std::optional<QString>(QWidget* owner, const FileDialogSetup&)>;
+std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogSetup& setup);
+
+// OpenFileDialog (owner, kind, path): the chosen file, or for logos and melodies the folder
+// of the chosen file; nullopt on Cancel.
+std::optional<std::string> OpenFileDialog(QWidget* owner, FileKind kind, const std::string& path,
+                                          const FileChooser& chooser = RunFileDialog);
+// SaveFileDialog (owner, kind, path): the chosen file; nullopt on Cancel.
+std::optional<std::string> SaveFileDialog(QWidget* owner, FileKind kind, const std::string& path,
+                                          const FileChooser& chooser = RunFileDialog);
+
+}  // namespace tavoli

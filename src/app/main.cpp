@@ -1,0 +1,55 @@
+// tavoli: the desktop program. The composition root: it reads the command line, makes sure a
+// display can be opened, loads the settings and the bar tables, and builds the main window
+// with the command areas of the dialogs.
+#include <QApplication>
+#include <cstdio>
+#include <variant>
+
+#include "app/main_window.h"
+#include "app/start_up.h"
+#include "app/window_bars.h"
+#include "dialogs/command_areas.h"
+#include "link/clock.h"
+#include "link/posix_serial_port.h"
+#include "session/app_context.h"
+
+int main(int argc, char** argv) {
+  using namespace tavoli;
+  auto parsed = ParseStartOptions(argc, argv);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "%s\n%s", error->c_str(), UsageText().c_str());
+    return 2;
+  }
+  const StartOptions options = std::get<StartOptions>(parsed);
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  // Checked before the toolkit starts, which would abort with a message of its own.
+  if (const auto problem = DisplayProblem()) {
+    std::fprintf(stderr, "%s\n", problem->c_str());
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tavoli"));
+  QString error;
+  const auto tables = LoadWindowBarTables(&error);
+  if (!tables) {
+    std::fprintf(stderr, "tavoli: %s\n", error.toLocal8Bit().constData());
+    return 1;
+  }
+  PosixSerialPort port;
+  SteadyClock clock;
+  MainWindow window(LoadStartSettings(options), port, clock, *tables, AllCommandAreas());
+  if (!window.Commands().Duplicates().empty()) {
+    std::fprintf(stderr, "tavoli: command %d is bound twice\n",
+                 window.Commands().Duplicates().front());
+    return 1;
+  }
+  window.Context().device_override = options.device;
+  window.SetSettingsSaver(
+      [options](const Settings& settings) { return SaveStartSettings(settings, options); });
+  window.show();
+  return app.exec();
+}

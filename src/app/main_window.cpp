@@ -1,0 +1,377 @@
+#include "app/main_window.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "app/about_dialog.h"
+#include "app/list_view.h"
+#include "app/menu_table.h"
+#include "app/qt_text.h"
+#include "app/qt_user_interface.h"
+#include "app/shortcut_table.h"
+#include "app/status_texts.h"
+#include "data/contact_list.h"
+#include "session/app_context.h"
+#include "session/reload.h"
+#include "texts/message_text.h"
+
+namespace tavoli {
+namespace {
+
+constexpr int kTimerPeriodMs = 1000;
+constexpr int kContactCardCommand = 1149;
+// Status fields the window writes.
+constexpr int kProgressField = 3;
+constexpr int kConnectionField = 4;
+constexpr int kProfileField = 5;
+// The shutdown question: "Chyba", "Súbor nie je možné vytvoriť".
+constexpr int kErrorCaption = 37;
+constexpr int kCannotCreate = 33;
+
+bool IsViewWithSortButtons(ViewKind view) {
+  return view == ViewKind::kLocalList || view == ViewKind::kPhoneList || view == ViewKind::kCalls ||
+         view == ViewKind::kCalendar;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
+                       const WindowBarTables& tables, CommandBindings extra, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<QtUserInterface>()) {
+  context_ = std::make_unique<AppContext>(std::move(settings), port, clock, *ui_);
+  context_->observer = this;
+  ui_->SetOwner(this);
+  ui_->SetProgressSink([this](const QString& text) { WriteProgress(text); });
+  ui_->SetStatusRefresh([this] { WriteConnectionState(); });
+
+  commands_.Add(OwnCommands());
+  commands_.Add(std::move(extra));
+
+  setWindowTitle(MainWindowCaption());
+  BuildWindow(tables);
+  // The accelerators are the window's and come before the menu's mnemonics: Alt+S shows the
+  // SMS view although "&Súbor" has the same letter. Installed after the user interface's
+  // filter, so this one sees a key first, and lets it pass while the engine waits.
+  qApp->installEventFilter(this);
+
+  // Window set-up: the saved placement, today's texts in the status bar, timer 1.
+  RestorePlacement();
+  // The first view is the local list: its file is read now, before the first paint, so that
+  // painting never waits for a file.
+  if (!context_->local_list) {
+    context_->local_list = OpenLocalList(context_->settings.local_list_path,
+                                         context_->settings.local_dbf_path, &context_->contacts);
+  }
+  WriteStatusFields();
+  RefreshView();
+  timer_.setInterval(kTimerPeriodMs);
+  connect(&timer_, &QTimer::timeout, this, &MainWindow::Tick);
+  timer_.start();
+}
+
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  timer_.stop();
+  if (help_mode_) QApplication::restoreOverrideCursor();
+  // A window destroyed without being closed (the tests) writes nothing; it only lets go of
+  // the phone.
+  context_->observer = nullptr;
+  if (context_->link.PortOpen()) context_->connection.Disconnect();
+}
+
+void MainWindow::BuildWindow(const WindowBarTables& tables) {
+  contacts_action_ = BuildMenu(*menuBar(), [this](int command) { RunCommand(command); });
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->installEventFilter(this);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  tool_bar_ = new WindowToolBar(tables, central);
+  column_header_ = new WindowColumnHeader(central);
+  list_view_ = new ListView(*context_, central);
+  status_bar_ = new WindowStatusBar(tables, central);
+  layout->addWidget(tool_bar_);
+  layout->addWidget(column_header_);
+  layout->addWidget(list_view_, 1);
+  layout->addWidget(status_bar_);
+  setCentralWidget(central);
+
+  std::array<int, 6> positions{};
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    positions[i] = context_->settings.column_positions[i];
+  }
+  column_header_->SetPositions(positions);
+  column_header_->SetSortColumn(context_->view.sort_column);
+
+  connect(tool_bar_, &WindowToolBar::CommandRequested, this, &MainWindow::RunCommand);
+  connect(column_header_, &WindowColumnHeader::CommandRequested, this, &MainWindow::RunCommand);
+  connect(list_view_, &ListView::CommandRequested, this, &MainWindow::RunCommand);
+  // A click on a bar in help mode stands for the click on the window's frame.
+  connect(tool_bar_, &WindowToolBar::HelpRequested, this, &MainWindow::OpenHelp);
+  connect(column_header_, &WindowColumnHeader::HelpRequested, this, &MainWindow::OpenHelp);
+  connect(status_bar_, &WindowStatusBar::HelpRequested, this, &MainWindow::OpenHelp);
+  list_view_->setFocus();
+}
+
+void MainWindow::RestorePlacement() {
+  const WindowPlacement& place = context_->settings.main_window;
+  if (place.width > 0 && place.height > 0) resize(place.width, place.height);
+  move(place.left, place.top);
+}
+
+void MainWindow::SavePlacement() {
+  const QRect normal =
+      (isMaximized() || isMinimized() || isFullScreen()) ? normalGeometry() : geometry();
+  const QPoint corner =
+      (isMaximized() || isMinimized() || isFullScreen()) ? normal.topLeft() : pos();
+  WindowPlacement& place = context_->settings.main_window;
+  place.left = static_cast<std::int16_t>(corner.x());
+  place.top = static_cast<std::int16_t>(corner.y());
+  place.width = static_cast<std::int16_t>(normal.width());
+  place.height = static_cast<std::int16_t>(normal.height());
+}
+
+void MainWindow::RefreshView() {
+  column_header_->SetSortButtonsActive(IsViewWithSortButtons(context_->view.current_view));
+  column_header_->SetSortColumn(context_->view.sort_column);
+  column_header_->update();
+  list_view_->ShowView();
+}
+
+void MainWindow::RunCommand(int command) {
+  if (help_mode_) {
+    // In help mode a command opens the help instead of acting.
+    OpenHelp();
+    return;
+  }
+  const auto* handler = commands_.Find(command);
+  if (handler == nullptr) return;
+  // Never a handler inside the engine's wait, nor one that a nested loop (a wait, a dialog)
+  // dispatched while another handler runs. A handler may run another command itself (the
+  // import runs the reload): that call comes at the handler's own loop level.
+  if (ui_->Waiting()) return;
+  const int loop_level = QThread::currentThread()->loopLevel();
+  if (running_depth_ > 0 && loop_level != running_loop_level_) return;
+  const int outer_level = running_loop_level_;
+  running_loop_level_ = loop_level;
+  ++running_depth_;
+  (*handler)(*this);
+  --running_depth_;
+  running_loop_level_ = outer_level;
+  if (contacts_action_ && command == kContactCardCommand) {
+    contacts_action_->setChecked(context_->settings.info_visible);
+  }
+  if (running_depth_ == 0 && close_pending_) {
+    close_pending_ = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
+}
+
+void MainWindow::Tick() {
+  // While phone work runs the tick waits for its next period.
+  if (running_depth_ > 0 || ui_->Waiting()) return;
+  if (close_pending_) {
+    close_pending_ = false;
+    close();
+    return;
+  }
+  WriteStatusFields();
+  if (first_tick_) {
+    first_tick_ = false;
+    if (context_->settings.info_visible) RunCommand(kContactCardCommand);
+  }
+}
+
+void MainWindow::WriteStatusFields() {
+  const std::array<QString, 5> texts =
+      StatusFieldTexts(QDateTime::currentDateTime(), context_->connection.Connected(),
+                       context_->settings.current_profile);
+  for (int field = 1; field <= 5; ++field) status_bar_->SetFieldText(field, texts[field - 1]);
+}
+
+void MainWindow::WriteConnectionState() {
+  const std::array<QString, 5> texts =
+      StatusFieldTexts(QDateTime::currentDateTime(), context_->connection.Connected(),
+                       context_->settings.current_profile);
+  status_bar_->SetFieldText(kConnectionField, texts[kConnectionField - 1]);
+  status_bar_->SetFieldText(kProfileField, texts[kProfileField - 1]);
+}
+
+void MainWindow::WriteProgress(const QString& text) {
+  status_bar_->SetFieldText(kProgressField, text);
+}
+
+// --- Context help -----------------------------------------------------------------------
+
+void MainWindow::EnterHelpMode() {
+  if (help_mode_) return;
+  help_mode_ = true;
+  QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+  tool_bar_->SetHelpMode(true);
+  status_bar_->SetHelpMode(true);
+  column_header_->SetHelpMode(true);
+}
+
+void MainWindow::LeaveHelpMode() {
+  if (!help_mode_) return;
+  help_mode_ = false;
+  QApplication::restoreOverrideCursor();
+  tool_bar_->SetHelpMode(false);
+  status_bar_->SetHelpMode(false);
+  column_header_->SetHelpMode(false);
+}
+
+void MainWindow::OpenHelp() {
+  LeaveHelpMode();
+  ShowHelp(QFile::decodeName(context_->settings.help_path.c_str()), help_opener_);
+}
+
+bool MainWindow::OwnsWidget(QObject* object) const {
+  auto* widget = qobject_cast<QWidget*>(object);
+  return widget != nullptr && widget->window() == this;
+}
+
+bool MainWindow::FilterKey(QObject* watched, QKeyEvent* key) {
+  const bool press = key->type() == QEvent::KeyPress;
+  const Qt::KeyboardModifiers mods =
+      key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+
+  // F1 while a menu of ours is open: help mode, and the highlighted item is chosen, so that
+  // its command opens the help.
+  if (auto* menu = qobject_cast<QMenu*>(watched); menu && key->key() == Qt::Key_F1) {
+    if (!press) return true;
+    EnterHelpMode();
+    QAction* active = menu->activeAction();
+    if (active && !active->menu() && !active->isSeparator()) {
+      for (QWidget* popup = QApplication::activePopupWidget(); popup;
+           popup = QApplication::activePopupWidget()) {
+        popup->close();
+      }
+      active->trigger();
+    }
+    return true;
+  }
+  if (!OwnsWidget(watched) || QApplication::activePopupWidget() != nullptr) return false;
+
+  if (key->key() == Qt::Key_F1 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+    if (press) {
+      if (mods == Qt::ShiftModifier) {
+        EnterHelpMode();
+      } else {
+        OpenHelp();
+      }
+    } else {
+      key->accept();
+    }
+    return true;
+  }
+  if (key->key() == Qt::Key_Escape && help_mode_) {
+    if (press) LeaveHelpMode();
+    key->accept();
+    return true;
+  }
+  const std::optional<int> command = ShortcutCommand(key->key(), key->modifiers());
+  if (!command) return false;
+  if (press) {
+    if (!key->isAutoRepeat() || (*command >= 1006 && *command <= 1016)) RunCommand(*command);
+  } else {
+    // ShortcutOverride: claim the key, so no menu mnemonic or shortcut takes it.
+    key->accept();
+  }
+  return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // While the engine waits, the user interface's filter swallows the input after us.
+  if (ui_->Waiting()) return QMainWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+      if (FilterKey(watched, static_cast<QKeyEvent*>(event))) return true;
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      // In help mode a click on the bars or the list opens the help; the menu bar still
+      // opens its menus, whose commands then open it.
+      if (help_mode_ && OwnsWidget(watched) && !qobject_cast<QMenuBar*>(watched)) {
+        OpenHelp();
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Shutdown ---------------------------------------------------------------------------
+
+bool MainWindow::SaveListsBeforeShutdown() {
+  AppContext& context = *context_;
+  if (!context.local_list) return true;
+  LocalList& local = *context.local_list;
+  std::string failed;
+  if (!SaveLocalList(local, nullptr)) failed = local.path;
+  ContactList* contacts = context.contacts.held();
+  if (failed.empty() && contacts != nullptr && contacts->table_path() == local.dbf_path &&
+      !SaveContacts(*contacts)) {
+    failed = local.dbf_path;
+  }
+  if (!failed.empty()) {
+    const std::string text =
+        std::string(MessageText(kCannotCreate)) + "\n" +
+        ToCp1250(QFile::decodeName(failed.c_str())) + "\n\n" +
+        ToCp1250(QString::fromUtf8("Zmeny v zozname sa neuložia. Ukončiť program bez uloženia?"));
+    if (context.ui.ShowMessage(MessageText(kErrorCaption), text) != UserInterface::Button::kOk) {
+      return false;
+    }
+  }
+  // Saved, or given up by the user: the end of the run writes neither again.
+  context.local_list.reset();
+  context.contacts.Forget();
+  return true;
+}
+
+void MainWindow::ShutDown() {
+  AppContext& context = *context_;
+  shut_down_ = true;
+  if (context.link.PortOpen() || context.connection.Connected()) {
+    context.connection.Disconnect();
+    WriteConnectionState();
+  }
+  SavePlacement();
+  FreeAllLists(context);
+  timer_.stop();
+  LeaveHelpMode();
+  settings_saver_(context.settings);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (shut_down_) {
+    event->accept();
+    return;
+  }
+  if (running_depth_ > 0 || ui_->Waiting()) {
+    // Phone work runs: the window closes once it has ended.
+    close_pending_ = true;
+    event->ignore();
+    return;
+  }
+  if (!SaveListsBeforeShutdown()) {
+    event->ignore();
+    return;
+  }
+  ShutDown();
+  event->accept();
+}
+
+}  // namespace tavoli

@@ -1,0 +1,148 @@
+// The frame of the program: owns the application context, carries the menu, the
+// accelerators, the bars and the list view, dispatches every user action as a command number
+// through one command map, runs the one-second status timer and the context-help mode, and
+// shuts everything down in order when it closes.
+//
+//   MainWindow window(settings, port, clock, tables, AllCommandAreas());
+//   window.show();
+//
+// The map holds the window's own commands and those handed in (the dialog areas'). A handler
+// runs to its end before any other: commands that arrive while one runs (from a nested wait
+// or a dialog's loop) are dropped, the timer tick waits, and a close request waits until the
+// work has ended.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/command_map.h"
+#include "app/file_dialogs.h"
+#include "app/help.h"
+#include "app/window_bars.h"
+#include "app/window_services.h"
+#include "data/settings.h"
+#include "session/session_observer.h"
+
+class QAction;
+
+namespace tavoli {
+
+struct AppContext;
+class Clock;
+class ListView;
+class QtUserInterface;
+class SerialPort;
+
+class MainWindow : public QMainWindow, public WindowServices, public SessionObserver {
+  Q_OBJECT
+
+ public:
+  // `port` and `clock` must outlive the window. `settings` are loaded already (LoadSettings
+  // with the user section). `extra` are the dialog areas' bindings.
+  MainWindow(Settings settings, SerialPort& port, Clock& clock, const WindowBarTables& tables,
+             CommandBindings extra = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // WindowServices.
+  AppContext& Context() override { return *context_; }
+  QWidget* Window() override { return this; }
+  void RefreshView() override;
+  void RunCommand(int command) override;
+
+  // SessionObserver: what shows a list repaints; the connection state goes to the status bar.
+  void ListDropped(SessionList) override { RefreshView(); }
+  void ListFilled(SessionList) override { RefreshView(); }
+  void ListChanged(SessionList) override { RefreshView(); }
+  void SelectionForgotten() override { RefreshView(); }
+  void ConnectionChanged() override { WriteConnectionState(); }
+
+  const CommandMap& Commands() const { return commands_; }
+  QtUserInterface& Ui() { return *ui_; }
+  WindowToolBar& ToolBarWidget() { return *tool_bar_; }
+  WindowStatusBar& StatusBarWidget() { return *status_bar_; }
+  WindowColumnHeader& ColumnHeaderWidget() { return *column_header_; }
+  ListView& ListViewWidget() { return *list_view_; }
+  QAction* ContactsMenuAction() { return contacts_action_; }
+
+  bool HelpMode() const { return help_mode_; }
+  // A command handler is running (the timer waits, other commands are dropped).
+  bool CommandRunning() const { return running_depth_ > 0; }
+
+  // The tests' stand-ins for the file dialogs and the browser.
+  void SetFileChooser(FileChooser chooser) { file_chooser_ = std::move(chooser); }
+  void SetHelpOpener(HelpOpener opener) { help_opener_ = std::move(opener); }
+  // How the settings are saved at the end (SaveSettings unless the program says otherwise).
+  void SetSettingsSaver(std::function<bool(const Settings&)> saver) {
+    settings_saver_ = std::move(saver);
+  }
+
+  // Timer 1: fields 1-5 of the status bar; the first tick reopens the contact card.
+  void Tick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  CommandBindings OwnCommands();
+  void BuildWindow(const WindowBarTables& tables);
+  void RestorePlacement();
+  void SavePlacement();
+
+  // Context help.
+  void EnterHelpMode();
+  void LeaveHelpMode();
+  void OpenHelp();
+  bool FilterKey(QObject* watched, QKeyEvent* key);
+  bool OwnsWidget(QObject* object) const;
+
+  // Status bar.
+  void WriteStatusFields();
+  void WriteConnectionState();
+  void WriteProgress(const QString& text);
+
+  // Shutdown.
+  bool SaveListsBeforeShutdown();
+  void ShutDown();
+
+  // Handlers that need more than a line (main_window_commands.cpp).
+  void ShowView(int command);
+  void ChangeLocalListFile();
+  void ImportLocalList();
+  void ExportView();
+  void AddCountryPrefix();
+  void SendCalendar();
+  void ColumnBordersMoved();
+  void SortColumnPressed();
+  void ImportVCards();
+  void ExportVCard();
+  std::optional<std::string> ChooseOpen(FileKind kind, const std::string& path);
+  std::optional<std::string> ChooseSave(FileKind kind, const std::string& path);
+
+  std::unique_ptr<QtUserInterface> ui_;
+  std::unique_ptr<AppContext> context_;
+  CommandMap commands_;
+
+  WindowToolBar* tool_bar_ = nullptr;
+  WindowColumnHeader* column_header_ = nullptr;
+  WindowStatusBar* status_bar_ = nullptr;
+  ListView* list_view_ = nullptr;
+  QAction* contacts_action_ = nullptr;
+  QTimer timer_;
+
+  bool first_tick_ = true;
+  bool help_mode_ = false;
+  int running_depth_ = 0;
+  int running_loop_level_ = 0;
+  bool close_pending_ = false;
+  bool shut_down_ = false;
+
+  FileChooser file_chooser_ = RunFileDialog;
+  HelpOpener help_opener_;
+  std::function<bool(const Settings&)> settings_saver_ = SaveSettings;
+};
+
+}  // namespace tavoli

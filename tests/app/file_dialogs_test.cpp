@@ -1,0 +1,109 @@
+#include "app/file_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QTest>
+
+#include "gui_support/screenshot.h"
+#include "support/temp_dir.h"
+#include "window_fixture.h"
+
+namespace tavoli {
+namespace {
+
+TEST(FileDialogs, OpenDialogsOfEachKind) {
+  struct Case {
+    FileKind kind;
+    const char* path;
+    const char* title;
+    const char* filter;
+    const char* directory;
+    const char* initial;
+  };
+  const Case cases[] = {
+      {FileKind::kLogos, "/home/a/logos/", "Adresár s logami", "Logo *.BMP (*.[bB][mM][pP])",
+       "/home/a/logos/", "*.BMP"},
+      {FileKind::kMelodies, "/home/a/", "Adresár s melódiami", "Melódie *.MID (*.[mM][iI][dD])",
+       "/home/a/", "*.MID"},
+      {FileKind::kPhoneLists, "/home/a/data/TAVOLI.csv", "Adresár s tel. zoznamami (TAVOLI.csv)",
+       "Tel. zoznam *.csv (*.[cC][sS][vV])", "/home/a/data", "*.CSV"},
+      {FileKind::kPhoneLists, "/d/a-very-long-list-file-name.csv",
+       "Adresár s tel. zoznamami (a-very-long-list-fil)", "Tel. zoznam *.csv (*.[cC][sS][vV])",
+       "/d", "*.CSV"},
+      {FileKind::kCards, "/home/a/", "Vizitky *.VCF", "Adresár s vizitkami (*.[vV][cC][fF])",
+       "/home/a/", "*.VCF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const FileDialogSetup setup = OpenFileSetup(c.kind, c.path);
+    EXPECT_FALSE(setup.save);
+    EXPECT_EQ(setup.title, QString::fromUtf8(c.title));
+    EXPECT_EQ(NameFilter(setup), QString::fromUtf8(c.filter));
+    EXPECT_EQ(setup.directory, QString::fromUtf8(c.directory));
+    EXPECT_EQ(setup.initial_name, QString::fromUtf8(c.initial));
+  }
+}
+
+TEST(FileDialogs, SaveDialogs) {
+  const FileDialogSetup csv = SaveFileSetup(FileKind::kPhoneLists, "");
+  EXPECT_TRUE(csv.save);
+  EXPECT_EQ(csv.title, QString::fromUtf8("Adresár pre export"));
+  EXPECT_EQ(csv.filter_name, QString::fromUtf8("CSV (čiarky) *.CSV "));
+  EXPECT_EQ(csv.initial_name, QStringLiteral("*.CSV"));
+  const FileDialogSetup cards = SaveFileSetup(FileKind::kCards, "/x/");
+  EXPECT_EQ(cards.filter_name, QString::fromUtf8("Vizitky *.VCF "));
+  EXPECT_EQ(cards.initial_name, QStringLiteral("*.VCF"));
+  EXPECT_EQ(cards.directory, QStringLiteral("/x/"));
+}
+
+TEST(FileDialogs, ResultsAndCancel) {
+  auto choose = [](const char* file) {
+    return [file](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
+      if (file == nullptr) return std::nullopt;
+      return QString::fromUtf8(file);
+    };
+  };
+  EXPECT_EQ(OpenFileDialog(nullptr, FileKind::kLogos, "/a/", choose("/b/c/logo.bmp")), "/b/c/")
+      << "logos and melodies give the folder of the chosen file";
+  EXPECT_EQ(OpenFileDialog(nullptr, FileKind::kMelodies, "/a/", choose("/b/x.MID")), "/b/");
+  EXPECT_EQ(OpenFileDialog(nullptr, FileKind::kPhoneLists, "/a/l.csv", choose("/b/Zoznam.CSV")),
+            "/b/Zoznam.CSV");
+  EXPECT_EQ(OpenFileDialog(nullptr, FileKind::kPhoneLists, "/a/l.csv", choose(nullptr)),
+            std::nullopt);
+  EXPECT_EQ(SaveFileDialog(nullptr, FileKind::kCards, "", choose("/b/k.vcf")), "/b/k.vcf");
+  EXPECT_EQ(SaveFileDialog(nullptr, FileKind::kCards, "", choose(nullptr)), std::nullopt);
+}
+
+TEST(FileDialogs, ThePatternMatchesInAnyLetterCase) {
+  testing::TempDir dir;
+  for (const char* name : {"upper.CSV", "lower.csv", "Mixed.CsV", "other.txt"}) {
+    testing::WriteFileBytes(dir.File(name), "");
+  }
+  QString title, directory;
+  QStringList filters;
+  testing::WhenModalOpens([&](QWidget* widget) {
+    auto* dialog = static_cast<QFileDialog*>(widget);
+    title = dialog->windowTitle();
+    filters = dialog->nameFilters();
+    directory = dialog->directory().absolutePath();
+    QTest::qWait(200);  // the folder is read in the background
+    testing::SaveScreenshot(*dialog, QStringLiteral("open_file_dialog"));
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  EXPECT_EQ(RunFileDialog(nullptr, OpenFileSetup(FileKind::kPhoneLists, dir.File("lower.csv"))),
+            std::nullopt)
+      << "Cancel";
+  EXPECT_EQ(title, QString::fromUtf8("Adresár s tel. zoznamami (lower.csv)"));
+  EXPECT_EQ(filters, QStringList{QStringLiteral("Tel. zoznam *.csv (*.[cC][sS][vV])")});
+  EXPECT_EQ(directory, QDir(QString::fromStdString(dir.path())).absolutePath());
+  // The filter's patterns as QFileDialog reads them.
+  const QStringList patterns = QStringList{QStringLiteral("*.[cC][sS][vV]")};
+  for (const char* name : {"upper.CSV", "lower.csv", "Mixed.CsV"}) {
+    EXPECT_TRUE(QDir::match(patterns, QString::fromLatin1(name))) << name;
+  }
+  EXPECT_FALSE(QDir::match(patterns, QStringLiteral("other.txt")));
+}
+
+}  // namespace
+}  // namespace tavoli
