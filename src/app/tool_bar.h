@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "app/bar_tables.h"
+#include "app/mini_help_box.h"
 
 namespace tavoli {
-
-class MiniHelpBox;
 
 class ToolBar : public QWidget {
   Q_OBJECT

@@ -1,15 +1,11 @@
-// The painted bars of the main window: the toolbar, the status bar and the column header,
-// and the tables the toolbar and the status bar are built from. Until the bars are in the
-// tree the window carries stand-ins of the same outline (bar_placeholders.h).
+// The painted bars of the main window under the names the window uses: the toolbar, the
+// status bar and the column header, and the tables the toolbar and the status bar are built
+// from.
 #pragma once
 
 #include <QString>
 #include <optional>
 
-#if __has_include("app/tool_bar.h") && __has_include(                              \
-                                           "app/status_bar.h") &&                  \
-                                           __has_include("app/column_header.h") && \
-                                                         __has_include("app/bar_tables.h")
 #include "app/bar_tables.h"
 #include "app/column_header.h"
 #include "app/status_bar.h"
@@ -24,16 +20,3 @@ inline std::optional<WindowBarTables> LoadWindowBarTables(QString* error) {
   return LoadBarTables(error);
 }
 }  // namespace tavoli
-#else
-#include "app/bar_placeholders.h"
-
-namespace tavoli {
-using WindowBarTables = PlaceholderBarTables;
-using WindowToolBar = PlaceholderToolBar;
-using WindowStatusBar = PlaceholderStatusBar;
-using WindowColumnHeader = PlaceholderColumnHeader;
-inline std::optional<WindowBarTables> LoadWindowBarTables(QString* error) {
-  return LoadPlaceholderBarTables(error);
-}
-}  // namespace tavoli
-#endif

@@ -21,22 +21,15 @@ constexpr int kAllCommands[] = {
     1009, 1011, 1010, 1012, 1013, 1015, 1016, 1003, 1124, 1150, 1151, 1152,
 };
 
-// The commands whose windows are still being built: the views' printing and contact card,
-// the item dialogs, the phone dialogs (dialling included), the logo, melody and BTS windows.
-// Each leaves this list when its area binds it; the list is empty once the last one lands.
-constexpr int kStillToCome[] = {
-    1000, 1001, 1149,                                            // ViewCommands
-    1131, 1132, 1133, 1150,                                      // ItemCommands
-    1139, 1123, 1134, 1119, 1129, 1120, 1143, 1137, 1146, 1147,  // PhoneDialogCommands
-    1148, 2001, 2002, 2003, 2004, 2005, 2007, 2008, 2009, 2010,  //
-    1125, 1116, 1127,                                            // MediaCommands
-};
+// The commands whose windows are still to be built: a command leaves this list when its area
+// binds it. Every area of the window has landed, so none is left.
+const std::set<int> kStillToCome = {};
 
 TEST(CommandCoverage, EveryCommandIsHandledOrStillToCome) {
   testing::WindowRig rig(AllCommandAreas());
   const CommandMap& map = rig.window().Commands();
   EXPECT_TRUE(map.Duplicates().empty()) << "a number bound twice: " << map.Duplicates().front();
-  const std::set<int> pending(std::begin(kStillToCome), std::end(kStillToCome));
+  const std::set<int>& pending = kStillToCome;
   for (const int command : kAllCommands) {
     if (pending.contains(command)) {
       EXPECT_FALSE(map.Contains(command))
