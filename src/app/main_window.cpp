@@ -14,12 +14,14 @@
 #include "app/about_dialog.h"
 #include "app/list_view.h"
 #include "app/menu_table.h"
+#include "app/mini_help_text.h"
 #include "app/qt_text.h"
 #include "app/qt_user_interface.h"
 #include "app/shortcut_table.h"
 #include "app/status_texts.h"
 #include "data/contact_list.h"
 #include "session/app_context.h"
+#include "session/port_advice.h"
 #include "session/reload.h"
 #include "texts/message_text.h"
 
@@ -119,6 +121,9 @@ void MainWindow::BuildWindow(const WindowBarTables& tables) {
   connect(tool_bar_, &WindowToolBar::HelpRequested, this, &MainWindow::OpenHelp);
   connect(column_header_, &WindowColumnHeader::HelpRequested, this, &MainWindow::OpenHelp);
   connect(status_bar_, &WindowStatusBar::HelpRequested, this, &MainWindow::OpenHelp);
+  // The mini help follows the preference as it stands when a box opens.
+  tool_bar_->SetMiniHelpSource(
+      [this](int command) { return MiniHelpText(command, context_->settings.mini_help_off); });
   list_view_->setFocus();
 }
 
@@ -159,6 +164,8 @@ void MainWindow::RunCommand(int command) {
   // dispatched while another handler runs. A handler may run another command itself (the
   // import runs the reload): that call comes at the handler's own loop level.
   if (ui_->Waiting()) return;
+  // A command from a modeless window while another window's phone work is in flight.
+  if (running_depth_ == 0 && context_->link.Busy()) return;
   const int loop_level = QThread::currentThread()->loopLevel();
   if (running_depth_ > 0 && loop_level != running_loop_level_) return;
   const int outer_level = running_loop_level_;
@@ -167,6 +174,7 @@ void MainWindow::RunCommand(int command) {
   (*handler)(*this);
   --running_depth_;
   running_loop_level_ = outer_level;
+  if (running_depth_ == 0) AdviseOnPortSetup();
   if (contacts_action_ && command == kContactCardCommand) {
     contacts_action_->setChecked(context_->settings.info_visible);
   }
@@ -176,9 +184,20 @@ void MainWindow::RunCommand(int command) {
   }
 }
 
+void MainWindow::AdviseOnPortSetup() {
+  // Once a run, after the short error of the open: which device, why, and how to mend it.
+  if (port_advice_shown_ || context_->connection.Connected()) return;
+  const int open_result = context_->link.PortId();
+  if (open_result >= 0) return;
+  const auto advice = PortSetupAdvice(open_result, context_->ConnectionTarget().device);
+  if (!advice) return;
+  port_advice_shown_ = true;
+  context_->ui.ShowNotice(*advice);
+}
+
 void MainWindow::Tick() {
   // While phone work runs the tick waits for its next period.
-  if (running_depth_ > 0 || ui_->Waiting()) return;
+  if (running_depth_ > 0 || ui_->Waiting() || context_->link.Busy()) return;
   if (close_pending_) {
     close_pending_ = false;
     close();

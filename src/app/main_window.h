@@ -88,6 +88,8 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
 
  private:
   CommandBindings OwnCommands();
+  // After a handler: the longer advice of a first open that failed for want of set-up.
+  void AdviseOnPortSetup();
   void BuildWindow(const WindowBarTables& tables);
   void RestorePlacement();
   void SavePlacement();
@@ -136,6 +138,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   bool first_tick_ = true;
   bool help_mode_ = false;
   int running_depth_ = 0;
+  bool port_advice_shown_ = false;
   int running_loop_level_ = 0;
   bool close_pending_ = false;
   bool shut_down_ = false;

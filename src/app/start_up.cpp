@@ -70,6 +70,9 @@ std::variant<StartOptions, std::string> ParseStartOptions(int argc, const char* 
     return "tavoli: meno profilu má 1 až 32 znakov, bez medzery na začiatku a na konci, "
            "bez \" ' ; = [ ] a bez riadiacich znakov";
   }
+  if (!options.profile.empty() && IsReservedProfileName(Utf8ToCp1250(options.profile))) {
+    return "tavoli: " + Cp1250ToUtf8(kReservedProfileNameText);
+  }
   return options;
 }
 

@@ -18,6 +18,7 @@
 #include "app/qt_text.h"
 #include "app/status_texts.h"
 #include "gui_support/screenshot.h"
+#include "link/port_error.h"
 #include "services/phonebook_entry.h"
 #include "window_fixture.h"
 
@@ -400,6 +401,36 @@ TEST(MainWindow, ScreenshotsOfEachView) {
     QApplication::processEvents();
     EXPECT_FALSE(testing::SaveScreenshot(w, QString::fromLatin1(name)).isEmpty()) << name;
   }
+}
+
+// A first connection that fails for want of set-up explains the device, the reason and the
+// ways out once a run, after the short error of the open; a second failure shows only that.
+TEST(MainWindow, AFirstFailedOpenExplainsTheSetUpOnce) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  rig.context().device_override = "/dev/ttyUSB7";
+  std::vector<QString> boxes;
+  const auto take = [&](QWidget* box) {
+    boxes.push_back(static_cast<QMessageBox*>(box)->text());
+    box->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+  };
+  rig.port().FailOpen(kPortAccessDenied);
+  WhenModalOpens([&](QWidget* first) {
+    take(first);
+    WhenModalOpens(take);
+  });
+  w.RunCommand(1106);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("dialout"))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[1].contains(QStringLiteral("/dev/ttyUSB7"))) << boxes[1].toStdString();
+  EXPECT_TRUE(boxes[1].contains(QStringLiteral("--device"))) << boxes[1].toStdString();
+
+  rig.port().FailOpen(kPortUnavailable);
+  WhenModalOpens(take);
+  w.RunCommand(1106);
+  EXPECT_EQ(boxes.size(), 3u) << "the advice comes once a run";
+  EXPECT_FALSE(rig.context().connection.Connected());
 }
 
 }  // namespace

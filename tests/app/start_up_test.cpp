@@ -32,6 +32,8 @@ TEST(StartUp, CommandLine) {
                                                                {"--profile", "a;b"},
                                                                {"--profile", " a"},
                                                                {"--data-dir="},
+                                                               {"--profile", "user"},
+                                                               {"--profile", "BTS"},
                                                                {"extra"}}) {
     EXPECT_TRUE(std::holds_alternative<std::string>(Parse(bad))) << bad[0];
   }
