@@ -1,8 +1,10 @@
 #include "app/help.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace tavoli {
@@ -25,10 +27,19 @@ QByteArray HelpText() {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool ShowHelp(const QString& help_path, const HelpOpener& opener) {
+QString InstalledHelpPath() {
+  return QDir(QCoreApplication::applicationDirPath())
+      .filePath(QStringLiteral("../share/tavoli/Tavoli.html"));
+}
+
+bool ShowHelp(const QString& help_path, const HelpOpener& opener, const QString& installed) {
   const QByteArray text = HelpText();
   QString path = help_path;
-  if (!HoldsText(path, text) && !WriteText(path, text)) {
+  // The data folder's copy when it is the program's; else the installed one, which a package
+  // keeps in step with the program; else a copy written into the data folder.
+  if (!HoldsText(path, text) && !installed.isEmpty() && HoldsText(installed, text)) {
+    path = QFileInfo(installed).canonicalFilePath();
+  } else if (!HoldsText(path, text) && !WriteText(path, text)) {
     path = QDir::temp().filePath(QStringLiteral("Tavoli.html"));
     if (!HoldsText(path, text)) WriteText(path, text);
   }

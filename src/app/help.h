@@ -15,9 +15,13 @@ using HelpOpener = std::function<bool(const QUrl&)>;
 // The help text of the resources (":/help/Tavoli.html"), UTF-8.
 QByteArray HelpText();
 
-// Makes sure `help_path` holds the help text, then asks `opener` to open it. Returns whether
-// the opener took it; when the file cannot be written there, the help goes to a file in the
-// temporary folder instead.
-bool ShowHelp(const QString& help_path, const HelpOpener& opener);
+// Where an installed program keeps its help: share/tavoli/Tavoli.html beside its bin/.
+QString InstalledHelpPath();
+
+// Opens the help: `help_path` when it holds the help text, else the `installed` copy when that
+// does, else `help_path` after writing the text there (a file in the temporary folder when it
+// cannot be written). Returns whether the opener took it.
+bool ShowHelp(const QString& help_path, const HelpOpener& opener,
+              const QString& installed = InstalledHelpPath());
 
 }  // namespace tavoli

@@ -1,0 +1,71 @@
+#include "app/help.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace tavoli {
+namespace {
+
+QString InDir(const testing::TempDir& dir, const char* name) {
+  return QDir(QString::fromStdString(dir.path())).filePath(QString::fromUtf8(name));
+}
+
+bool Write(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// Which file the help opens: the data folder's copy, the installed one, or a fresh copy in
+// the data folder; never a stale file.
+TEST(ShowHelp, OpensTheCopyThatMatchesTheProgram) {
+  const QByteArray text = HelpText();
+  ASSERT_FALSE(text.isEmpty());
+  struct Row {
+    const char* name;
+    bool data_copy;       // the data folder holds the current help
+    bool installed_copy;  // share/tavoli holds the current help
+    bool installed_stale;
+    const char* opened;  // "data" or "installed"
+  } rows[] = {
+      {"data folder's copy first", true, true, false, "data"},
+      {"installed copy when the data folder has none", false, true, false, "installed"},
+      {"a stale installed copy is passed over", false, false, true, "data"},
+      {"nothing anywhere: written into the data folder", false, false, false, "data"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing::TempDir dir;
+    const QString data = InDir(dir, "data/Tavoli.html");
+    const QString installed = InDir(dir, "share/tavoli/Tavoli.html");
+    QDir().mkpath(InDir(dir, "data"));
+    if (row.data_copy) ASSERT_TRUE(Write(data, text));
+    if (row.installed_copy) ASSERT_TRUE(Write(installed, text));
+    if (row.installed_stale) ASSERT_TRUE(Write(installed, "<html>old</html>"));
+    std::vector<QUrl> opened;
+    EXPECT_TRUE(ShowHelp(
+        data,
+        [&](const QUrl& url) {
+          opened.push_back(url);
+          return true;
+        },
+        installed));
+    ASSERT_EQ(opened.size(), 1u);
+    const QString expected = std::string(row.opened) == "data"
+                                 ? QFileInfo(data).absoluteFilePath()
+                                 : QFileInfo(installed).canonicalFilePath();
+    EXPECT_EQ(opened[0].toLocalFile(), expected);
+    QFile shown(opened[0].toLocalFile());
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shown.readAll(), text);
+  }
+}
+
+}  // namespace
+}  // namespace tavoli
