@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "services/phone_work.h"
 #include "services/sms_reading.h"
 #include "session/phone_object_stores.h"
 #include "session/phonebook_operations.h"
@@ -20,9 +21,11 @@ bool StoragesLack(const AppContext& context, const std::vector<int>& storages) {
 bool ReadMessages(AppContext& context) {
   if (context.messages || !context.connection.Connect()) return false;
   SmsList& list = context.messages.emplace();
-  context.connection.ShowBusyBox();
-  const bool read = ReadSmsList(context.link, list);
-  context.connection.HideBusyBox();
+  bool read = false;
+  {
+    ScopedBusyBox busy(context.connection);
+    read = ReadSmsList(context.link, list);
+  }
   // A list the phone did not give whole stays missing, so the view asks again later.
   if (!read) context.messages.reset();
   return read;
@@ -32,9 +35,8 @@ bool ReadOrganiser(AppContext& context) {
   if (context.calendar || !context.connection.Connect()) return false;
   PhoneCalendarStore store(context.link, context.object_caps);
   CalendarList& list = context.calendar.emplace();
-  context.connection.ShowBusyBox();
+  ScopedBusyBox busy(context.connection);
   ReadCalendar(list, store);
-  context.connection.HideBusyBox();
   return true;
 }
 
