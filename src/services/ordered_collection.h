@@ -269,9 +269,7 @@ class OrderedCollection {
     std::size_t offset = 0;
     [[maybe_unused]] const bool found = Locate(position, &block, &offset);
     assert(found && "position past the end of the collection");
-    T item = std::move(*blocks_[block][offset].item);
-    RemoveAt(block, offset);
-    return item;
+    return std::move(*RemoveAt(block, offset));
   }
   // Removes every item for which `remove(item)` is true and returns how many went. The items
   // are asked in order, each once.
@@ -410,9 +408,11 @@ class OrderedCollection {
     return true;
   }
 
-  void RemoveAt(std::size_t b, std::size_t offset) {
+  // Unlinks the node (telling the duplicate rule of its item first) and hands its item over.
+  std::unique_ptr<T> RemoveAt(std::size_t b, std::size_t offset) {
     Block& block = blocks_[b];
     duplicates_.Removed(*block[offset].item);
+    std::unique_ptr<T> item = std::move(block[offset].item);
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(offset));
     if (block.empty()) {
       blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
@@ -422,6 +422,7 @@ class OrderedCollection {
     }
     --size_;
     block_starts_valid_ = false;
+    return item;
   }
 
   // Drops empty blocks and notes every block's last node again.
