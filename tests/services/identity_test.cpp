@@ -77,6 +77,7 @@ TEST(StatusTexts, FromRawReplies) {
       {"no answer at all", "AT+CSQ", "", ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     testing::FakeClock clock;
     testing::ScriptedPort port(clock);
     testing::RecordingUserInterface ui(port);
