@@ -105,29 +105,10 @@ void RowSink::Wrapped(const QString& text) {
 }  // namespace view_rows
 
 std::vector<std::size_t> PhoneBookViewOrder(const PhoneBookList& list, int sort_column) {
-  std::vector<const PhoneBookEntry*> entries;
-  entries.reserve(list.size());
-  for (const PhoneBookEntry& entry : list) entries.push_back(&entry);
-  std::vector<std::size_t> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  PhoneBookOrder by;
-  switch (sort_column) {
-    case 3:
-      by = PhoneBookOrder::kByName;
-      break;
-    case 4:
-      by = PhoneBookOrder::kByNumber;
-      break;
-    case 6:
-      by = PhoneBookOrder::kByStorage;
-      break;
-    default:
-      return order;  // the list's own order
-  }
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return ComparePhoneBookEntries(by, *entries[a], *entries[b]) < 0;
-  });
-  return order;
+  // The services' permutation: the same order the list's own sort columns define, without
+  // a second sort of our own to drift from it.
+  const std::vector<int> sorted = SortedOrder(list, sort_column);
+  return std::vector<std::size_t>(sorted.begin(), sorted.end());
 }
 
 bool ViewTakesSortColumn(ViewKind view) {

@@ -65,7 +65,7 @@ ViewLayout BuildViewLayout(const AppContext& context, ViewKind view, int sort_co
                            const LayoutMetrics& metrics);
 
 // Returns the positions of `list`'s entries in the order a phonebook view shows them for
-// `sort_column`. The one place that knows how a sort order is made.
+// `sort_column`: the services' SortedOrder (an index permutation, no copy of the entries).
 class PhoneBookList;
 std::vector<std::size_t> PhoneBookViewOrder(const PhoneBookList& list, int sort_column);
 

@@ -37,7 +37,7 @@ int ReadContacts(const GlobalOptions& options) {
   PhoneVCardStore store(context.link, context.object_caps);
   ContactList& contacts = context.contacts.For(context.settings.local_dbf_path);
   PhoneBookList rows;
-  const ContactReadResult result = ReadContactsFromPhone(contacts, store, session.ui(), rows);
+  const ContactReadResult result = ReadContactsFromPhone(contacts, store, context.link, rows);
   session.ui().EndProgress();
   if (result.outcome == ContactReadOutcome::kNoVCards) {
     session.ui().ShowError("Telefón neuchováva vizitky (vCard)"_cp);

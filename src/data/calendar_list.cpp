@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 namespace tavoli {
 
-std::array<std::uint64_t, 3> CalendarList::KeyOf(const CalendarEntry& entry) {
+CalendarKeyedOrder::Key CalendarKeyedOrder::KeyOf(const CalendarEntry& entry) const {
   static_assert(kCalendarDateTimeMax == 20, "the key holds 7 + 8 + 5 bytes of the start");
   unsigned char bytes[24] = {};
   bytes[0] = static_cast<unsigned char>(entry.repetition);
@@ -24,80 +25,38 @@ std::array<std::uint64_t, 3> CalendarList::KeyOf(const CalendarEntry& entry) {
   return key;
 }
 
-CalendarList::CalendarList(const CalendarList& other)
-    : sorted_(0), weekday_format_(other.weekday_format_), vacated_slots_(other.vacated_slots_) {
-  other.Settle();
-  records_.reserve(other.records_.size());
-  for (const Record& r : other.records_) {
-    records_.push_back({r.key, std::make_unique<CalendarEntry>(*r.entry)});
-  }
-  sorted_ = records_.size();
+CalendarList::CalendarList(CalendarList&& other) noexcept
+    : entries_(std::move(other.entries_)),
+      weekday_format_(other.weekday_format_),
+      vacated_slots_(std::move(other.vacated_slots_)) {
+  other.Clear();
 }
-
-CalendarList& CalendarList::operator=(const CalendarList& other) {
-  if (this != &other) *this = CalendarList(other);
-  return *this;
-}
-
-CalendarList::CalendarList(CalendarList&& other) noexcept { *this = std::move(other); }
 
 CalendarList& CalendarList::operator=(CalendarList&& other) noexcept {
   if (this == &other) return *this;
-  records_ = std::move(other.records_);
-  sorted_ = other.sorted_;
+  entries_ = std::move(other.entries_);
   weekday_format_ = other.weekday_format_;
   vacated_slots_ = std::move(other.vacated_slots_);
-  other.Clear();  // a moved-from list is an empty one
+  other.Clear();
   return *this;
 }
 
-CalendarList::const_iterator CalendarList::begin() const {
-  Settle();
-  return const_iterator(records_.cbegin());
-}
-
-CalendarList::const_iterator CalendarList::end() const {
-  Settle();
-  return const_iterator(records_.cend());
-}
-
 const CalendarEntry& CalendarList::operator[](std::size_t position) const {
-  Settle();
-  return *records_.at(position).entry;
-}
-
-bool CalendarList::Insert(CalendarEntry entry) {
-  if (records_.size() >= kMaxEntries) return false;
-  const std::array<std::uint64_t, 3> key = KeyOf(entry);
-  records_.push_back({key, std::make_unique<CalendarEntry>(std::move(entry))});
-  return true;
+  if (position >= entries_.size()) throw std::out_of_range("calendar position past the end");
+  return entries_[position];
 }
 
 CalendarEntry CalendarList::Take(std::size_t position) {
-  Settle();
-  CalendarEntry entry = std::move(*records_.at(position).entry);
-  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(position));
-  sorted_ = records_.size();
-  return entry;
+  if (position >= entries_.size()) throw std::out_of_range("calendar position past the end");
+  return entries_.Take(position);
 }
 
 void CalendarList::Delete(std::size_t position) { NoteVacatedSlot(Take(position).index); }
 
 void CalendarList::Clear() {
-  records_.clear();
-  sorted_ = 0;
+  entries_.Clear();
   weekday_format_ = false;
   vacated_slots_.clear();
-}
-
-void CalendarList::Settle() const {
-  if (sorted_ == records_.size()) return;
-  const auto middle = records_.begin() + static_cast<std::ptrdiff_t>(sorted_);
-  // Both steps are stable: among equal keys the earlier insert stays first.
-  const auto before = [](const Record& a, const Record& b) { return a.key < b.key; };
-  std::stable_sort(middle, records_.end(), before);
-  std::inplace_merge(records_.begin(), middle, records_.end(), before);
-  sorted_ = records_.size();
 }
 
 int FindCalendarIndex(const CalendarList& list, int index) {

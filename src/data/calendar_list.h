@@ -5,14 +5,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
 #include "data/calendar_entry.h"
+#include "services/ordered_collection.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
@@ -27,74 +26,48 @@ struct CalendarSlotRange {
 // Shown when no slot of the phone's organiser is free for another entry.
 inline constexpr std::string_view kOrganiserFullText = "Plánovač v telefóne je plný!"_cp;
 
+// The order of the organiser as its collection takes it: the sort key packed into three
+// words that compare as numbers, most significant first: the repetition code, the start's
+// bytes zero-padded to kCalendarDateTimeMax, the start's length (so that of two starts with
+// equal padded bytes the shorter comes first), the index. The key is the whole order.
+struct CalendarKeyedOrder {
+  using Key = std::array<std::uint64_t, 3>;
+  Key KeyOf(const CalendarEntry& entry) const;
+  bool Less(const Key& a, const CalendarEntry&, const Key& b, const CalendarEntry&) const {
+    return a < b;
+  }
+};
+
 // The entries sorted by repetition code, then start text (its first kCalendarDateTimeMax
 // bytes), then index, each ascending, so one-time entries come first. An entry inserted
-// after entries that sort equal to it stays after them.
-//
-// Reading a full organiser inserts thousands of entries before anything looks at the list,
-// so Insert only appends a compact sort key, and the next read of the list merges what was
-// appended into place: a bulk read costs n log n on contiguous keys, one insert a merge.
-// Every read sees the list in order. References to entries stay valid until that entry is
-// taken out or the list is cleared.
+// after entries that sort equal to it stays after them. References to entries stay valid
+// until that entry is taken out or the list is cleared.
 class CalendarList {
-  // The sort key packed into three words that compare as numbers, most significant first:
-  // the repetition code, the start's bytes zero-padded to kCalendarDateTimeMax, the start's
-  // length (so that of two starts with equal padded bytes the shorter comes first), the index.
-  struct Record {
-    std::array<std::uint64_t, 3> key;
-    std::unique_ptr<CalendarEntry> entry;
-  };
-  using Records = std::vector<Record>;
-  static std::array<std::uint64_t, 3> KeyOf(const CalendarEntry& entry);
+  using Entries = OrderedCollection<CalendarEntry, CalendarKeyedOrder>;
 
  public:
   // The list holds no more entries than this; Insert refuses more.
   static constexpr std::size_t kMaxEntries = 15000;
 
   // Walks the entries in list order.
-  class const_iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = CalendarEntry;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const CalendarEntry*;
-    using reference = const CalendarEntry&;
+  using const_iterator = Entries::const_iterator;
 
-    const_iterator() = default;
-    reference operator*() const { return *at_->entry; }
-    pointer operator->() const { return at_->entry.get(); }
-    const_iterator& operator++() {
-      ++at_;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator before = *this;
-      ++at_;
-      return before;
-    }
-    bool operator==(const const_iterator&) const = default;
-
-   private:
-    friend class CalendarList;
-    explicit const_iterator(Records::const_iterator at) : at_(at) {}
-    Records::const_iterator at_;
-  };
-
-  CalendarList() = default;
-  CalendarList(const CalendarList& other);
-  CalendarList& operator=(const CalendarList& other);
+  CalendarList() : entries_({}, kMaxEntries) {}
+  CalendarList(const CalendarList& other) = default;
+  CalendarList& operator=(const CalendarList& other) = default;
+  // A moved-from list is an empty one, both flags forgotten.
   CalendarList(CalendarList&& other) noexcept;
   CalendarList& operator=(CalendarList&& other) noexcept;
 
-  std::size_t size() const { return records_.size(); }
-  bool empty() const { return records_.empty(); }
-  const_iterator begin() const;
-  const_iterator end() const;
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
   // The entry at `position` (< size()) in list order.
   const CalendarEntry& operator[](std::size_t position) const;
 
   // Inserts `entry` in sort order. Returns false, inserting nothing, when the list is full.
-  bool Insert(CalendarEntry entry);
+  bool Insert(CalendarEntry entry) { return entries_.Insert(std::move(entry)) != nullptr; }
   // Takes the entry at `position` out of the list and returns it; its slot is not touched.
   CalendarEntry Take(std::size_t position);
   // Removes the entry at `position` as the user deletes it: its slot is erased at the next
@@ -117,11 +90,7 @@ class CalendarList {
   void ClearPendingDeletions() { vacated_slots_.clear(); }
 
  private:
-  // Merges the appended records into place.
-  void Settle() const;
-
-  mutable Records records_;
-  mutable std::size_t sorted_ = 0;  // records_[0, sorted_) are in order; the rest appended
+  Entries entries_;
   bool weekday_format_ = false;
   std::set<std::uint16_t> vacated_slots_;
 };

@@ -9,11 +9,6 @@
 namespace tavoli {
 namespace {
 
-bool ContactLess(const ContactRecord& a, const ContactRecord& b) {
-  if (a.display_name != b.display_name) return a.display_name < b.display_name;
-  return a.index < b.index;
-}
-
 // Opens the table for writing, creating it first when the file is missing.
 void OpenForWriting(DbfTable& table, const std::string& path) {
   table.Open(path, DbfMode::UpdateAppend);
@@ -40,19 +35,15 @@ bool WriteAt(DbfTable& table, std::int64_t record) {
 
 }  // namespace
 
-ContactList::ContactList(std::string table_path)
-    : held_(kContactIndexMax + 1, false), table_index_(std::move(table_path)) {}
-
-bool ContactList::Holds(int index) const {
-  return index >= 0 && index <= kContactIndexMax && held_[static_cast<std::size_t>(index)];
-}
+ContactList::ContactList(std::string table_path) : table_index_(std::move(table_path)) {}
 
 std::size_t ContactList::PositionOf(int index) const {
-  if (!Holds(index)) return kNone;
+  if (!contacts_.duplicates().Holds(index)) return kNone;
   if (!positions_valid_) {
     position_.assign(kContactIndexMax + 1, kNone);
-    for (std::size_t p = 0; p < contacts_.size(); ++p) {
-      position_[static_cast<std::size_t>(contacts_[p].index)] = p;
+    std::size_t p = 0;
+    for (const ContactRecord& contact : contacts_) {
+      position_[static_cast<std::size_t>(contact.index)] = p++;
     }
     positions_valid_ = true;
   }
@@ -60,28 +51,14 @@ std::size_t ContactList::PositionOf(int index) const {
 }
 
 bool ContactList::Insert(ContactRecord contact) {
-  const int index = contact.index;
-  if (index < 0 || index > kContactIndexMax || Holds(index)) return false;
-  const auto at = std::upper_bound(contacts_.begin(), contacts_.end(), contact, ContactLess);
-  contacts_.insert(at, std::move(contact));
-  held_[static_cast<std::size_t>(index)] = true;
+  if (contacts_.Insert(std::move(contact)) == nullptr) return false;
   positions_valid_ = false;
   return true;
 }
 
 std::size_t ContactList::InsertAll(std::vector<ContactRecord> contacts) {
-  std::size_t added = 0;
-  contacts_.reserve(contacts_.size() + contacts.size());
-  for (auto& contact : contacts) {
-    const int index = contact.index;
-    if (index < 0 || index > kContactIndexMax || Holds(index)) continue;
-    held_[static_cast<std::size_t>(index)] = true;
-    contacts_.push_back(std::move(contact));
-    ++added;
-  }
-  std::stable_sort(contacts_.begin(), contacts_.end(), ContactLess);
   positions_valid_ = false;
-  return added;
+  return contacts_.InsertAll(std::move(contacts));
 }
 
 const ContactRecord* ContactList::FindByIndex(int index) const {
@@ -92,8 +69,7 @@ const ContactRecord* ContactList::FindByIndex(int index) const {
 bool ContactList::Remove(int index) {
   const std::size_t position = PositionOf(index);
   if (position == kNone) return false;
-  contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(position));
-  held_[static_cast<std::size_t>(index)] = false;
+  contacts_.Erase(position);
   positions_valid_ = false;
   return true;
 }
@@ -103,21 +79,20 @@ bool ContactList::Replace(ContactRecord contact) {
   if (position == kNone) return false;
   // Most changes leave the display name, and so the place, as it was.
   if (contacts_[position].display_name == contact.display_name) {
-    contacts_[position] = std::move(contact);
+    contacts_.MutableAt(position) = std::move(contact);
     return true;
   }
-  Remove(contact.index);
-  return Insert(std::move(contact));
+  positions_valid_ = false;
+  return contacts_.Replace(position, std::move(contact)) != nullptr;
 }
 
 void ContactList::Clear() {
-  contacts_.clear();
-  std::fill(held_.begin(), held_.end(), false);
+  contacts_.Clear();
   positions_valid_ = false;
 }
 
 void ContactList::SetRecordNumber(std::size_t position, std::int32_t record_number) {
-  if (position < contacts_.size()) contacts_[position].record_number = record_number;
+  if (position < contacts_.size()) contacts_.MutableAt(position).record_number = record_number;
 }
 
 bool ParseContactIndex(std::string_view text, int& index) {

@@ -13,6 +13,7 @@
 // so the file grows with every deletion.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,22 +21,54 @@
 
 #include "data/contact_record.h"
 #include "data/contact_table_index.h"
+#include "services/ordered_collection.h"
 
 namespace tavoli {
 
 // The highest index a contact may have: indexes are 16-bit.
 inline constexpr int kContactIndexMax = 32767;
 
+// The contacts' order as their collection takes it: display name (bytes compared), then index.
+struct ContactOrder {
+  struct Key {};
+  Key KeyOf(const ContactRecord&) const { return {}; }
+  bool Less(const Key&, const ContactRecord& a, const Key&, const ContactRecord& b) const {
+    if (a.display_name != b.display_name) return a.display_name < b.display_name;
+    return a.index < b.index;
+  }
+};
+
+// The contacts' duplicate rule: one contact per index, an index within 0 … kContactIndexMax.
+class OneContactPerIndex {
+ public:
+  OneContactPerIndex() : held_(kContactIndexMax + 1, false) {}
+  bool Holds(int index) const {
+    return index >= 0 && index <= kContactIndexMax && held_[static_cast<std::size_t>(index)];
+  }
+  bool Admits(const ContactRecord& c) const {
+    return c.index >= 0 && c.index <= kContactIndexMax && !Holds(c.index);
+  }
+  void Added(const ContactRecord& c) { held_[static_cast<std::size_t>(c.index)] = true; }
+  void Removed(const ContactRecord& c) { held_[static_cast<std::size_t>(c.index)] = false; }
+  void Cleared() { std::fill(held_.begin(), held_.end(), false); }
+
+ private:
+  std::vector<bool> held_;  // by index: whether the list holds a contact with it
+};
+
 class ContactList {
+  using Contacts = OrderedCollection<ContactRecord, ContactOrder, OneContactPerIndex>;
+
  public:
   explicit ContactList(std::string table_path);
 
   const std::string& table_path() const { return table_index_.table_path(); }
 
+  using const_iterator = Contacts::const_iterator;
   std::size_t size() const { return contacts_.size(); }
   bool empty() const { return contacts_.empty(); }
-  std::vector<ContactRecord>::const_iterator begin() const { return contacts_.begin(); }
-  std::vector<ContactRecord>::const_iterator end() const { return contacts_.end(); }
+  const_iterator begin() const { return contacts_.begin(); }
+  const_iterator end() const { return contacts_.end(); }
   const ContactRecord& operator[](std::size_t position) const { return contacts_[position]; }
 
   // Puts the contact where the order wants it. Returns false, and keeps the list as it was,
@@ -60,12 +93,10 @@ class ContactList {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  bool Holds(int index) const;
   // The position of the contact with that index, or kNone.
   std::size_t PositionOf(int index) const;
 
-  std::vector<ContactRecord> contacts_;
-  std::vector<bool> held_;  // by index: whether the list holds a contact with it
+  Contacts contacts_;
   // By index: the contact's position, rebuilt on the first look-up after the order changed.
   mutable std::vector<std::size_t> position_;
   mutable bool positions_valid_ = false;

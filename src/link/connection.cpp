@@ -148,6 +148,10 @@ bool ProbePhone(PhoneLink& link) {
 bool WriteWithAccessCodes(Connection& connection, const std::function<bool()>& write) {
   PhoneLink& link = connection.link();
   UserInterface& ui = link.ui();
+  // The write, its code prompts and their boxes are one operation: nothing the prompts' event
+  // loops run can send a command between the refused write and its retry.
+  const PhoneLink::Operation writing(link);
+  if (writing.Refused()) return false;
   const auto write_in_box = [&] {
     connection.ShowBusyBox();
     const bool ok = write();
@@ -164,7 +168,11 @@ bool WriteWithAccessCodes(Connection& connection, const std::function<bool()>& w
     bool accepted = false;
     int refusal = kMessageWrongPin;
     if (kind == kSimPin || kind == kPhoneSimPin || kind == kSimPin2) {
-      std::optional<std::string> code = ui.AskAccessCode(PinKindName(kind));
+      std::optional<std::string> code;
+      {
+        const PhoneLink::UserWait prompt(link);
+        code = ui.AskAccessCode(PinKindName(kind));
+      }
       if (!code) return false;
       accepted = EnterAccessCode(link, *code);
       Wipe(*code);
@@ -172,7 +180,11 @@ bool WriteWithAccessCodes(Connection& connection, const std::function<bool()>& w
       // The PUK's code is the PIN of the kind just below it.
       std::string new_label(MessageText(kMessageNew));
       new_label.append(PinKindName(kind - 1));
-      std::optional<UserInterface::PukAnswer> answer = ui.AskPuk(PinKindName(kind), new_label);
+      std::optional<UserInterface::PukAnswer> answer;
+      {
+        const PhoneLink::UserWait prompt(link);
+        answer = ui.AskPuk(PinKindName(kind), new_label);
+      }
       if (!answer) return false;
       accepted = EnterAccessCode(link, answer->puk, answer->new_code);
       Wipe(answer->puk);
@@ -182,7 +194,10 @@ bool WriteWithAccessCodes(Connection& connection, const std::function<bool()>& w
       return false;  // the write failed for another reason
     }
     if (!accepted) {
-      ui.ShowError(MessageText(refusal));
+      {
+        const PhoneLink::UserWait box(link);
+        ui.ShowError(MessageText(refusal));
+      }
       continue;
     }
     if (write_in_box()) return true;

@@ -10,10 +10,6 @@
 namespace tavoli {
 namespace {
 
-// A block splits in two halves when it grows past this: small enough that an insert moves
-// few nodes, large enough that finding the block is a short search.
-constexpr std::size_t kBlockMax = 128;
-
 unsigned char FoldAz(unsigned char c) {
   return static_cast<unsigned char>(AsciiUpper(static_cast<char>(c)));
 }
@@ -80,7 +76,7 @@ bool KeyStartsWithRank(PhoneBookOrder order) {
 
 }  // namespace
 
-PhoneBookList::Key PhoneBookList::SortKey(PhoneBookOrder order, const PhoneBookEntry& e) {
+PhoneBookKeyedOrder::Key PhoneBookKeyedOrder::KeyOf(const PhoneBookEntry& e) const {
   KeyBuilder key;
   const auto rank = static_cast<unsigned char>(StorageRank(e.storage));
   switch (order) {
@@ -137,247 +133,40 @@ int ComparePhoneBookEntries(PhoneBookOrder order, const PhoneBookEntry& a,
   return 0;
 }
 
-PhoneBookList::PhoneBookList(const PhoneBookList& other) : order_(other.order_) { *this = other; }
-
-PhoneBookList& PhoneBookList::operator=(const PhoneBookList& other) {
-  if (this == &other) return *this;
-  Clear();
-  order_ = other.order_;
-  blocks_.reserve(other.blocks_.size());
-  for (const Block& source : other.blocks_) {
-    Block& copy = blocks_.emplace_back();
-    copy.reserve(source.size());
-    for (const Node& node : source) copy.push_back({node.key, new PhoneBookEntry(*node.entry)});
-  }
-  size_ = other.size_;
-  Tidy();
-  return *this;
-}
-
-PhoneBookList::PhoneBookList(PhoneBookList&& other) noexcept : order_(other.order_) {
-  *this = std::move(other);
-}
-
-PhoneBookList& PhoneBookList::operator=(PhoneBookList&& other) noexcept {
-  if (this == &other) return *this;
-  Clear();
-  order_ = other.order_;
-  blocks_ = std::move(other.blocks_);
-  lasts_ = std::move(other.lasts_);
-  size_ = other.size_;
-  other.blocks_.clear();
-  other.lasts_.clear();
-  other.size_ = 0;
-  other.block_starts_valid_ = false;
-  return *this;
-}
-
-const PhoneBookEntry& PhoneBookList::operator[](std::size_t position) const {
-  std::size_t block = 0;
-  std::size_t offset = 0;
-  [[maybe_unused]] const bool found = Locate(position, &block, &offset);
-  assert(found && "position past the end of the list");
-  return *blocks_[block][offset].entry;
-}
-
-const PhoneBookEntry* PhoneBookList::Insert(PhoneBookEntry entry) {
-  if (full()) return nullptr;
-  const Node node{SortKey(order_, entry), new PhoneBookEntry(std::move(entry))};
-  ++size_;
-  block_starts_valid_ = false;
-  if (blocks_.empty()) {
-    blocks_.emplace_back().push_back(node);
-    lasts_.push_back(node);
-    return node.entry;
-  }
-  // Every node of the blocks before the first block whose last node sorts after the new one
-  // is not after it, so the new node belongs in that block (or at the very end).
-  std::size_t b = static_cast<std::size_t>(
-      std::partition_point(lasts_.begin(), lasts_.end(),
-                           [&](const Node& last) { return !Less(node, last); }) -
-      lasts_.begin());
-  if (b == blocks_.size()) b = blocks_.size() - 1;
-  Block& block = blocks_[b];
-  block.insert(std::upper_bound(block.begin(), block.end(), node,
-                                [this](const Node& x, const Node& y) { return Less(x, y); }),
-               node);
-  lasts_[b] = block.back();
-  if (block.size() > kBlockMax) {
-    Block tail(block.begin() + kBlockMax / 2, block.end());
-    block.resize(kBlockMax / 2);
-    lasts_[b] = block.back();
-    lasts_.insert(lasts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, tail.back());
-    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(tail));
-  }
-  return node.entry;
-}
-
-bool PhoneBookList::Locate(std::size_t position, std::size_t* block, std::size_t* offset) const {
-  if (position >= size_) return false;
-  if (!block_starts_valid_) {
-    block_starts_.clear();
-    std::size_t start = 0;
-    for (const Block& b : blocks_) {
-      block_starts_.push_back(start);
-      start += b.size();
-    }
-    block_starts_valid_ = true;
-  }
-  const auto after = std::upper_bound(block_starts_.begin(), block_starts_.end(), position);
-  *block = static_cast<std::size_t>(after - block_starts_.begin()) - 1;
-  *offset = position - block_starts_[*block];
-  return true;
-}
-
-void PhoneBookList::Tidy() {
-  std::erase_if(blocks_, [](const Block& b) { return b.empty(); });
-  lasts_.clear();
-  lasts_.reserve(blocks_.size());
-  for (const Block& b : blocks_) lasts_.push_back(b.back());
-  block_starts_valid_ = false;
-}
-
-void PhoneBookList::RemoveAt(std::size_t b, std::size_t offset) {
-  Block& block = blocks_[b];
-  delete block[offset].entry;
-  block.erase(block.begin() + static_cast<std::ptrdiff_t>(offset));
-  if (block.empty()) {
-    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
-    lasts_.erase(lasts_.begin() + static_cast<std::ptrdiff_t>(b));
-  } else {
-    lasts_[b] = block.back();
-  }
-  --size_;
-  block_starts_valid_ = false;
-}
-
-void PhoneBookList::Erase(std::size_t position) {
-  std::size_t block = 0;
-  std::size_t offset = 0;
-  if (Locate(position, &block, &offset)) RemoveAt(block, offset);
-}
-
 std::size_t PhoneBookList::EraseStorage(int storage) {
-  std::size_t removed = 0;
-  for (Block& block : blocks_) {
-    const auto kept = std::remove_if(block.begin(), block.end(), [&](const Node& n) {
-      if (n.entry->storage != storage) return false;
-      delete n.entry;
-      return true;
-    });
-    removed += static_cast<std::size_t>(block.end() - kept);
-    block.erase(kept, block.end());
-  }
-  size_ -= removed;
-  Tidy();
-  return removed;
-}
-
-void PhoneBookList::Clear() {
-  for (const Block& block : blocks_) {
-    for (const Node& node : block) delete node.entry;
-  }
-  blocks_.clear();
-  lasts_.clear();
-  size_ = 0;
-  block_starts_valid_ = false;
-}
-
-const PhoneBookEntry* PhoneBookList::Replace(std::size_t position, PhoneBookEntry entry) {
-  std::size_t block = 0;
-  std::size_t offset = 0;
-  if (!Locate(position, &block, &offset)) return nullptr;
-  RemoveAt(block, offset);
-  return Insert(std::move(entry));
+  return entries_.EraseIf([storage](const PhoneBookEntry& e) { return e.storage == storage; });
 }
 
 void PhoneBookList::SetChanged(std::size_t position, bool changed) {
-  std::size_t block = 0;
-  std::size_t offset = 0;
-  if (Locate(position, &block, &offset)) blocks_[block][offset].entry->changed = changed;
-}
-
-std::vector<PhoneBookList::Node> PhoneBookList::TakeNodes() {
-  std::vector<Node> nodes;
-  nodes.reserve(size_);
-  for (const Block& block : blocks_) nodes.insert(nodes.end(), block.begin(), block.end());
-  blocks_.clear();
-  lasts_.clear();
-  size_ = 0;
-  block_starts_valid_ = false;
-  return nodes;
-}
-
-void PhoneBookList::Rebuild(std::vector<Node> nodes) {
-  // The list is empty here: TakeNodes or a new list came first.
-  for (Node& node : nodes) node.key = SortKey(order_, *node.entry);
-  std::stable_sort(nodes.begin(), nodes.end(),
-                   [this](const Node& a, const Node& b) { return Less(a, b); });
-  // Half-full blocks leave room for the inserts that usually follow.
-  for (std::size_t i = 0; i < nodes.size(); i += kBlockMax / 2) {
-    const std::size_t end = std::min(nodes.size(), i + kBlockMax / 2);
-    blocks_.emplace_back(nodes.begin() + static_cast<std::ptrdiff_t>(i),
-                         nodes.begin() + static_cast<std::ptrdiff_t>(end));
-  }
-  size_ = nodes.size();
-  Tidy();
-}
-
-void PhoneBookList::EditAll(const std::function<void(PhoneBookEntry&)>& edit) {
-  std::vector<Node> nodes = TakeNodes();
-  for (Node& node : nodes) edit(*node.entry);
-  Rebuild(std::move(nodes));
+  if (position < size()) entries_.MutableAt(position).changed = changed;
 }
 
 std::size_t PhoneBookList::Find(int storage, int index) const {
-  const bool by_key = KeyStartsWithRank(order_);
+  const bool by_key = KeyStartsWithRank(order());
   const std::uint64_t rank = static_cast<std::uint64_t>(StorageRank(storage));
-  std::size_t position = 0;
-  for (const Block& block : blocks_) {
-    for (const Node& node : block) {
-      if ((!by_key || node.key.high >> 56 == rank) && node.entry->storage == storage &&
-          node.entry->index == index) {
-        return position;
-      }
-      ++position;
-    }
-  }
-  return kNotFound;
-}
-
-std::size_t PhoneBookList::PositionOf(const PhoneBookEntry* entry) const {
-  std::size_t position = 0;
-  for (const Block& block : blocks_) {
-    for (const Node& node : block) {
-      if (node.entry == entry) return position;
-      ++position;
-    }
-  }
-  return kNotFound;
+  return entries_.FindIfKeyed([&](const PhoneBookKeyedOrder::Key& key, const PhoneBookEntry& e) {
+    return (!by_key || key.high >> 56 == rank) && e.storage == storage && e.index == index;
+  });
 }
 
 PhoneBookList SortedCopy(const PhoneBookList& list, PhoneBookOrder order) {
-  std::vector<PhoneBookList::Node> nodes;
-  nodes.reserve(list.size());
-  for (const PhoneBookEntry& entry : list) {
-    nodes.push_back({{}, new PhoneBookEntry(entry)});
-  }
   PhoneBookList copy(order);
-  copy.Rebuild(std::move(nodes));
+  for (const PhoneBookEntry& entry : list) copy.Insert(entry);
   return copy;
 }
 
 std::vector<int> SortedOrder(const PhoneBookList& list, PhoneBookOrder order) {
   struct Item {
-    PhoneBookList::Key key;
+    PhoneBookKeyedOrder::Key key;
     const PhoneBookEntry* entry;
     int position;
   };
+  const PhoneBookKeyedOrder keyed{order};
   std::vector<Item> items;
   items.reserve(list.size());
   int position = 0;
   for (const PhoneBookEntry& entry : list) {
-    items.push_back({PhoneBookList::SortKey(order, entry), &entry, position++});
+    items.push_back({keyed.KeyOf(entry), &entry, position++});
   }
   if (order != list.order()) {
     // The cached leading bytes decide most comparisons; the position keeps equal entries in

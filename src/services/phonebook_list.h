@@ -12,19 +12,17 @@
 // lines. An entry stays at its address while it is in the list: a pointer to it remains valid
 // until that entry is erased or replaced, or the list is cleared or edited with EditAll.
 //
-// The storage is a sequence of small sorted blocks with each entry's leading sort bytes
-// cached beside it, so that inserting 15000 entries in random order costs a few
-// milliseconds, not the seconds a flat vector of entries would.
+// The entries live in an OrderedCollection with each entry's leading sort bytes cached beside
+// it, so that inserting 15000 entries in random order costs a few milliseconds.
 #pragma once
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <iterator>
-#include <limits>
 #include <vector>
 
+#include "services/ordered_collection.h"
 #include "services/phonebook_entry.h"
 
 namespace tavoli {
@@ -42,130 +40,73 @@ enum class PhoneBookOrder {
 // letter such as "č" keeps its byte).
 int ComparePhoneBookEntries(PhoneBookOrder order, const PhoneBookEntry& a, const PhoneBookEntry& b);
 
-class PhoneBookList {
-  // The order's leading 16 bytes, so that most comparisons need not look at the entries.
+// The order of a PhoneBookList as its collection takes it: the order's leading 16 bytes as
+// the key kept beside each entry, so that most comparisons need not look at the entries.
+struct PhoneBookKeyedOrder {
   struct Key {
     std::uint64_t high = 0;
     std::uint64_t low = 0;
     friend auto operator<=>(const Key&, const Key&) = default;
   };
-  // Nodes are plain values, so that an insert shifts a block with one memmove; the list owns
-  // the entries they point to.
-  struct Node {
-    Key key;
-    PhoneBookEntry* entry;
-  };
-  using Block = std::vector<Node>;
+  PhoneBookOrder order = PhoneBookOrder::kPhoneList;
+
+  Key KeyOf(const PhoneBookEntry& entry) const;
+  bool Less(const Key& a_key, const PhoneBookEntry& a, const Key& b_key,
+            const PhoneBookEntry& b) const {
+    if (a_key != b_key) return a_key < b_key;
+    return ComparePhoneBookEntries(order, a, b) < 0;
+  }
+};
+
+class PhoneBookList {
+  using Entries = OrderedCollection<PhoneBookEntry, PhoneBookKeyedOrder>;
 
  public:
   // The most entries a list holds; an insert beyond is ignored.
   static constexpr std::size_t kMaxEntries = 15000;
-  static constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
+  static constexpr std::size_t kNotFound = Entries::kNotFound;
+  using const_iterator = Entries::const_iterator;
 
-  class const_iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = PhoneBookEntry;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const PhoneBookEntry*;
-    using reference = const PhoneBookEntry&;
+  explicit PhoneBookList(PhoneBookOrder order = PhoneBookOrder::kPhoneList)
+      : entries_(PhoneBookKeyedOrder{order}, kMaxEntries) {}
 
-    const_iterator() = default;
-    reference operator*() const { return *(*blocks_)[block_][offset_].entry; }
-    pointer operator->() const { return (*blocks_)[block_][offset_].entry; }
-    const_iterator& operator++() {
-      if (++offset_ == (*blocks_)[block_].size()) {
-        ++block_;
-        offset_ = 0;
-      }
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator before = *this;
-      ++*this;
-      return before;
-    }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) {
-      return a.block_ == b.block_ && a.offset_ == b.offset_;
-    }
+  PhoneBookOrder order() const { return entries_.order().order; }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  bool full() const { return entries_.full(); }
 
-   private:
-    friend class PhoneBookList;
-    const_iterator(const std::vector<Block>* blocks, std::size_t block, std::size_t offset)
-        : blocks_(blocks), block_(block), offset_(offset) {}
-    const std::vector<Block>* blocks_ = nullptr;
-    std::size_t block_ = 0;
-    std::size_t offset_ = 0;
-  };
-
-  explicit PhoneBookList(PhoneBookOrder order = PhoneBookOrder::kPhoneList) : order_(order) {}
-  PhoneBookList(const PhoneBookList& other);
-  PhoneBookList& operator=(const PhoneBookList& other);
-  PhoneBookList(PhoneBookList&& other) noexcept;
-  PhoneBookList& operator=(PhoneBookList&& other) noexcept;
-  ~PhoneBookList() { Clear(); }
-
-  PhoneBookOrder order() const { return order_; }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  bool full() const { return size_ >= kMaxEntries; }
-
-  const_iterator begin() const { return {&blocks_, 0, 0}; }
-  const_iterator end() const { return {&blocks_, blocks_.size(), 0}; }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
   // The entry at `position` (< size()) in list order.
-  const PhoneBookEntry& operator[](std::size_t position) const;
+  const PhoneBookEntry& operator[](std::size_t position) const { return entries_[position]; }
 
   // Puts the entry where the order wants it, after the entries equal to it. Returns the
   // stored entry, or nullptr when the list already holds kMaxEntries and the entry was dropped.
-  const PhoneBookEntry* Insert(PhoneBookEntry entry);
+  const PhoneBookEntry* Insert(PhoneBookEntry entry) { return entries_.Insert(std::move(entry)); }
   // Removes the entry at `position`; a position past the end does nothing.
-  void Erase(std::size_t position);
+  void Erase(std::size_t position) { entries_.Erase(position); }
   // Removes every entry of `storage` and returns how many there were.
   std::size_t EraseStorage(int storage);
-  void Clear();
+  void Clear() { entries_.Clear(); }
   // Puts `entry` in place of the one at `position`, moved to where its fields sort; returns
   // the stored entry (nullptr for a position past the end, which changes nothing).
-  const PhoneBookEntry* Replace(std::size_t position, PhoneBookEntry entry);
+  const PhoneBookEntry* Replace(std::size_t position, PhoneBookEntry entry) {
+    return entries_.Replace(position, std::move(entry));
+  }
   // Sets or clears the changed mark, which no order compares, at its place.
   void SetChanged(std::size_t position, bool changed);
   // Lets `edit` change any field of every entry, then restores the order (equal entries keep
   // their order).
-  void EditAll(const std::function<void(PhoneBookEntry&)>& edit);
+  void EditAll(const std::function<void(PhoneBookEntry&)>& edit) { entries_.EditAll(edit); }
 
   // Returns the position of the first entry, in list order, of that storage and index, or
   // kNotFound.
   std::size_t Find(int storage, int index) const;
   // Returns the position of the entry stored at `entry`, or kNotFound.
-  std::size_t PositionOf(const PhoneBookEntry* entry) const;
+  std::size_t PositionOf(const PhoneBookEntry* entry) const { return entries_.PositionOf(entry); }
 
  private:
-  friend PhoneBookList SortedCopy(const PhoneBookList& list, PhoneBookOrder order);
-  friend std::vector<int> SortedOrder(const PhoneBookList& list, PhoneBookOrder order);
-
-  static Key SortKey(PhoneBookOrder order, const PhoneBookEntry& entry);
-
-  bool Less(const Node& a, const Node& b) const {
-    if (a.key != b.key) return a.key < b.key;
-    return ComparePhoneBookEntries(order_, *a.entry, *b.entry) < 0;
-  }
-  // Sorts the nodes (stably) and lays them out as blocks, taking over their entries.
-  void Rebuild(std::vector<Node> nodes);
-  // Hands every node, with its entry, to the caller and leaves the list empty.
-  std::vector<Node> TakeNodes();
-  // Block and offset of a position; false when the position is past the end.
-  bool Locate(std::size_t position, std::size_t* block, std::size_t* offset) const;
-  void RemoveAt(std::size_t block, std::size_t offset);
-  // Drops empty blocks and copies every block's last node into lasts_.
-  void Tidy();
-
-  PhoneBookOrder order_;
-  std::vector<Block> blocks_;  // none of them empty
-  // The last node of each block, side by side, so that finding a block touches one array.
-  std::vector<Node> lasts_;
-  std::size_t size_ = 0;
-  // Where each block starts, rebuilt on demand after a change; serves positional access.
-  mutable std::vector<std::size_t> block_starts_;
-  mutable bool block_starts_valid_ = false;
+  Entries entries_;
 };
 
 // Returns a copy of every entry of `list` in `order`; entries equal in that order keep the

@@ -1,6 +1,7 @@
 #include "services/phonebook_storage.h"
 
 #include "link/phone_link.h"
+#include "services/phone_work.h"
 #include "services/phonebook_commands.h"
 #include "texts/message_text.h"
 #include "texts/user_interface.h"
@@ -94,11 +95,10 @@ bool ReadStorageIfNeeded(const PhonebookAccess& access, PhoneBookList& list, int
       access.state[storage].read) {
     return false;
   }
-  access.connection.ShowBusyBox();
+  ScopedBusyBox busy(access.connection);
   access.link().Delay(kPauseBeforeReadMs);
   ReadStorage(access, list, storage);
   access.link().ui().RefreshStatus();
-  access.connection.HideBusyBox();
   return true;
 }
 

@@ -71,7 +71,10 @@ bool DescriptionAcceptable(std::string_view text) {
 }
 
 bool PhoneCommandInFlight(AppContext& context) {
-  return context.connection.BusyBoxShown() || context.link.ReinitRunning();
+  // The link knows of every operation and lone command (a re-initialisation runs inside the
+  // command that needs it). The busy box also counts: work that shows it may run several
+  // operations one after another, and a tick between two of them would still cut in.
+  return context.link.Busy() || context.connection.BusyBoxShown();
 }
 
 BtsLog::BtsLog(AppContext& context) : context_(context) {}

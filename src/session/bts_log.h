@@ -98,9 +98,8 @@ class BtsLog {
   std::optional<std::int64_t> last_connect_try_ms_;
 };
 
-// True while a phone command is in flight, so that a timer tick must not start another one.
-// Until the link can tell this itself, the busy box and a running re-initialisation stand
-// for it.
+// True while a phone command or operation is in flight (PhoneLink::Busy), or the busy box of
+// longer phone work is shown, so that a timer tick must not start another command.
 bool PhoneCommandInFlight(AppContext& context);
 
 }  // namespace tavoli

@@ -10,21 +10,10 @@
 #include "data/dbf_table.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"
+#include "texts/user_interface.h"
 
 namespace tavoli {
 namespace {
-
-constexpr std::string_view kBreakText = "Break!";
-
-// Forgets an Esc pressed before the loop began.
-void ClearBreak(UserInterface& ui) { (void)ui.EscPressed(); }
-
-// True when Esc was pressed since the last question; says "Break!" then.
-bool BreakPressed(UserInterface& ui) {
-  if (!ui.EscPressed()) return false;
-  ui.ShowError(kBreakText);
-  return true;
-}
 
 // Puts a new table holding `contacts` in place of the list's table: it is written beside the
 // old one and renamed over it, so an interruption leaves the old table whole. On success the
@@ -54,19 +43,20 @@ bool ReplaceTableWith(ContactList& list, std::vector<ContactRecord> contacts) {
 
 }  // namespace
 
-ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& store,
-                                        UserInterface& ui, PhoneBookList& rows) {
+ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& store, PhoneLink& link,
+                                        PhoneBookList& rows) {
+  UserInterface& ui = link.ui();
   ContactReadResult result;
   const std::optional<VCardIndexRange> range = store.Indexes();
   if (!range) return result;
   result.size = range->highest - range->lowest + 1;
 
-  ClearBreak(ui);
+  link.ClearBreak();
   ContactList cards(list.table_path());
   std::string bytes;
   result.outcome = ContactReadOutcome::kComplete;
   for (int i = range->lowest; i <= range->highest; ++i) {
-    ui.ShowProgress(std::to_string(i) + "/" + std::to_string(range->highest));
+    link.ShowProgress(std::to_string(i) + "/" + std::to_string(range->highest));
     // A slot the phone refuses is no reason for a box in the middle of the reading.
     const bool boxes = ui.error_boxes_enabled();
     ui.set_error_boxes_enabled(false);
@@ -81,7 +71,7 @@ ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& sto
       parsed.contact.index = static_cast<std::int16_t>(i);
       cards.Insert(std::move(parsed.contact));
     }
-    if (BreakPressed(ui)) {
+    if (link.BreakPressed()) {
       if (i < range->highest) result.outcome = ContactReadOutcome::kBroken;
       break;
     }
@@ -101,7 +91,7 @@ bool SendContact(ContactList& list, VCardObjectStore& store, int index) {
   return store.Write(index, WriteVCard(ContactFromTable(list, record, index)));
 }
 
-bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterface& ui,
+bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, PhoneLink& link,
                          PhoneBookList& rows, bool only_changed, const IndexRange& range) {
   struct Row {
     int index;
@@ -115,7 +105,7 @@ bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterfa
   std::stable_sort(contact_rows.begin(), contact_rows.end(),
                    [](const Row& a, const Row& b) { return a.index < b.index; });
 
-  ClearBreak(ui);
+  link.ClearBreak();
   bool all_taken = true;
   int written = 0;
   const std::string count = std::to_string(contact_rows.size());
@@ -123,8 +113,8 @@ bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterfa
     const Row& row = contact_rows[k];
     if (only_changed && !rows[row.position].changed) continue;
     if (!range.Contains(row.index)) continue;
-    ui.ShowProgress(std::string(StorageCode(kStorageAD)) + " " + std::to_string(k + 1) + "/" +
-                    count + "-" + std::to_string(written));
+    link.ShowProgress(std::string(StorageCode(kStorageAD)) + " " + std::to_string(k + 1) + "/" +
+                      count + "-" + std::to_string(written));
     if (FindContactRecord(list, row.index) > 0) {
       if (SendContact(list, store, row.index)) {
         rows.SetChanged(row.position, false);
@@ -133,7 +123,7 @@ bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterfa
         all_taken = false;
       }
     }
-    if (BreakPressed(ui)) break;
+    if (link.BreakPressed()) break;
   }
   return all_taken;
 }

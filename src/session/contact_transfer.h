@@ -1,9 +1,9 @@
 // The address book between the contacts table and the phone's vCard objects: the "AD" branch
 // of reading and sending the phonebooks, and the card sent after the contact dialog.
 //
-//   ContactReadResult read = ReadContactsFromPhone(contacts, store, ui, phone_list);
+//   ContactReadResult read = ReadContactsFromPhone(contacts, store, link, phone_list);
 //   state.used[kStorageAD] = read.read;  state.total[kStorageAD] = read.size;
-//   SendContactsToPhone(contacts, store, ui, local.entries, /*only_changed=*/true, range);
+//   SendContactsToPhone(contacts, store, link, local.entries, /*only_changed=*/true, range);
 //
 // The table is replaced only by a read that went through every index: Esc or a phone that
 // stops answering half way leaves the table and the list as they were. A row's changed mark
@@ -15,9 +15,9 @@
 
 #include "data/contact_list.h"
 #include "data/vcard_object_store.h"
+#include "link/phone_link.h"
 #include "services/phonebook_list.h"
 #include "services/storage_state.h"
-#include "texts/user_interface.h"
 
 namespace tavoli {
 
@@ -39,8 +39,8 @@ struct ContactReadResult {
 // card read to `rows`. Only when every index was read does the list become these cards and
 // the table file is replaced by them (written beside it, then renamed over it); otherwise
 // the list and the table stay as they were.
-ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& store,
-                                        UserInterface& ui, PhoneBookList& rows);
+ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& store, PhoneLink& link,
+                                        PhoneBookList& rows);
 
 // Writes the table's contact `index` to the phone as the card at that index. Returns false
 // when the table has no such contact or the phone did not take the card.
@@ -50,7 +50,7 @@ bool SendContact(ContactList& list, VCardObjectStore& store, int index);
 // not `only_changed`) whose index lies in `range` (every index for an unlimited one) and
 // whose contact is in the table. Progress "AD position/rows-written"; Esc stops. Returns
 // false when the phone refused a card; that row keeps its changed mark, so it is sent again.
-bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, UserInterface& ui,
+bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, PhoneLink& link,
                          PhoneBookList& rows, bool only_changed, const IndexRange& range = {});
 
 }  // namespace tavoli

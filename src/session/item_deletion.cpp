@@ -1,5 +1,6 @@
 #include "session/item_deletion.h"
 
+#include "services/phone_work.h"
 #include "services/phonebook_storage.h"
 #include "services/sms_reading.h"
 #include "session/phone_contacts.h"
@@ -29,11 +30,10 @@ std::size_t EntryPosition(const PhoneBookList& list, const ViewSelection& select
 }
 
 void DeleteOnPhone(AppContext& context, int storage, int index) {
-  context.connection.ShowBusyBox();
+  ScopedBusyBox busy(context.connection);
   PhoneContacts contacts(context);
   PhonebookAccess access{context.connection, context.phonebooks, context.object_caps, &contacts};
   DeleteEntryAt(access, storage, index);
-  context.connection.HideBusyBox();
 }
 
 bool DeleteEntry(AppContext& context, PhoneBookList* list, SessionList which) {
@@ -86,11 +86,13 @@ bool DeleteMessage(AppContext& context) {
   if (position == messages.size()) return false;
   if (!Confirm(context, kDeleteSmsText)) return false;
   if (!context.connection.Connect()) return false;
-  context.connection.ShowBusyBox();
-  // Every part in its own storage, and the message stays listed unless the phone took each
-  // delete: a refused one leaves a message that is still on the phone.
-  const bool deleted = DeleteSms(context.link, messages[position]);
-  context.connection.HideBusyBox();
+  bool deleted = false;
+  {
+    ScopedBusyBox busy(context.connection);
+    // Every part in its own storage, and the message stays listed unless the phone took each
+    // delete: a refused one leaves a message that is still on the phone.
+    deleted = DeleteSms(context.link, messages[position]);
+  }
   if (!deleted) return false;
   messages.RemoveAt(position);
   context.NotifyChanged(SessionList::kMessages);

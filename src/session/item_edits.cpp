@@ -1,6 +1,7 @@
 #include "session/item_edits.h"
 
 #include "data/contact_list.h"
+#include "services/phone_work.h"
 #include "services/phonebook_lookup.h"
 #include "services/phonebook_storage.h"
 #include "session/contact_transfer.h"
@@ -45,7 +46,7 @@ int FreeIndex(AppContext& context, const PhoneBookList& list, int storage) {
 // the position is one this run read. Returns whether the phone took it.
 bool WriteDirectly(AppContext& context, const PhoneBookEntry& entry) {
   if (!DirectWriteAllowed(context.phonebooks, entry.storage, entry.index)) return false;
-  context.connection.ShowBusyBox();
+  ScopedBusyBox busy(context.connection);
   bool written = false;
   if (entry.storage == kStorageAD) {
     PhoneVCardStore store(context.link, context.object_caps);
@@ -55,17 +56,15 @@ bool WriteDirectly(AppContext& context, const PhoneBookEntry& entry) {
     PhonebookAccess access{context.connection, context.phonebooks, context.object_caps, &contacts};
     written = WriteEntryChecked(access, entry);
   }
-  context.connection.HideBusyBox();
   return written;
 }
 
 void EraseOnPhone(AppContext& context, int storage, int index) {
   if (!DirectWriteAllowed(context.phonebooks, storage, index)) return;
-  context.connection.ShowBusyBox();
+  ScopedBusyBox busy(context.connection);
   PhoneContacts contacts(context);
   PhonebookAccess access{context.connection, context.phonebooks, context.object_caps, &contacts};
   DeleteEntryAt(access, storage, index);
-  context.connection.HideBusyBox();
 }
 
 // After the dialog: the entry goes back into the list; with `send` it is written, and the

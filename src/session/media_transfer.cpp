@@ -10,6 +10,7 @@
 
 #include "data/bmp_header.h"
 #include "data/midi_file.h"
+#include "services/phone_work.h"
 #include "session/app_context.h"
 #include "texts/message_text.h"
 
@@ -63,10 +64,8 @@ PhoneObjectFile WriteObjectFile(AppContext& context, std::string& folder, const 
 
 std::size_t ReadObject(AppContext& context, BinaryObjectType type, int slot,
                        std::span<char> buffer) {
-  context.connection.ShowBusyBox();
-  const std::size_t n = ReadBinaryObject(context.link, context.object_caps, type, slot, buffer);
-  context.connection.HideBusyBox();
-  return n;
+  ScopedBusyBox busy(context.connection);
+  return ReadBinaryObject(context.link, context.object_caps, type, slot, buffer);
 }
 
 SendResult Send(AppContext& context, BinaryObjectType type, int slot,
@@ -76,9 +75,8 @@ SendResult Send(AppContext& context, BinaryObjectType type, int slot,
     context.ui.ShowError(MessageText(kCannotCreateFile));
     return SendResult::kRefused;
   }
-  context.connection.ShowBusyBox();
+  ScopedBusyBox busy(context.connection);
   WriteBinaryObject(context.link, context.object_caps, type, slot, *bytes);
-  context.connection.HideBusyBox();
   return SendResult::kSent;
 }
 
@@ -195,9 +193,8 @@ SendResult SendMelody(AppContext& context, int shown, const std::string& path) {
 
 bool EraseObject(AppContext& context, BinaryObjectType type, int slot) {
   if (!context.connection.Connect()) return false;
-  context.connection.ShowBusyBox();
+  ScopedBusyBox busy(context.connection);
   WriteBinaryObject(context.link, context.object_caps, type, slot, {});
-  context.connection.HideBusyBox();
   return true;
 }
 

@@ -15,7 +15,7 @@ ContactList& PhoneContacts::Contacts() {
 }
 
 void PhoneContacts::Read(PhoneBookList& list, PhoneBookState& state) {
-  const ContactReadResult result = ReadContactsFromPhone(Contacts(), store_, context_.ui, list);
+  const ContactReadResult result = ReadContactsFromPhone(Contacts(), store_, context_.link, list);
   StorageState& ad = state[kStorageAD];
   ad.used = static_cast<std::uint16_t>(std::clamp(result.read, 0, 65535));
   ad.total = static_cast<std::uint16_t>(std::clamp(result.size, 0, 65535));
@@ -27,7 +27,7 @@ void PhoneContacts::Read(PhoneBookList& list, PhoneBookState& state) {
 }
 
 bool PhoneContacts::Write(PhoneBookList& list, bool only_changed, const IndexRange& range) {
-  return SendContactsToPhone(Contacts(), store_, context_.ui, list, only_changed, range);
+  return SendContactsToPhone(Contacts(), store_, context_.link, list, only_changed, range);
 }
 
 bool PhoneContacts::Erase(int index) { return store_.Erase(index); }

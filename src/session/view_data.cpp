@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "services/phone_work.h"
 #include "services/sms_reading.h"
+#include "session/list_notices.h"
 #include "session/phone_object_stores.h"
 #include "session/phonebook_operations.h"
 
@@ -20,9 +22,11 @@ bool StoragesLack(const AppContext& context, const std::vector<int>& storages) {
 bool ReadMessages(AppContext& context) {
   if (context.messages || !context.connection.Connect()) return false;
   SmsList& list = context.messages.emplace();
-  context.connection.ShowBusyBox();
-  const bool read = ReadSmsList(context.link, list);
-  context.connection.HideBusyBox();
+  bool read = false;
+  {
+    ScopedBusyBox busy(context.connection);
+    read = ReadSmsList(context.link, list);
+  }
   // A list the phone did not give whole stays missing, so the view asks again later.
   if (!read) context.messages.reset();
   return read;
@@ -32,9 +36,8 @@ bool ReadOrganiser(AppContext& context) {
   if (context.calendar || !context.connection.Connect()) return false;
   PhoneCalendarStore store(context.link, context.object_caps);
   CalendarList& list = context.calendar.emplace();
-  context.connection.ShowBusyBox();
+  ScopedBusyBox busy(context.connection);
   ReadCalendar(list, store);
-  context.connection.HideBusyBox();
   return true;
 }
 
@@ -61,37 +64,36 @@ bool ViewLacksData(const AppContext& context, ViewKind view) {
 }
 
 bool EnsureViewData(AppContext& context, ViewKind view) {
+  if (view == ViewKind::kLocalList) {
+    if (context.local_list) return false;
+    context.local_list = OpenLocalList(context.settings.local_list_path,
+                                       context.settings.local_dbf_path, &context.contacts);
+    ListReplaced(context, SessionList::kLocalList);
+    return true;
+  }
+  // Every read of a view is one phone operation, from its connect to its last box, so that a
+  // timer cannot slip a command between two of its commands. Asked from inside another
+  // operation's wait, it reads nothing: its commands would fail and leave the view's list
+  // looking read.
+  const PhoneLink::Operation reading(context.link);
+  if (reading.Refused()) return false;
   switch (view) {
-    case ViewKind::kLocalList: {
-      if (context.local_list) return false;
-      context.local_list = OpenLocalList(context.settings.local_list_path,
-                                         context.settings.local_dbf_path, &context.contacts);
-      context.NotifyFilled(SessionList::kLocalList);
-      return true;
-    }
-    case ViewKind::kPhoneList: {
-      const bool had_local = context.local_list.has_value();
-      const bool read = ReadPhoneListView(context);
-      if (read) {
-        context.NotifyFilled(SessionList::kPhoneList);
-        if (had_local) context.NotifyChanged(SessionList::kLocalList);
-      }
-      return read;
-    }
-    case ViewKind::kCalls: {
-      const bool read = ReadCallsView(context);
-      if (read) context.NotifyFilled(SessionList::kCallsList);
-      return read;
-    }
+    case ViewKind::kLocalList:
+      return false;
+    // The phonebook reads tell of the lists they fill themselves.
+    case ViewKind::kPhoneList:
+      return ReadPhoneListView(context);
+    case ViewKind::kCalls:
+      return ReadCallsView(context);
     case ViewKind::kSms: {
       const bool read = ReadMessages(context);
-      if (read) context.NotifyFilled(SessionList::kMessages);
+      if (read) ListReplaced(context, SessionList::kMessages);
       return read;
     }
     case ViewKind::kInfo: {
       if (context.phone_info.info_read) return false;
       ReadPhoneInfo(context.connection, context.phone_info);
-      if (context.phone_info.info_read) context.NotifyFilled(SessionList::kPhoneInfo);
+      if (context.phone_info.info_read) ListReplaced(context, SessionList::kPhoneInfo);
       return context.phone_info.info_read;
     }
     case ViewKind::kNetworks: {
@@ -102,12 +104,12 @@ bool EnsureViewData(AppContext& context, ViewKind view) {
       EnsureKnownNetworks(context.connection, context.networks);
       const bool read =
           (!had_available && context.networks.available) || (!had_known && context.networks.known);
-      if (read) context.NotifyFilled(SessionList::kNetworks);
+      if (read) ListReplaced(context, SessionList::kNetworks);
       return read;
     }
     case ViewKind::kCalendar: {
       const bool read = ReadOrganiser(context);
-      if (read) context.NotifyFilled(SessionList::kCalendar);
+      if (read) ListReplaced(context, SessionList::kCalendar);
       return read;
     }
   }

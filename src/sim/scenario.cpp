@@ -225,7 +225,7 @@ static void Bind(Io& io, SmsEntry& x) {
 
 template <class Io>
 static void Bind(Io& io, SmsStorageData& x) {
-  io("slots", x.slots);
+  io("slots", x.slot_count);
   io("messages", x.messages);
 }
 

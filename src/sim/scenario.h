@@ -162,7 +162,7 @@ struct SmsEntry {
 };
 
 struct SmsStorageData {
-  int slots = 0;  // 0: the phone has no such storage
+  int slot_count = 0;  // 0: the phone has no such storage ("slots" in JSON)
   std::vector<SmsEntry> messages;
 };
 

@@ -36,8 +36,8 @@ std::optional<SmsTime> TimeOf(const std::string& text, const char* what, std::st
 
 }  // namespace
 
-SmsStore::SmsStore(std::string name, int slots)
-    : name_(std::move(name)), slots_(static_cast<std::size_t>(slots < 0 ? 0 : slots)) {}
+SmsStore::SmsStore(std::string name, int slot_count)
+    : name_(std::move(name)), slots_(static_cast<std::size_t>(slot_count < 0 ? 0 : slot_count)) {}
 
 int SmsStore::Used() const {
   int used = 0;
@@ -69,7 +69,7 @@ bool SmsStore::Erase(int index) {
 }
 
 SmsState::SmsState(const Messages& messages)
-    : stores{SmsStore("SM", messages.sm.slots), SmsStore("ME", messages.me.slots)},
+    : stores{SmsStore("SM", messages.sm.slot_count), SmsStore("ME", messages.me.slot_count)},
       service_centre(messages.service_centre),
       service_centre_type(messages.service_centre_type),
       next_reference(messages.next_reference) {
@@ -170,10 +170,10 @@ std::string ValidateMessages(const Messages& messages) {
     const SmsStorageData* data;
   } storages[] = {{"messages.sm", &messages.sm}, {"messages.me", &messages.me}};
   for (const auto& s : storages) {
-    if (s.data->slots < 0 || s.data->slots > kMaxSlots) {
+    if (s.data->slot_count < 0 || s.data->slot_count > kMaxSlots) {
       return std::string(s.name) + ".slots: 0 to 255";
     }
-    SmsStore store("", s.data->slots);
+    SmsStore store("", s.data->slot_count);
     for (std::size_t i = 0; i < s.data->messages.size(); ++i) {
       const SmsEntry& entry = s.data->messages[i];
       const std::string where = std::string(s.name) + ".messages[" + std::to_string(i) + "]";

@@ -30,7 +30,7 @@ struct StoredSms {
 
 class SmsStore {
  public:
-  SmsStore(std::string name, int slots);
+  SmsStore(std::string name, int slot_count);
 
   const std::string& name() const { return name_; }
   int Total() const { return static_cast<int>(slots_.size()); }

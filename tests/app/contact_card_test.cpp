@@ -1,9 +1,5 @@
 // The contact card: its sixteen values for a contact and for an entry without one, and the
 // mend that it compares the values it shows, not only the record number.
-// clang-format off
-#include "view_fixture.h"  // first: the simulated phone's headers before Qt's
-// clang-format on
-
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -11,6 +7,7 @@
 #include "app/contact_card_window.h"
 #include "app/qt_text.h"
 #include "gui_support/screenshot.h"
+#include "view_fixture.h"
 
 namespace tavoli {
 namespace {

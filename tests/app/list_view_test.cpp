@@ -1,9 +1,5 @@
 // The list view over the simulated phone: each view's rows, reading before painting, the
 // selection, the sort orders, the right-click menu, the letter search and the exposed band.
-// clang-format off
-#include "view_fixture.h"  // first: the simulated phone's headers before Qt's
-// clang-format on
-
 #include "app/list_view.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +16,7 @@
 #include "session/phonebook_operations.h"
 #include "support/recording_user_interface.h"
 #include "texts/name_tables.h"
+#include "view_fixture.h"
 namespace tavoli {
 namespace {
 

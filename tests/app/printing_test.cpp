@@ -1,9 +1,5 @@
 // Printing each view to PDF: the page count, the text of each page, page 1 as a picture; the
 // print reads nothing from the phone and leaves the selection alone.
-// clang-format off
-#include "view_fixture.h"  // first: the simulated phone's headers before Qt's
-// clang-format on
-
 #include "app/printing.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +11,7 @@
 #include <string>
 
 #include "app/qt_text.h"
+#include "view_fixture.h"
 
 namespace tavoli {
 namespace {

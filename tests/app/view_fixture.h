@@ -3,12 +3,6 @@
 // local list of its own, and a ListView in a plain window under a column-header strip.
 #pragma once
 
-// The simulated phone's headers use a word Qt defines as a macro ("slots"): they come first.
-// clang-format off
-#include "support/simulated_phone_rig.h"
-#include "support/temp_dir.h"
-// clang-format on
-
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,6 +15,8 @@
 #include "app/list_view.h"
 #include "data/settings.h"
 #include "session/app_context.h"
+#include "support/simulated_phone_rig.h"
+#include "support/temp_dir.h"
 #include "texts/cp1250.h"
 
 namespace tavoli::testing {

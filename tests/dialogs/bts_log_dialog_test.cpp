@@ -1,20 +1,17 @@
 // DL_LOGSTART over the simulated phone whose serving cell and signal change.
-// The simulated phone's headers come before Qt's, whose "slots" macro would eat a member
-// of theirs.
-#include "sim/phone_state.h"
-#include "support/simulated_phone_rig.h"
-#include "support/temp_dir.h"
+#include "dialogs/bts_log_dialog.h"
 
-// Then the dialog.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "data/ini_store.h"
 #include "data/settings.h"
-#include "dialogs/bts_log_dialog.h"
 #include "gui_support/screenshot.h"
 #include "link/port_error.h"
+#include "sim/phone_state.h"
+#include "support/simulated_phone_rig.h"
+#include "support/temp_dir.h"
 
 namespace tavoli {
 namespace {

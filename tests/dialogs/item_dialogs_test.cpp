@@ -1,10 +1,5 @@
 // The item dialogs driven as a user would, through the item commands, against the session
 // over the simulated phone: fill, type, confirm, cancel, the conflict question.
-// The simulated phone's headers first: they use the word Qt takes for its "slots" macro.
-#include "sim/phone_contents.h"
-#include "sim/phone_state.h"
-#include "support/simulated_phone_rig.h"
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,8 +20,10 @@
 #include "dialogs/preferred_operator_dialog.h"
 #include "gui_support/screenshot.h"
 #include "session/phonebook_operations.h"
+#include "sim/phone_contents.h"
+#include "sim/phone_state.h"
+#include "support/simulated_phone_rig.h"
 #include "support/temp_dir.h"
-// clang-format on
 #include "texts/cp1250.h"
 
 namespace tavoli {

@@ -1,22 +1,19 @@
 // The logo window over the simulated phone: its positions, the gallery's pages and cells,
 // reading, sending and deleting a logo, the folder choice.
-// The simulated phone's headers come before Qt's, whose "slots" macro would eat a member
-// of theirs.
-#include "sim/phone_state.h"
-#include "sim/sample_objects.h"
-#include "support/media_files.h"
-#include "support/simulated_phone_rig.h"
-#include "support/temp_dir.h"
+#include "dialogs/logo_window.h"
 
-// Then the window.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "data/settings.h"
-#include "dialogs/logo_window.h"
 #include "dialogs/media_test_services.h"
 #include "gui_support/screenshot.h"
+#include "sim/phone_state.h"
+#include "sim/sample_objects.h"
+#include "support/media_files.h"
+#include "support/simulated_phone_rig.h"
+#include "support/temp_dir.h"
 
 namespace tavoli {
 namespace {

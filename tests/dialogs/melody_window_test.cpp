@@ -1,13 +1,7 @@
 // The melody window over the simulated phone (the ringer, the gallery, the transfers) and
 // the player through the embedded synthesizer, rendered into WAV files (no sound card).
-// The simulated phone's headers come before Qt's, whose "slots" macro would eat a member
-// of theirs.
-#include "sim/phone_state.h"
-#include "support/media_files.h"
-#include "support/simulated_phone_rig.h"
-#include "support/temp_dir.h"
+#include "dialogs/melody_window.h"
 
-// Then the window.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -18,9 +12,12 @@
 #include "data/midi_file.h"
 #include "data/settings.h"
 #include "dialogs/media_test_services.h"
-#include "dialogs/melody_window.h"
 #include "dialogs/midi_output.h"
 #include "gui_support/screenshot.h"
+#include "sim/phone_state.h"
+#include "support/media_files.h"
+#include "support/simulated_phone_rig.h"
+#include "support/temp_dir.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {

@@ -126,6 +126,7 @@ TEST_F(ConnectionOnSimulatedPhone, ConnectsProbingWithAtzAndInitialisesOnce) {
        Join({"ATZ"}, kInitialisation), false},
   };
   for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Start(c.scenario);
     EXPECT_TRUE(connection_->Connect()) << "row: " << c.name;
     EXPECT_TRUE(connection_->Connected()) << "row: " << c.name;
@@ -288,6 +289,7 @@ TEST_F(ConnectionOnSimulatedPhone, WriteAsksForTheCodeThePhoneWantsAndWritesAgai
        {"AT+CACM", "AT+CPIN?"}},
   };
   for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Connected(c.scenario);
     ui_->access_codes.assign(c.codes.begin(), c.codes.end());
     ui_->puk_answers.assign(c.puks.begin(), c.puks.end());

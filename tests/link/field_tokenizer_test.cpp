@@ -40,6 +40,23 @@ TEST(NextField, SplitsDecodesAndUnquotes) {
       {"backslash at the end", "ab\\", {"ab\xD6"}},
       {"lone quote stays", "\"", {"\""}},
       {"semicolons separate only when asked", "a;b,c", {"a;b", "c"}},
+      // Captured from phones of the C35i class (the reply line without its prefix).
+      {"captured +CCFC with a number",
+       "1,1,\"+421905000111\",145",
+       {"1", "1", "+421905000111", "145"}},
+      {"captured +CREG with LAC and CI", "2,1,\"0A1B\",\"3C4D\"", {"2", "1", "0A1B", "3C4D"}},
+      {"captured +COPS=? group, short name empty",
+       "2,\"EUROTEL - CZ\",,\"23002\"",
+       {"2", "EUROTEL - CZ", "", "23002"}},
+      {"captured +COPN", "\"23001\",\"CZ PAEGAS\"", {"23001", "CZ PAEGAS"}},
+      {"captured +CCLK: the comma inside the quotes stays",
+       "\"04/03/05,09:07:03\"",
+       {"04/03/05,09:07:03"}},
+      {"captured +CPBS?", "\"SM\",12,250", {"SM", "12", "250"}},
+      {"captured +CPBR with escaped quotes and backslash",
+       "7,\"+421905123456\",145,\"Jano \\22B\\22 \\5C\"",
+       {"7", "+421905123456", "145", "Jano \"B\" \xD6"}},
+      {"captured +CMGL of other makers", "1,0,,26", {"1", "0", "", "26"}},
   };
   for (const Case& c : cases) EXPECT_EQ(AllFields(c.line), c.fields) << "row: " << c.name;
   EXPECT_EQ(AllFields("a;\"b;c\";d", true), (std::vector<std::string>{"a", "b;c", "d"}));

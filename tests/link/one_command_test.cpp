@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "link/connection.h"
 #include "link/phone_link.h"
 #include "support/fake_clock.h"
 #include "support/scripted_port.h"
@@ -29,8 +30,12 @@ class IntrudingUserInterface final : public UserInterface {
   void ShowBusy(BusyBox) override {}
   void HideBusy(BusyBox) override {}
   void ShowProgress(std::string_view) override {}
-  std::optional<std::string> AskAccessCode(std::string_view) override { return std::nullopt; }
+  std::optional<std::string> AskAccessCode(std::string_view) override {
+    RunOnce(in_prompt);
+    return std::nullopt;
+  }
   std::optional<PukAnswer> AskPuk(std::string_view, std::string_view) override {
+    RunOnce(in_prompt);
     return std::nullopt;
   }
   void Yield(int fd, int timeout_ms) override {
@@ -41,6 +46,7 @@ class IntrudingUserInterface final : public UserInterface {
 
   std::function<void()> in_yield;
   std::function<void()> in_box;
+  std::function<void()> in_prompt;  // inside a PIN or PUK prompt
   std::vector<std::string> boxes;
 
  private:
@@ -153,6 +159,43 @@ TEST_F(OneCommandTest, ACommandFromInsideTheBoxOfAFailedCommandIsRefused) {
     // The failure costs the one re-initialisation it always did, before the next command.
     EXPECT_TRUE(link.ReinitPending());
     link.SetReinitPending(false);
+  }
+}
+
+TEST_F(OneCommandTest, ACommandFromInsideACodePromptOfARefusedWriteIsRefused) {
+  struct Prompt {
+    const char* name;
+    const char* pin_state;  // what AT+CPIN? names after the refused write
+  };
+  const Prompt prompts[] = {{"PIN2 prompt", "+CPIN: SIM PIN2"}, {"PUK2 prompt", "+CPIN: SIM PUK2"}};
+  Connection connection(link, {});
+  for (const Prompt& prompt : prompts) {
+    for (const EntryPoint& point : EntryPoints()) {
+      SCOPED_TRACE(std::string(prompt.name) + ", " + point.name);
+      port.written.clear();
+      port.Answer("AT+CACM", {{0, "\r\n+CME ERROR: 17\r\n"}}, 1);
+      port.AnswerOk("AT+CPIN?", prompt.pin_state);
+      port.AnswerOk("AT+CPBW=1,\"1\",129,\"X\"");
+      const int refused_before = link.RefusedCommands();
+      bool intruder_ok = true;
+      bool busy_inside = false;
+      ui.in_prompt = [&] {
+        busy_inside = link.Busy();
+        intruder_ok = point.start(link);
+      };
+
+      EXPECT_FALSE(WriteWithAccessCodes(connection, [this] {
+        link.Execute("AT+CACM");
+        return link.LastOk();
+      })) << "the prompt was cancelled";
+      EXPECT_TRUE(busy_inside) << "the prompt is part of the write's operation";
+      EXPECT_FALSE(intruder_ok);
+      EXPECT_EQ(port.written, "AT+CACM\rAT+CPIN?\r") << "not a byte of the intruder went out";
+      EXPECT_EQ(link.RefusedCommands(), refused_before + 1);
+      EXPECT_FALSE(link.Busy());
+      ui.in_prompt = nullptr;
+      link.SetReinitPending(false);
+    }
   }
 }
 

@@ -64,6 +64,7 @@ TEST(PosixSerialPort, AppliesRaw8N1WithoutFlowControlAndTheSpeedRule) {
   };
   const Case cases[] = {{57600, B57600}, {115200, B9600}, {19200, B19200}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
     Pty pty;
     ASSERT_FALSE(pty.path().empty());
     PosixSerialPort port;

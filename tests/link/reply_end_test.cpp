@@ -52,6 +52,17 @@ TEST(ReplyEnd, FinalOkAndErrorTests) {
       {"long CME error still arriving", "\r\n+CME ERROR: operation not suppor", std::nullopt,
        false},
       {"long data line", "\r\n+CPBR: 1,\"1\",129,\"a very long name here x\"\r\n", false, false},
+      // Captured from phones of the C35i class.
+      {"captured echo before the reply", "AT+CSQ\r\r\n+CSQ: 17,99\r\n\r\nOK\r\n", true, false},
+      {"captured busy phone in capitals", "\r\n+CME ERROR: PHONE BUSY\r\n", false, true},
+      {"captured unusable data", "\r\n+CME ERROR: INV CHAR IN TEXT\r\n", false, true},
+      {"captured PUK2 wanted in words", "\r\n+CME ERROR: SIM PUK2 required\r\n", false, true},
+      {"captured empty object slot of some models", "\r\n+CME ERROR: 100\r\n", false, true},
+      {"captured numeric CMS error", "\r\n+CMS ERROR: 321\r\n", false, true},
+      {"captured AT+CMGW after the prompt", "\r\n+CMGW: 3\r\n\r\nOK\r\n", true, false},
+      {"captured AT^SMSO", "\r\n^SMSO: MS OFF\r\n\r\nOK\r\n", true, false},
+      {"captured AT+CPBS=? still arriving",
+       "\r\n+CPBS: (\"FD\",\"SM\",\"ON\",\"ME\",\"LD\",\"MC\",\"RC\")\r\n", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FinalOk(TailOf(c.store)), c.final_ok) << "row: " << c.name;
@@ -93,6 +104,8 @@ TEST(ReplyEnd, PromptSeen) {
   EXPECT_TRUE(IsPromptSeen("\r\n> ", "> "));
   EXPECT_FALSE(IsPromptSeen("\r\n>", "> "));
   EXPECT_FALSE(IsPromptSeen("\r\n> ", ""));
+  // Captured: the four bytes 0D 0A 3E 20 after AT+CMGW=<len>, echo in front.
+  EXPECT_TRUE(IsPromptSeen("AT+CMGW=19\r\r\n> ", "> "));
 }
 
 }  // namespace

@@ -206,6 +206,7 @@ TEST_F(BinaryObjectsOnPhone, SegmentsOf119BytesAndTheRestReadBackWhole) {
   };
   Start();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
     rig_->Forget();
     const std::string data = Pattern(c.length);
     bool succeeded = false;
@@ -230,6 +231,7 @@ TEST_F(BinaryObjectsOnPhone, ALastSegmentTooBigForTheOutBufferStillGoesWhole) {
   };
   Start();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
     rig_->Forget();
     const std::string data = Pattern(c.length);
     bool succeeded = false;

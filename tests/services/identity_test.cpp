@@ -28,6 +28,10 @@ TEST(RegistrationTexts, LocationAndState) {
       {"roaming", "2,5,\"0B2C\",\"1D2E\"", "LAC=0B2C, CI=1D2E", "Roaming"_cp},
       {"state out of the table", "2,9,\"0A1B\",\"3C4D\"", "LAC=0A1B, CI=3C4D", ""},
       {"empty line", "", "", ""},
+      // Captured: the maker's phones give the cell even in mode 0.
+      {"captured in mode 0 with LAC and CI", "0,1,\"0A1B\",\"3C4D\"", "LAC=0A1B, CI=3C4D",
+       "Registrovaný"_cp},
+      {"captured after AT+CREG=2", "2,1,\"0A1B\",\"3C4D\"", "LAC=0A1B, CI=3C4D", "Registrovaný"_cp},
   };
   for (const Case& c : cases) {
     const RegistrationParts parts = RegistrationTexts(c.line);
@@ -47,6 +51,7 @@ TEST(OperatorTexts, NameAndSelectionMode) {
       {"numeric, manual", "1,2,\"23102\"", "23102", "Ručná"_cp},
       {"mode 4 has no name", "4,0,\"EUROTEL - CZ\"", "EUROTEL - CZ", ""},
       {"mode only (not registered)", "0", "", "Automatická"_cp},
+      {"captured AT+COPS?", "0,0,\"EUROTEL - CZ\"", "EUROTEL - CZ", "Automatická"_cp},
       {"empty line", "", "", ""},
   };
   for (const Case& c : cases) {
@@ -77,6 +82,7 @@ TEST(StatusTexts, FromRawReplies) {
       {"no answer at all", "AT+CSQ", "", ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     testing::FakeClock clock;
     testing::ScriptedPort port(clock);
     testing::RecordingUserInterface ui(port);

@@ -45,6 +45,13 @@ TEST(ParseEntryLine, ReadsIndexNumberTypeAndNameOfTheAnswer) {
       {"an empty position answers OK", "OK", false},
       {"an error", "+CME ERROR: invalid index", false},
       {"nothing (a time-out)", "", false},
+      // Captured from phones of the C35i class.
+      {"captured AT+CPBR=7", "7,\"+421905123456\",145,\"Jano\"", true, 7, "+421905123456", 145,
+       "Jano"},
+      {"captured name with an escaped quote and @", "9,\"0905123456\",129,\"\\22Jo\\22\\00\"", true,
+       9, "0905123456", 129, "\"Jo\"@"},
+      {"captured empty position", "OK", false},
+      {"captured refusal in words", "+CME ERROR: not found", false},
   };
   for (const Case& c : cases) {
     const std::optional<PhoneBookEntry> e = ParseEntryLine(c.line, kStorageSM);
@@ -69,7 +76,8 @@ TEST(ParseStorageStatus, TakesTheFirstCodeAndTheTwoCounts) {
       {"\"SM\",3,250", kStorageSM, 3, 250},
       {"\"ME\",4,100", kStorageME, 4, 100},
       {"\"MC\",0,10", kStorageMC, 0, 10},
-      {"ERROR", 99, 9, 9},  // names no code: left as it was
+      {"\"SM\",12,250", kStorageSM, 12, 250},  // captured AT+CPBS?
+      {"ERROR", 99, 9, 9},                     // names no code: left as it was
       {"", 99, 9, 9},
   };
   for (const Case& c : cases) {

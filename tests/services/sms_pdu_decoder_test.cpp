@@ -114,6 +114,7 @@ TEST(DecodeSmsPdu, DataCodingChoosesAlphabetAndFlash) {
       {0x80, k7Bit, false, false, false}, {0xB4, k7Bit, false, false, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.dcs});
     const std::string pdu = Deliver(0x04, c.dcs, c.user_data);
     const SmsMessage m = Decode(pdu, ListedLength(pdu));
     EXPECT_EQ(m.part_text, "Hi") << "row: dcs " << std::hex << int{c.dcs};

@@ -199,6 +199,7 @@ TEST_F(SmsRoadTest, DeletingStopsAtTheFirstRefusal) {
       {"first storage refused", "AT+CPMS=SM", {"AT+CPMS=SM"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     testing::ScriptedPort port2(clock);
     testing::RecordingUserInterface ui2(port2);
     PhoneLink link2(port2, clock, ui2);

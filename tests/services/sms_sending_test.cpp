@@ -103,6 +103,7 @@ TEST_F(SendSmsTest, FirstMessageAfterStartUpByteForByte) {
     const char* command;
   } cases[] = {{SmsSendMode::kSend, "AT+CMGS=19"}, {SmsSendMode::kStore, "AT+CMGW=19"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
     SmsReferences fresh(1);
     port.written.clear();
     Accept(c.command, kHelloPdu);
@@ -133,6 +134,7 @@ TEST_F(SendSmsTest, LongMessageGoesPartByPartWhileThePhoneSaysOk) {
       {"first refused: the second is never handed over", false, true, 1, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     testing::ScriptedPort p(clock);
     testing::RecordingUserInterface u(p);
     PhoneLink l(p, clock, u);

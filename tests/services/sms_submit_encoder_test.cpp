@@ -118,6 +118,7 @@ TEST(EncodeSmsSubmit, ServiceCentreLengthCountsTheTypeOctet) {
       {"0903333000", "06819030330300"},      {"123", "038121F3"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.hex);
     SmsSubmitEncoder e = Hello();
     e.service_centre = c.centre;
     SmsReferences references(1);
@@ -140,6 +141,8 @@ TEST(EncodeSmsSubmit, FirstOctetAndCoding) {
       {true, true, true, 0x71, 0xF0},    {false, false, true, 0x51, 0x00},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "flash " << c.flash << " report " << c.report << " header " << c.header);
     SmsSubmitEncoder e = Hello();
     e.flash = c.flash;
     e.status_report = c.report;

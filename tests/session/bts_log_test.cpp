@@ -174,5 +174,22 @@ TEST(BtsLog, TickWhileACommandIsInFlightWaits) {
   EXPECT_EQ(log.Poll(kMarch5), BtsLog::PollResult::kLogged);
 }
 
+// The link's own mark counts without any box: a tick inside an operation (between the
+// commands of a read) starts nothing.
+TEST(BtsLog, TickInsideAPhoneOperationWaits) {
+  BtsRig t;
+  ASSERT_TRUE(t.rig.Connect());
+  BtsLog log(t.rig.context);
+  {
+    const PhoneLink::Operation reading(t.rig.context.link);
+    EXPECT_TRUE(PhoneCommandInFlight(t.rig.context));
+    t.rig.Forget();
+    EXPECT_EQ(log.Poll(kMarch5), BtsLog::PollResult::kBusy);
+    EXPECT_TRUE(t.rig.Lines().empty());
+  }
+  EXPECT_FALSE(PhoneCommandInFlight(t.rig.context));
+  EXPECT_EQ(log.Poll(kMarch5), BtsLog::PollResult::kLogged);
+}
+
 }  // namespace
 }  // namespace tavoli

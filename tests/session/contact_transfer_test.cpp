@@ -8,6 +8,8 @@
 #include "data/contact_test_util.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"
+#include "support/fake_clock.h"
+#include "support/scripted_port.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
@@ -59,13 +61,17 @@ class ContactTransferTest : public contacttest::TableTest {
   }
 
   contacttest::RecordingUi ui_;
+  // Esc, "Break!" and the progress go through the link, which has no phone here.
+  testing::FakeClock clock_;
+  testing::ScriptedPort port_{clock_};
+  PhoneLink link_{port_, clock_, ui_};
   contacttest::FakeVCardStore store_;
   std::unique_ptr<ContactList> list_;
   PhoneBookList rows_{PhoneBookOrder::kPhoneList};
 };
 
 TEST_F(ContactTransferTest, ACompleteReadReplacesTheTableWithThePhonesCards) {
-  const ContactReadResult result = ReadContactsFromPhone(*list_, store_, ui_, rows_);
+  const ContactReadResult result = ReadContactsFromPhone(*list_, store_, link_, rows_);
   EXPECT_EQ(result.outcome, ContactReadOutcome::kComplete);
   EXPECT_EQ(result.read, 2);
   EXPECT_EQ(result.size, 8);
@@ -113,7 +119,7 @@ TEST_F(ContactTransferTest, ACutShortReadKeepsTheTableAndTheList) {
     store_.dead_from = c.dead_from;
     ui_.esc_at_query = c.esc_at_query;
     PhoneBookList rows;
-    const ContactReadResult result = ReadContactsFromPhone(*list_, store_, ui_, rows);
+    const ContactReadResult result = ReadContactsFromPhone(*list_, store_, link_, rows);
     EXPECT_EQ(result.outcome, c.outcome) << "row: " << c.name;
     EXPECT_EQ(result.read, 2) << "row: " << c.name;
     EXPECT_EQ(store_.reads, c.reads) << "row: " << c.name;
@@ -127,14 +133,15 @@ TEST_F(ContactTransferTest, ACutShortReadKeepsTheTableAndTheList) {
 
 TEST_F(ContactTransferTest, EscSaysBreakAndAnEarlierEscIsForgotten) {
   ui_.esc_at_query = 1;  // pressed before the reading began
-  EXPECT_EQ(ReadContactsFromPhone(*list_, store_, ui_, rows_).outcome,
+  EXPECT_EQ(ReadContactsFromPhone(*list_, store_, link_, rows_).outcome,
             ContactReadOutcome::kComplete);
   EXPECT_TRUE(ui_.boxes.empty());
 
   ui_ = {};
   ui_.esc_at_query = 2;
   PhoneBookList rows;
-  EXPECT_EQ(ReadContactsFromPhone(*list_, store_, ui_, rows).outcome, ContactReadOutcome::kBroken);
+  EXPECT_EQ(ReadContactsFromPhone(*list_, store_, link_, rows).outcome,
+            ContactReadOutcome::kBroken);
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].kind, UserInterface::BoxKind::kError);
   EXPECT_EQ(ui_.boxes[0].text, "Break!");
@@ -143,7 +150,7 @@ TEST_F(ContactTransferTest, EscSaysBreakAndAnEarlierEscIsForgotten) {
 TEST_F(ContactTransferTest, WithoutCardsOrWithALockedTableNothingChanges) {
   const std::vector<std::string> before = TableRecords();
   store_.range = std::nullopt;
-  EXPECT_EQ(ReadContactsFromPhone(*list_, store_, ui_, rows_).outcome,
+  EXPECT_EQ(ReadContactsFromPhone(*list_, store_, link_, rows_).outcome,
             ContactReadOutcome::kNoVCards);
   EXPECT_TRUE(store_.reads.empty());
   EXPECT_TRUE(rows_.empty());
@@ -152,7 +159,7 @@ TEST_F(ContactTransferTest, WithoutCardsOrWithALockedTableNothingChanges) {
   DbfTable writer;  // another program has the table open for writing
   writer.Open(path(), DbfMode::Update);
   ASSERT_EQ(writer.LastError(), 0);
-  EXPECT_EQ(ReadContactsFromPhone(*list_, store_, ui_, rows_).outcome,
+  EXPECT_EQ(ReadContactsFromPhone(*list_, store_, link_, rows_).outcome,
             ContactReadOutcome::kTableNotWritten);
   writer.Close();
   EXPECT_EQ(TableRecords(), before);
@@ -180,7 +187,7 @@ TEST_F(ContactTransferTest, SendsChangedRowsInIndexOrderWithinTheRange) {
     row.name = "x" + std::to_string(r.index);
     rows_.Insert(row);
   }
-  EXPECT_TRUE(SendContactsToPhone(list, store_, ui_, rows_, true, IndexRange{true, 1, 6}));
+  EXPECT_TRUE(SendContactsToPhone(list, store_, link_, rows_, true, IndexRange{true, 1, 6}));
   EXPECT_EQ(store_.writes, (std::vector<int>{2, 5}));
   EXPECT_EQ(ui_.progress, (std::vector<std::string>{"AD 1/5-0", "AD 2/5-1", "AD 3/5-1"}));
   EXPECT_EQ(store_.cards[2], WriteVCard(ContactFromTable(list, FindContactRecord(list, 2), 2)));
@@ -190,7 +197,7 @@ TEST_F(ContactTransferTest, SendsChangedRowsInIndexOrderWithinTheRange) {
   }
 
   store_.writes.clear();
-  EXPECT_TRUE(SendContactsToPhone(list, store_, ui_, rows_, false));
+  EXPECT_TRUE(SendContactsToPhone(list, store_, link_, rows_, false));
   EXPECT_EQ(store_.writes, (std::vector<int>{2, 5, 7, 9}));
 }
 
@@ -203,12 +210,12 @@ TEST_F(ContactTransferTest, ARefusedCardKeepsItsChangedMarkAndGoesAgain) {
     rows_.Insert(row);
   }
   store_.refuse = {2};
-  EXPECT_FALSE(SendContactsToPhone(*list_, store_, ui_, rows_, true));
+  EXPECT_FALSE(SendContactsToPhone(*list_, store_, link_, rows_, true));
   EXPECT_EQ(Rows(rows_), (std::vector<std::string>{"AD 2   changed", "AD 9  "}));
 
   store_.refuse.clear();
   store_.writes.clear();
-  EXPECT_TRUE(SendContactsToPhone(*list_, store_, ui_, rows_, true));
+  EXPECT_TRUE(SendContactsToPhone(*list_, store_, link_, rows_, true));
   EXPECT_EQ(store_.writes, (std::vector<int>{2}));
   EXPECT_EQ(Rows(rows_), (std::vector<std::string>{"AD 2  ", "AD 9  "}));
 }
@@ -221,7 +228,7 @@ TEST_F(ContactTransferTest, EscStopsTheSending) {
     rows_.Insert(row);
   }
   ui_.esc_at_query = 2;  // after the first card
-  SendContactsToPhone(*list_, store_, ui_, rows_, false);
+  SendContactsToPhone(*list_, store_, link_, rows_, false);
   EXPECT_EQ(store_.writes, (std::vector<int>{2}));
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, "Break!");
@@ -261,10 +268,10 @@ TEST_F(ContactTransferTest, ATableRoundTripThroughThePhoneLosesNothing) {
     rows_.Insert(ContactRow(c));
   }
   store_.cards.clear();
-  ASSERT_TRUE(SendContactsToPhone(list, store_, ui_, rows_, false));
+  ASSERT_TRUE(SendContactsToPhone(list, store_, link_, rows_, false));
 
   PhoneBookList read_rows;
-  ASSERT_EQ(ReadContactsFromPhone(list, store_, ui_, read_rows).outcome,
+  ASSERT_EQ(ReadContactsFromPhone(list, store_, link_, read_rows).outcome,
             ContactReadOutcome::kComplete);
   ContactList reloaded(path());
   ASSERT_TRUE(LoadContacts(reloaded));

@@ -46,6 +46,7 @@ TEST(PhoneListView, ConnectsOnDemandAndReadsItsStoragesOnce) {
       {"NoLoadON", true, false, {"ME", "FD", "SM"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     testing::SimulatedPhoneRig rig;
     rig.context.settings.no_load_on = c.no_load_on;
     rig.context.settings.no_load_fd = c.no_load_fd;
@@ -175,6 +176,7 @@ TEST(SendPhonebook, FixedDiallingNumbersAskForPin2AndAreWrittenWithIt) {
       {"cancelled", {std::nullopt}, false, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     testing::SimulatedPhoneRig rig;
     ASSERT_TRUE(rig.Connect());
     for (const auto& code : c.codes) rig.ui.access_codes.push_back(code);

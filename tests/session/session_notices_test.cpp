@@ -10,6 +10,7 @@
 #include "session/phonebook_operations.h"
 #include "session/reload.h"
 #include "session/session_observer.h"
+#include "session/view_data.h"
 #include "support/simulated_phone_rig.h"
 #include "support/temp_dir.h"
 
@@ -45,6 +46,7 @@ class RecordingObserver final : public SessionObserver {
   }
   void ListFilled(SessionList list) override {
     notices.push_back(std::string("filled ") + Name(list));
+    if (link != nullptr) busy_when_filled.push_back(link->Busy());
   }
   void ListChanged(SessionList list) override {
     notices.push_back(std::string("changed ") + Name(list));
@@ -52,6 +54,9 @@ class RecordingObserver final : public SessionObserver {
   void SelectionForgotten() override { notices.push_back("selection"); }
   void ConnectionChanged() override { notices.push_back("connection"); }
   std::vector<std::string> notices;
+  // With a link: whether phone work was in flight at each filled notice.
+  const PhoneLink* link = nullptr;
+  std::vector<bool> busy_when_filled;
 };
 
 using Notices = std::vector<std::string>;
@@ -94,6 +99,41 @@ TEST_F(SessionNoticesTest, ReadingTheViewsFillsEachListOnce) {
   ASSERT_TRUE(ReadCallsView(rig.context));
   EXPECT_EQ(observer.notices, (Notices{"filled calls"}));
   EXPECT_FALSE(rig.context.link.Busy());
+}
+
+TEST_F(SessionNoticesTest, TheViewReadingStepTellsOfEachListOnceFromInsideOneOperation) {
+  struct Case {
+    const char* name;
+    ViewKind view;
+    Notices expected;
+  };
+  const Case cases[] = {
+      {"local list", ViewKind::kLocalList, {"filled local"}},
+      {"phone list", ViewKind::kPhoneList, {"filled contacts", "filled local", "filled phone"}},
+      {"calls", ViewKind::kCalls, {"filled calls"}},
+      {"messages", ViewKind::kSms, {"filled messages"}},
+      {"info", ViewKind::kInfo, {"filled info"}},
+      {"networks", ViewKind::kNetworks, {"filled networks"}},
+      {"calendar", ViewKind::kCalendar, {"filled calendar"}},
+  };
+  ASSERT_TRUE(rig.Connect());
+  observer.link = &rig.context.link;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    observer.notices.clear();
+    observer.busy_when_filled.clear();
+    ASSERT_TRUE(EnsureViewData(rig.context, c.view));
+    EXPECT_EQ(observer.notices, c.expected);
+    // The local list is read from its file alone; every other view's read holds the phone
+    // from its first command to its last notice.
+    const bool phone_view = c.view != ViewKind::kLocalList;
+    for (bool busy : observer.busy_when_filled) EXPECT_EQ(busy, phone_view);
+    EXPECT_FALSE(rig.context.link.Busy());
+
+    observer.notices.clear();
+    EXPECT_FALSE(EnsureViewData(rig.context, c.view)) << "read once between reloads";
+    EXPECT_TRUE(observer.notices.empty());
+  }
 }
 
 TEST_F(SessionNoticesTest, ReadingIntoALoadedLocalListReplacesItsRowsUnderTheSelection) {
