@@ -83,6 +83,49 @@ TEST(ListView, EachViewShowsItsRows) {
   }
 }
 
+// The search for the networks around (AT+COPS=?) is slow and often fails; the preferred
+// operators and the known networks, read by other commands, still show under their titles.
+// Without a phone the view shows its first title alone.
+TEST(ListView, TheNetworksViewShowsEachSectionItHas) {
+  {
+    SCOPED_TRACE("the search fails");
+    phonesim::Scenario scenario = phonesim::DefaultScenario();
+    scenario.faults.errors.push_back({.command = "+COPS"});
+    ViewFixture f(std::move(scenario));
+    ASSERT_TRUE(f.rig.Connect());
+    f.Show(ViewKind::kNetworks);
+    ASSERT_TRUE(f.context.networks.available);
+    EXPECT_EQ(f.context.networks.available->size(), 0u);
+    ASSERT_TRUE(f.context.networks.preferred);
+    ASSERT_TRUE(f.context.networks.known);
+    const ViewLayout& layout = f.view->Layout();
+    ASSERT_GE(layout.rows.size(), 4u);
+    EXPECT_EQ(layout.rows[0].col3, Q("Dostupné siete"_cp));
+    EXPECT_EQ(layout.rows[1].kind, RowKind::kBlank);
+    EXPECT_EQ(layout.rows[2].col3, Q("Preferovaní operátori"_cp));
+    EXPECT_TRUE(Column3Texts(layout).contains(Q("Známe siete"_cp)));
+    EXPECT_EQ(layout.rows.size(), 2 + 1 + f.context.networks.preferred->size() + 1 + 1 +
+                                      f.context.networks.known->size());
+    // Only the preferred rows select a record.
+    std::size_t selectable = 0;
+    for (const ViewRow& row : layout.rows) selectable += row.record >= 0 ? 1 : 0;
+    EXPECT_EQ(selectable, f.context.networks.preferred->size());
+  }
+  {
+    SCOPED_TRACE("nothing read");
+    ViewFixture f;
+    ASSERT_FALSE(f.context.networks.available);
+    ASSERT_FALSE(f.context.networks.known);
+    LayoutMetrics metrics;
+    for (int i = 0; i < 6; ++i) metrics.positions[i] = f.context.settings.column_positions[i];
+    metrics.text_width = [](const QString& text) { return 7 * static_cast<int>(text.size()); };
+    const ViewLayout layout = BuildViewLayout(f.context, ViewKind::kNetworks, 2, metrics);
+    ASSERT_EQ(layout.rows.size(), 2u);
+    EXPECT_EQ(layout.rows[0].col3, Q("Dostupné siete"_cp));
+    EXPECT_EQ(layout.rows[1].kind, RowKind::kBlank);
+  }
+}
+
 }  // namespace
 }  // namespace tavoli
 

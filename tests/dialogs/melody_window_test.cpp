@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
 #include <cmath>
 
 #include "data/midi_file.h"
@@ -182,6 +183,22 @@ TEST(MidiOutput, DeviceRulePrefersAMicrosoftPortElseTheLast) {
   }
   EXPECT_EQ(MidiOpenErrorText(MidiOpenError::kAllocated), "Specifikovaný MIDI port je obsazen"_cp);
   EXPECT_EQ(MidiOpenErrorText(MidiOpenError::kOther), "Neznámá chyba portu MIDI"_cp);
+  // What the sequencer answers when the port is opened or connected to, and the text shown.
+  const struct {
+    const char* name;
+    int error;
+    std::string_view text;
+  } errors[] = {
+      {"a port another program holds", -EBUSY, "Specifikovaný MIDI port je obsazen"_cp},
+      {"no sequencer device", -ENOENT, "Neznámá chyba portu MIDI"_cp},
+      {"not permitted", -EPERM, "Neznámá chyba portu MIDI"_cp},
+      {"the port went away", -ENXIO, "Neznámá chyba portu MIDI"_cp},
+      {"no memory", -ENOMEM, "Neznámá chyba portu MIDI"_cp},
+  };
+  for (const auto& e : errors) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(MidiOpenErrorText(SequencerOpenError(e.error)), e.text);
+  }
   MidiOutput output({.list_sequencer_ports = false});
   ASSERT_EQ(output.Devices().size(), 1u);
   EXPECT_EQ(output.Devices().back().kind, K::kSynthesizer);
