@@ -19,6 +19,7 @@
 #include "gui_support/screenshot.h"
 #include "session/phonebook_operations.h"
 #include "support/recording_user_interface.h"
+#include "texts/context_menu.h"
 #include "texts/name_tables.h"
 namespace tavoli {
 namespace {
@@ -315,6 +316,53 @@ TEST(ListViewMenu, TheRightButtonSelectsFirstThenOffersTheViewsMenu) {
 
   f.Show(ViewKind::kInfo);
   EXPECT_EQ(f.view->BuildContextMenu(), nullptr) << "the Info view has no menu";
+}
+
+// Every view's menu is the table's, item for item, with the items that act on a record
+// grayed until one is selected.
+TEST(ListViewMenu, EachViewOffersItsTableWithAndWithoutARecord) {
+  ViewFixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  const struct {
+    ViewKind view;
+    const char* name;
+  } views[] = {{ViewKind::kLocalList, "local list"}, {ViewKind::kPhoneList, "phone list"},
+               {ViewKind::kCalls, "calls"},          {ViewKind::kSms, "SMS"},
+               {ViewKind::kNetworks, "networks"},    {ViewKind::kCalendar, "calendar"}};
+  for (const auto& [view, name] : views) {
+    f.Show(view);
+    const ViewLayout& layout = f.view->Layout();
+    int record_row = -1;
+    for (std::size_t r = 0; r < layout.rows.size() && record_row < 0; ++r) {
+      if (layout.rows[r].record >= 0) record_row = static_cast<int>(r);
+    }
+    ASSERT_GE(record_row, 0) << name;
+    for (bool selected : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (selected ? ", a record selected" : ", none"));
+      f.context.view.selection.Forget();
+      if (selected) {
+        const int y = record_row * f.view->RowHeight() + 2;
+        f.view->verticalScrollBar()->setValue(0);
+        QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(100, y));
+        ASSERT_TRUE(f.context.view.selection.entry || f.context.view.selection.sms ||
+                    f.context.view.selection.preferred_operator ||
+                    f.context.view.selection.calendar_entry);
+      }
+      const std::vector<MenuItem> items = ContextMenuItems(view, selected);
+      const std::unique_ptr<QMenu> menu = f.view->BuildContextMenu();
+      ASSERT_NE(menu, nullptr);
+      const QList<QAction*> actions = menu->actions();
+      ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const QAction* action = actions[static_cast<qsizetype>(i)];
+        EXPECT_EQ(action->isSeparator(), items[i].IsSeparator()) << "item " << i;
+        if (items[i].IsSeparator()) continue;
+        EXPECT_EQ(action->text(), Q(items[i].text)) << "item " << i;
+        EXPECT_EQ(action->data().toInt(), items[i].command) << "item " << i;
+        EXPECT_EQ(action->isEnabled(), !items[i].grayed) << "item " << i;
+      }
+    }
+  }
 }
 
 TEST(ListViewKeys, TheLetterSearchScrollsTheFirstMatchingEntryToTheTop) {
