@@ -365,6 +365,37 @@ TEST(ListViewMenu, EachViewOffersItsTableWithAndWithoutARecord) {
   }
 }
 
+// In help mode a click, either button, asks for the help once, selects nothing and shows no
+// menu; the mode ends with it.
+TEST(ListViewMouse, AClickInHelpModeAsksForHelpAndSelectsNothing) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  const QPoint on_entry(100, 3 * f.view->RowHeight() + 2);
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    SCOPED_TRACE(button == Qt::LeftButton ? "left" : "right");
+    f.context.view.selection.Forget();
+    f.view->SetHelpMode(true);
+    QSignalSpy help(f.view, &ListView::HelpRequested);
+    bool menu_shown = false;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        menu_shown = true;
+        popup->close();
+      }
+    });
+    QTest::mouseClick(f.view->viewport(), button, {}, on_entry);
+    QApplication::processEvents();
+    EXPECT_EQ(help.count(), 1);
+    EXPECT_FALSE(f.view->HelpMode());
+    EXPECT_FALSE(f.context.view.selection.entry);
+    EXPECT_LT(f.context.view.selection.selection_y, 0);
+    EXPECT_FALSE(menu_shown);
+  }
+  // Out of help mode the same click selects.
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, on_entry);
+  EXPECT_TRUE(f.context.view.selection.entry);
+}
+
 TEST(ListViewKeys, TheLetterSearchScrollsTheFirstMatchingEntryToTheTop) {
   ViewFixture f;
   f.window.resize(760, 90);
