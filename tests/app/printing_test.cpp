@@ -89,7 +89,7 @@ TEST(Printing, EachViewPrintsItsRowsPageByPage) {
     for (std::string_view t : c.page1) {
       EXPECT_NE(text.find(Cp1250ToUtf8(t)), std::string::npos) << "missing: " << Cp1250ToUtf8(t);
     }
-    Shell("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + ScreenshotDir() + "/" +
+    Shell("pdftoppm -png -r 110 -f 1 -l 1 -singlefile '" + pdf + "' '" + ScreenshotDir() + "/" +
           c.name + "'");
   }
 }
