@@ -129,6 +129,30 @@ TEST(ContactCard, TheSixteenValuesFromAContactOrFromTheEntry) {
   }
 }
 
+// The card opens where it was ("InfoOrgX" ...), without taking the focus, and keeps where
+// the user moved it.
+TEST(ContactCard, OpensAtItsPlacementAndKeepsTheNewOne) {
+  ViewFixture f;
+  f.context.settings.contact_card_window = {120, 90, 230, 310};
+  {
+    ContactCardWindow card(f.context, &f.window);
+    EXPECT_TRUE(card.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(card.isWindow());
+    EXPECT_EQ(card.geometry().size(), QSize(230, 310));
+    card.show();
+    QApplication::processEvents();
+    EXPECT_EQ(card.frameGeometry().topLeft(), QPoint(120, 90));
+    card.resize(250, 330);
+    card.move(140, 100);
+    QApplication::processEvents();
+  }
+  const WindowPlacement& kept = f.context.settings.contact_card_window;
+  EXPECT_EQ(kept.left, 140);
+  EXPECT_EQ(kept.top, 100);
+  EXPECT_EQ(kept.width, 250);
+  EXPECT_EQ(kept.height, 330);
+}
+
 // Command 1149 opens the card and closes it again; its menu item carries a check mark while
 // the card is open.
 TEST(ContactCard, Command1149TogglesTheCardAndItsCheckMark) {
