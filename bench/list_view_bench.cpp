@@ -65,8 +65,13 @@ void ScrollPages(benchmark::State& state, Rig& rig, ViewKind view) {
   std::chrono::steady_clock::duration spent{};
   long pages = 0;
   for (auto _ : state) {
+    if (v->value() >= v->maximum()) {
+      // Laid out afresh for the next pass, outside the time of a page: every pass shows its
+      // rows for the first time, names looked up and all, as a user scrolling a list does.
+      list.ShowView();
+      v->setValue(0);
+    }
     const auto start = std::chrono::steady_clock::now();
-    if (v->value() >= v->maximum()) v->setValue(0);
     list.ScrollCommand(1010);  // one page down
     QPainter painter(&image);
     ScreenCanvas canvas(painter, list.ListViewFont());
@@ -79,11 +84,11 @@ void ScrollPages(benchmark::State& state, Rig& rig, ViewKind view) {
       std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(pages);
 }
 
-void BM_PhoneListPageDown(benchmark::State& state) {
-  Rig rig;
+// A phone list of `entries`; every fifth entry has no name, so its row looks the name up
+// when shown.
+void FillPhoneList(Rig& rig, int entries) {
   PhoneBookList& list = rig.context.phone_list.emplace(PhoneBookOrder::kPhoneList);
-  for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
-    // Every fifth entry has no name, so its row looks the name up when shown.
+  for (int i = 0; i < entries; ++i) {
     list.Insert({.index = static_cast<std::int16_t>(i % 30000 + 1),
                  .number = "+42190" + std::to_string(1000000 + i),
                  .name = i % 5 == 0 ? "" : "Meno " + std::to_string(i),
@@ -91,9 +96,26 @@ void BM_PhoneListPageDown(benchmark::State& state) {
   }
   rig.context.phonebooks.set_supported_storages(kPhoneListStorages);
   for (int s = 0; s < kStorageCount; ++s) rig.context.phonebooks.MarkFilled(s);
+}
+
+void BM_PhoneListPageDown(benchmark::State& state) {
+  Rig rig;
+  FillPhoneList(rig, static_cast<int>(state.range(0)));
   ScrollPages(state, rig, ViewKind::kPhoneList);
 }
 BENCHMARK(BM_PhoneListPageDown)->Arg(1500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+// Laying the view out afresh (a list, the font or the columns changed), with the index of
+// the lists' numbers for the rows without a name: once per change, not per paint.
+void BM_PhoneListLayout(benchmark::State& state) {
+  Rig rig;
+  FillPhoneList(rig, static_cast<int>(state.range(0)));
+  rig.context.view.current_view = ViewKind::kPhoneList;
+  ListView list(rig.context);
+  list.resize(760, 600);
+  for (auto _ : state) list.ShowView();
+}
+BENCHMARK(BM_PhoneListLayout)->Arg(15000)->Unit(benchmark::kMillisecond);
 
 void BM_SmsListPageDown(benchmark::State& state) {
   Rig rig;
@@ -102,16 +124,23 @@ void BM_SmsListPageDown(benchmark::State& state) {
     SmsMessage m;
     m.index = i + 1;
     m.status = static_cast<std::uint8_t>(i % 4);
-    m.address = "+42190" + std::to_string(1000000 + i);
+    // Numbers the phone list does not hold: each message's name is looked up in all of it.
+    m.address = "+42191" + std::to_string(1000000 + i);
     m.display_time = "12.6.2001 15:17:09";
     m.sort_key = "2001/06/12 15:17:09";
     m.joined_text = std::string(40 + i % 300, 'a');
     for (std::size_t k = 7; k < m.joined_text.size(); k += 8) m.joined_text[k] = ' ';
     list.Insert(std::move(m));
   }
+  // The names of the messages' senders are looked up in the phone list, when there is one.
+  if (state.range(1) > 0) FillPhoneList(rig, static_cast<int>(state.range(1)));
   ScrollPages(state, rig, ViewKind::kSms);
 }
-BENCHMARK(BM_SmsListPageDown)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmsListPageDown)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 15000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavoli

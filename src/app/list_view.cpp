@@ -14,7 +14,7 @@
 #include "app/qt_text.h"
 #include "app/screen_canvas.h"
 #include "app/view_selection.h"
-#include "services/phonebook_lookup.h"
+#include "services/name_index.h"
 #include "session/app_context.h"
 #include "session/view_data.h"
 #include "texts/base_letter.h"
@@ -148,8 +148,16 @@ void ListView::Relayout() {
   const LayoutMetrics layout_metrics{
       positions_, [metrics](const QString& text) { return metrics.horizontalAdvance(text); }};
   names_.clear();
+  name_index_.reset();
   layout_ = BuildViewLayout(context_, context_.view.current_view, context_.view.sort_column,
                             layout_metrics);
+  // The lists' numbers are indexed with the layout, not at the first paint that needs a name.
+  if (std::any_of(layout_.rows.begin(), layout_.rows.end(),
+                  [](const ViewRow& row) { return row.name_lookup; })) {
+    name_index_ = std::make_unique<NameIndex>(
+        NameSources{context_.phone_list ? &*context_.phone_list : nullptr,
+                    context_.local_list ? &context_.local_list->entries : nullptr});
+  }
   UpdateScrollBars();
   FillViewSelection(context_, layout_, row_height_);
   viewport()->update();
@@ -222,11 +230,10 @@ QString ListView::Column3(const ViewRow& row) {
   if (!row.name_lookup) return row.col3;
   auto found = names_.find(row.lookup_number);
   if (found == names_.end()) {
-    const NameSources sources{context_.phone_list ? &*context_.phone_list : nullptr,
-                              context_.local_list ? &context_.local_list->entries : nullptr};
+    if (!name_index_) return row.col3;
     ViewRow plain = row;
     plain.lookup_if_differs = false;
-    found = names_.emplace(row.lookup_number, ShownColumn3(plain, sources)).first;
+    found = names_.emplace(row.lookup_number, ShownColumn3(plain, *name_index_)).first;
   }
   if (row.lookup_if_differs && found->second == ToQString(row.lookup_number)) return {};
   return found->second;

@@ -21,6 +21,7 @@ namespace tavoli {
 
 struct AppContext;
 class Canvas;
+class NameIndex;
 
 class ListView : public QAbstractScrollArea {
   Q_OBJECT
@@ -107,8 +108,10 @@ class ListView : public QAbstractScrollArea {
   std::uint32_t last_presence_ = 0;
   bool last_connected_ = false;
 
-  // Names looked up for rows without one, kept with the layout.
+  // Names looked up for rows without one, kept with the layout, and the lists' numbers
+  // indexed by their endings for the lookup, made with the layout when a row needs it.
   std::unordered_map<std::string, QString> names_;
+  std::unique_ptr<NameIndex> name_index_;
 };
 
 }  // namespace tavoli

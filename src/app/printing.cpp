@@ -13,7 +13,7 @@
 #include "app/list_font.h"
 #include "app/list_painter.h"
 #include "app/print_canvas.h"
-#include "services/phonebook_lookup.h"
+#include "services/name_index.h"
 #include "session/app_context.h"
 
 namespace tavoli {
@@ -35,6 +35,8 @@ QFont PrinterFont(const Settings& settings, double print_scale) {
 }
 
 ListPrintout::ListPrintout(const AppContext& context) : context_(context) {}
+
+ListPrintout::~ListPrintout() = default;
 
 void ListPrintout::SetPrintParameters(QPaintDevice& printer, int page_width, int page_height,
                                       int screen_width) {
@@ -71,8 +73,12 @@ void ListPrintout::PrintPage(QPainter& painter, int page) {
       context_.view.selection.selection_y >= 0) {
     band.selected_row = selected;
   }
-  const NameSources names{context_.phone_list ? &*context_.phone_list : nullptr,
-                          context_.local_list ? &context_.local_list->entries : nullptr};
+  if (!names_) {
+    names_ = std::make_unique<NameIndex>(
+        NameSources{context_.phone_list ? &*context_.phone_list : nullptr,
+                    context_.local_list ? &context_.local_list->entries : nullptr});
+  }
+  const NameIndex& names = *names_;
   // The painter scales the screen's column positions itself.
   std::array<int, 6> screen_positions{};
   for (std::size_t i = 0; i < screen_positions.size(); ++i) {

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QString>
+#include <memory>
 
 #include "app/view_rows.h"
 
@@ -20,6 +21,7 @@ class QWidget;
 
 namespace tavoli {
 
+class NameIndex;
 struct AppContext;
 struct Settings;
 
@@ -34,6 +36,7 @@ QFont PrinterFont(const Settings& settings, double print_scale);
 class ListPrintout {
  public:
   explicit ListPrintout(const AppContext& context);
+  ~ListPrintout();
 
   // The document name of the job.
   static QString Title() { return QStringLiteral("Tavoli"); }
@@ -60,6 +63,9 @@ class ListPrintout {
   int rows_per_page_ = 1;
   std::array<int, 6> positions_{};
   ViewLayout layout_;
+  // The names of rows without one, indexed at the first page: the lists do not change
+  // while the job runs.
+  std::unique_ptr<NameIndex> names_;
 };
 
 // Prints the current view on `printer` (its page range, when one is set), with the job's

@@ -75,9 +75,10 @@ void InfoRows(const AppContext& context, RowSink& sink) {
 
 void NetworkRows(const AppContext& context, RowSink& sink) {
   const NetworkLists& networks = context.networks;
-  if (!networks.available) return;
+  // A search for the networks around that failed or timed out hides neither the SIM's
+  // preferred operators nor the known networks: the view shows its sections independently.
   sink.Wrapped(ToQString(MessageText(kMessageAvailableNetworks)));
-  NetworkSection(*networks.available, {}, false, sink);
+  if (networks.available) NetworkSection(*networks.available, {}, false, sink);
   sink.Blank();
   if (networks.preferred) {
     sink.Wrapped(ToQString(MessageText(kMessagePreferredOperators)));

@@ -4,7 +4,7 @@
 
 #include "app/qt_text.h"
 #include "app/view_rows_internal.h"
-#include "services/phonebook_lookup.h"
+#include "services/name_index.h"
 #include "session/app_context.h"
 #include "session/phonebook_operations.h"
 #include "texts/message_text.h"
@@ -152,9 +152,9 @@ std::vector<QString> WrapText(const QString& text, int width,
   return lines;
 }
 
-QString ShownColumn3(const ViewRow& row, const NameSources& names) {
+QString ShownColumn3(const ViewRow& row, const NameIndex& names) {
   if (!row.name_lookup) return row.col3;
-  const std::string found = NameForNumber(row.lookup_number, names);
+  const std::string found = names.NameFor(row.lookup_number);
   if (row.lookup_if_differs && found == row.lookup_number) return {};
   return ToQString(found);
 }

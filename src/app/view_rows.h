@@ -19,7 +19,7 @@
 namespace tavoli {
 
 struct AppContext;
-struct NameSources;
+class NameIndex;
 
 enum class RowKind {
   kBlank,   // an empty row between groups
@@ -80,6 +80,6 @@ std::vector<QString> WrapText(const QString& text, int width,
                               const std::function<int(const QString&)>& text_width);
 
 // Column 3 of `row` as shown: its own text, or the name looked up for its number.
-QString ShownColumn3(const ViewRow& row, const NameSources& names);
+QString ShownColumn3(const ViewRow& row, const NameIndex& names);
 
 }  // namespace tavoli

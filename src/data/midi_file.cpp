@@ -236,13 +236,18 @@ void CopyBytes(MidiReading& out, const MidiReadOptions& options, std::string_vie
 MidiReading ReadMidi(std::string_view bytes, const MidiReadOptions& options) {
   MidiReading out;
   std::size_t pos = 0;
+  bool header_read = false;
   while (bytes.size() - pos >= 8) {
     const std::string_view type = bytes.substr(pos, 4);
     const std::uint32_t length = Be32(bytes, pos + 4);
     const std::size_t chunk_start = out.copy.size();
     CopyBytes(out, options, bytes.substr(pos, 8));
     pos += 8;
-    if (type == "MThd") {
+    // A file has one header: a second one would change the format, the track count and the
+    // timing under the events already read, so that the gallery (header only) and the player
+    // would judge the same file differently. Reading ends there, as at any unknown chunk.
+    if (type == "MThd" && !header_read) {
+      header_read = true;
       if (bytes.size() - pos < 6) break;
       CopyBytes(out, options, bytes.substr(pos, 6));
       out.format = Be16(bytes, pos);

@@ -62,7 +62,8 @@ struct MidiReading {
 // signature; system exclusive; statuses without data bytes) are left out whole: their delta
 // time moves to the next event kept, so the events after them keep their times. The copy's
 // track length is the number of bytes it holds. A first data byte of 180 or more gets 77
-// added, in the table and in the copy, as the phone itself writes it.
+// added, in the table and in the copy, as the phone itself writes it. Reading ends at a
+// chunk that is neither the first "MThd" nor an "MTrk".
 MidiReading ReadMidi(std::string_view bytes, const MidiReadOptions& options = {});
 
 // Returns whether the copy may go to the phone: the file was read to its end of track, the

@@ -95,6 +95,10 @@ std::string_view MidiOpenErrorText(MidiOpenError error) {
                                             : "Neznámá chyba portu MIDI"_cp;
 }
 
+MidiOpenError SequencerOpenError(int alsa_error) {
+  return alsa_error == -EBUSY ? MidiOpenError::kAllocated : MidiOpenError::kOther;
+}
+
 std::string FindSoundFont() {
   for (const char* path :
        {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
@@ -128,9 +132,9 @@ MidiOpenError MidiOutput::Open(int device) {
   if (device < 0 || device >= static_cast<int>(devices_.size())) return MidiOpenError::kOther;
   const MidiDevice& target = devices_[static_cast<std::size_t>(device)];
   if (target.kind == MidiDevice::Kind::kSequencerPort) {
-    if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0) {
+    if (const int opened = snd_seq_open(&seq_, "default", SND_SEQ_OPEN_OUTPUT, 0); opened < 0) {
       seq_ = nullptr;
-      return MidiOpenError::kOther;
+      return SequencerOpenError(opened);
     }
     snd_seq_set_client_name(seq_, "Tavoli");
     own_port_ =
@@ -138,9 +142,13 @@ MidiOpenError MidiOutput::Open(int device) {
                                    SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     const int connected =
         own_port_ < 0 ? own_port_ : snd_seq_connect_to(seq_, own_port_, target.client, target.port);
-    if (connected < 0 || snd_midi_event_new(16, &encoder_) < 0) {
+    if (connected < 0) {
       Close();
-      return connected == -EBUSY ? MidiOpenError::kAllocated : MidiOpenError::kOther;
+      return SequencerOpenError(connected);
+    }
+    if (snd_midi_event_new(16, &encoder_) < 0) {
+      Close();
+      return MidiOpenError::kOther;
     }
     open_ = true;
     return MidiOpenError::kNone;

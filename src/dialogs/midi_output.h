@@ -50,6 +50,10 @@ enum class MidiOpenError {
 // use, "Neznámá chyba portu MIDI" otherwise (cp1250).
 std::string_view MidiOpenErrorText(MidiOpenError error);
 
+// Returns what an ALSA sequencer error (a negative errno) means to the user: -EBUSY, a port
+// that another program holds exclusively, is a port in use; anything else is unknown.
+MidiOpenError SequencerOpenError(int alsa_error);
+
 // Returns the installed General MIDI sound font (the TimGM6mb font, else the system's
 // default one), or empty.
 std::string FindSoundFont();

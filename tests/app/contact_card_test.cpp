@@ -2,10 +2,14 @@
 // mend that it compares the values it shows, not only the record number.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTest>
 
 #include "app/contact_card_window.h"
 #include "app/qt_text.h"
+#include "app/view_commands.h"
+#include "app/window_services.h"
+#include "data/contact_record.h"
 #include "gui_support/screenshot.h"
 #include "view_fixture.h"
 
@@ -67,6 +71,122 @@ TEST(ContactCard, MovingBetweenEntriesWithoutContactsUpdatesNameAndNumber) {
   const int settled = card.Refreshes();
   card.SelectionChanged();
   EXPECT_EQ(card.Refreshes(), settled) << "the same values repaint nothing";
+}
+
+// The sixteen values in the order of their labels: from the contact record behind the
+// selected number, else what the selected entry knows.
+TEST(ContactCard, TheSixteenValuesFromAContactOrFromTheEntry) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  ContactRecord contact;
+  contact.index = 5;
+  contact.display_name = "Ján Novák"_cp;
+  contact.name = "Novák;Ján"_cp;
+  contact.company = "Firma s.r.o.";
+  contact.category = "VIP";
+  contact.tel_cell = "+421905123456";
+  contact.tel_home = "02111222";
+  contact.tel_work = "02333444";
+  contact.tel_fax = "02555666";
+  contact.email = "jan@example.sk";
+  contact.url = "http://example.sk";
+  contact.address = ";;Hlavná 12;Bratislava;;81101;Slovensko"_cp;
+  contact.revision = "20040315T101500";
+  ASSERT_TRUE(f.context.contacts.For(f.context.settings.local_dbf_path).Insert(contact));
+
+  ViewSelection& selection = f.context.view.selection;
+  PhoneBookEntry entry;
+  entry.name = "Zápis"_cp;
+  entry.number = "0905999888";
+  entry.vip = true;
+  selection.entry = entry;
+  selection.number = "0905999888";
+  const struct {
+    const char* name;
+    int contact_record;
+    std::array<std::string_view, kContactCardFields> values;
+  } cases[] = {
+      {"a contact record",
+       5,
+       {"Ján Novák"_cp, "Novák"_cp, "Ján"_cp, "Firma s.r.o.", "VIP", "+421905123456", "02111222",
+        "02333444", "02555666", "jan@example.sk", "http://example.sk", "Hlavná 12"_cp, "Bratislava",
+        "81101", "Slovensko", "15.3.2004 10:15:00"}},
+      {"no contact record", -1, {"Zápis"_cp, "", "", "", "VIP", "0905999888"}},
+      {"a record number the table lacks", 9, {"Zápis"_cp, "", "", "", "VIP", "0905999888"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    selection.contact_record = c.contact_record;
+    const std::array<std::string, kContactCardFields> values = ContactCardValues(f.context);
+    for (int i = 0; i < kContactCardFields; ++i) {
+      EXPECT_EQ(Cp1250ToUtf8(values[static_cast<std::size_t>(i)]),
+                Cp1250ToUtf8(c.values[static_cast<std::size_t>(i)]))
+          << "field " << i;
+    }
+  }
+}
+
+// The card opens where it was ("InfoOrgX" ...), without taking the focus, and keeps where
+// the user moved it.
+TEST(ContactCard, OpensAtItsPlacementAndKeepsTheNewOne) {
+  ViewFixture f;
+  f.context.settings.contact_card_window = {120, 90, 230, 310};
+  {
+    ContactCardWindow card(f.context, &f.window);
+    EXPECT_TRUE(card.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(card.isWindow());
+    EXPECT_EQ(card.geometry().size(), QSize(230, 310));
+    card.show();
+    QApplication::processEvents();
+    EXPECT_EQ(card.frameGeometry().topLeft(), QPoint(120, 90));
+    card.resize(250, 330);
+    card.move(140, 100);
+    QApplication::processEvents();
+  }
+  const WindowPlacement& kept = f.context.settings.contact_card_window;
+  EXPECT_EQ(kept.left, 140);
+  EXPECT_EQ(kept.top, 100);
+  EXPECT_EQ(kept.width, 250);
+  EXPECT_EQ(kept.height, 330);
+}
+
+// Command 1149 opens the card and closes it again; its menu item carries a check mark while
+// the card is open.
+TEST(ContactCard, Command1149TogglesTheCardAndItsCheckMark) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  struct Services final : WindowServices {
+    explicit Services(ViewFixture& fixture) : f(fixture) {}
+    AppContext& Context() override { return f.context; }
+    QWidget* Window() override { return &f.window; }
+    void RefreshView() override { f.view->ShowView(); }
+    void RunCommand(int) override {}
+    ViewFixture& f;
+  } services(f);
+  QAction* item = new QAction(QStringLiteral("Kontakt"), &f.window);
+  item->setData(1149);
+  std::function<void(WindowServices&)> toggle;
+  for (const CommandBinding& binding : ViewCommands()) {
+    if (binding.command == 1149) toggle = binding.handler;
+  }
+  ASSERT_TRUE(toggle);
+  toggle(services);
+  auto* card = f.window.findChild<ContactCardWindow*>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_TRUE(item->isChecked());
+  EXPECT_TRUE(f.context.settings.info_visible);
+  EXPECT_EQ(card->windowTitle(), QStringLiteral("Kontakt"));
+  // The card follows the list's selection.
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {},
+                    QPoint(100, 3 * f.view->RowHeight() + 2));
+  EXPECT_EQ(card->ShownValues()[0], ToQString("Moje číslo"_cp));
+  toggle(services);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(f.window.findChild<ContactCardWindow*>(), nullptr);
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_FALSE(f.context.settings.info_visible);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gui_support/screenshot.h"
 #include "session/phonebook_operations.h"
 #include "support/recording_user_interface.h"
+#include "texts/context_menu.h"
 #include "texts/name_tables.h"
 #include "view_fixture.h"
 namespace tavoli {
@@ -77,6 +78,49 @@ TEST(ListView, EachViewShowsItsRows) {
       EXPECT_TRUE(found) << "missing: " << Cp1250ToUtf8(text);
     }
     testing::SaveScreenshot(f.window, c.screenshot);
+  }
+}
+
+// The search for the networks around (AT+COPS=?) is slow and often fails; the preferred
+// operators and the known networks, read by other commands, still show under their titles.
+// Without a phone the view shows its first title alone.
+TEST(ListView, TheNetworksViewShowsEachSectionItHas) {
+  {
+    SCOPED_TRACE("the search fails");
+    phonesim::Scenario scenario = phonesim::DefaultScenario();
+    scenario.faults.errors.push_back({.command = "+COPS"});
+    ViewFixture f(std::move(scenario));
+    ASSERT_TRUE(f.rig.Connect());
+    f.Show(ViewKind::kNetworks);
+    ASSERT_TRUE(f.context.networks.available);
+    EXPECT_EQ(f.context.networks.available->size(), 0u);
+    ASSERT_TRUE(f.context.networks.preferred);
+    ASSERT_TRUE(f.context.networks.known);
+    const ViewLayout& layout = f.view->Layout();
+    ASSERT_GE(layout.rows.size(), 4u);
+    EXPECT_EQ(layout.rows[0].col3, Q("Dostupné siete"_cp));
+    EXPECT_EQ(layout.rows[1].kind, RowKind::kBlank);
+    EXPECT_EQ(layout.rows[2].col3, Q("Preferovaní operátori"_cp));
+    EXPECT_TRUE(Column3Texts(layout).contains(Q("Známe siete"_cp)));
+    EXPECT_EQ(layout.rows.size(), 2 + 1 + f.context.networks.preferred->size() + 1 + 1 +
+                                      f.context.networks.known->size());
+    // Only the preferred rows select a record.
+    std::size_t selectable = 0;
+    for (const ViewRow& row : layout.rows) selectable += row.record >= 0 ? 1 : 0;
+    EXPECT_EQ(selectable, f.context.networks.preferred->size());
+  }
+  {
+    SCOPED_TRACE("nothing read");
+    ViewFixture f;
+    ASSERT_FALSE(f.context.networks.available);
+    ASSERT_FALSE(f.context.networks.known);
+    LayoutMetrics metrics;
+    for (int i = 0; i < 6; ++i) metrics.positions[i] = f.context.settings.column_positions[i];
+    metrics.text_width = [](const QString& text) { return 7 * static_cast<int>(text.size()); };
+    const ViewLayout layout = BuildViewLayout(f.context, ViewKind::kNetworks, 2, metrics);
+    ASSERT_EQ(layout.rows.size(), 2u);
+    EXPECT_EQ(layout.rows[0].col3, Q("Dostupné siete"_cp));
+    EXPECT_EQ(layout.rows[1].kind, RowKind::kBlank);
   }
 }
 
@@ -269,6 +313,84 @@ TEST(ListViewMenu, TheRightButtonSelectsFirstThenOffersTheViewsMenu) {
 
   f.Show(ViewKind::kInfo);
   EXPECT_EQ(f.view->BuildContextMenu(), nullptr) << "the Info view has no menu";
+}
+
+// Every view's menu is the table's, item for item, with the items that act on a record
+// grayed until one is selected.
+TEST(ListViewMenu, EachViewOffersItsTableWithAndWithoutARecord) {
+  ViewFixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  const struct {
+    ViewKind view;
+    const char* name;
+  } views[] = {{ViewKind::kLocalList, "local list"}, {ViewKind::kPhoneList, "phone list"},
+               {ViewKind::kCalls, "calls"},          {ViewKind::kSms, "SMS"},
+               {ViewKind::kNetworks, "networks"},    {ViewKind::kCalendar, "calendar"}};
+  for (const auto& [view, name] : views) {
+    f.Show(view);
+    const ViewLayout& layout = f.view->Layout();
+    int record_row = -1;
+    for (std::size_t r = 0; r < layout.rows.size() && record_row < 0; ++r) {
+      if (layout.rows[r].record >= 0) record_row = static_cast<int>(r);
+    }
+    ASSERT_GE(record_row, 0) << name;
+    for (bool selected : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (selected ? ", a record selected" : ", none"));
+      f.context.view.selection.Forget();
+      if (selected) {
+        const int y = record_row * f.view->RowHeight() + 2;
+        f.view->verticalScrollBar()->setValue(0);
+        QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(100, y));
+        ASSERT_TRUE(f.context.view.selection.entry || f.context.view.selection.sms ||
+                    f.context.view.selection.preferred_operator ||
+                    f.context.view.selection.calendar_entry);
+      }
+      const std::vector<MenuItem> items = ContextMenuItems(view, selected);
+      const std::unique_ptr<QMenu> menu = f.view->BuildContextMenu();
+      ASSERT_NE(menu, nullptr);
+      const QList<QAction*> actions = menu->actions();
+      ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const QAction* action = actions[static_cast<qsizetype>(i)];
+        EXPECT_EQ(action->isSeparator(), items[i].IsSeparator()) << "item " << i;
+        if (items[i].IsSeparator()) continue;
+        EXPECT_EQ(action->text(), Q(items[i].text)) << "item " << i;
+        EXPECT_EQ(action->data().toInt(), items[i].command) << "item " << i;
+        EXPECT_EQ(action->isEnabled(), !items[i].grayed) << "item " << i;
+      }
+    }
+  }
+}
+
+// In help mode a click, either button, asks for the help once, selects nothing and shows no
+// menu; the mode ends with it.
+TEST(ListViewMouse, AClickInHelpModeAsksForHelpAndSelectsNothing) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  const QPoint on_entry(100, 3 * f.view->RowHeight() + 2);
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    SCOPED_TRACE(button == Qt::LeftButton ? "left" : "right");
+    f.context.view.selection.Forget();
+    f.view->SetHelpMode(true);
+    QSignalSpy help(f.view, &ListView::HelpRequested);
+    bool menu_shown = false;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        menu_shown = true;
+        popup->close();
+      }
+    });
+    QTest::mouseClick(f.view->viewport(), button, {}, on_entry);
+    QApplication::processEvents();
+    EXPECT_EQ(help.count(), 1);
+    EXPECT_FALSE(f.view->HelpMode());
+    EXPECT_FALSE(f.context.view.selection.entry);
+    EXPECT_LT(f.context.view.selection.selection_y, 0);
+    EXPECT_FALSE(menu_shown);
+  }
+  // Out of help mode the same click selects.
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, on_entry);
+  EXPECT_TRUE(f.context.view.selection.entry);
 }
 
 TEST(ListViewKeys, TheLetterSearchScrollsTheFirstMatchingEntryToTheTop) {

@@ -54,7 +54,8 @@ TEST(Printing, EachViewPrintsItsRowsPageByPage) {
       {ViewKind::kLocalList, "print_local_list", {"Lokálny zoznam"_cp}},
       {ViewKind::kPhoneList, "print_phone_list", {"Zoznam z telefónu"_cp, "SIM adresár"_cp}},
       {ViewKind::kCalls, "print_calls", {"MT zmeškané volania"_cp}},
-      {ViewKind::kSms, "print_sms", {"Ďakujem"_cp}},
+      // "Jano": the name the phone list gives the sender's number.
+      {ViewKind::kSms, "print_sms", {"Ďakujem"_cp, "Jano"}},
       {ViewKind::kInfo, "print_info", {"Výrobca"_cp, "SIEMENS", "Číslo SIM karty"_cp}},
       {ViewKind::kNetworks, "print_networks", {"Dostupné siete"_cp, "Česká republika"_cp}},
       {ViewKind::kCalendar, "print_calendar", {"Stretnutia (Termín)"_cp}},
@@ -85,7 +86,7 @@ TEST(Printing, EachViewPrintsItsRowsPageByPage) {
     for (std::string_view t : c.page1) {
       EXPECT_NE(text.find(Cp1250ToUtf8(t)), std::string::npos) << "missing: " << Cp1250ToUtf8(t);
     }
-    Shell("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + ScreenshotDir() + "/" +
+    Shell("pdftoppm -png -r 110 -f 1 -l 1 -singlefile '" + pdf + "' '" + ScreenshotDir() + "/" +
           c.name + "'");
   }
 }
@@ -111,6 +112,24 @@ TEST(Printing, ALongListTakesMorePagesAndEachPageHoldsItsBand) {
   EXPECT_NE(PageText(pdf, 1).find("Meno 1001"), std::string::npos);
   EXPECT_EQ(PageText(pdf, 1).find("Meno 1200"), std::string::npos);
   EXPECT_NE(PageText(pdf, pages).find("Meno 1200"), std::string::npos);
+  // Each page holds the band after the previous one: no entry is printed twice or left out.
+  std::string all;
+  for (int page = 1; page <= pages; ++page) all += PageText(pdf, page);
+  for (int i = 1001; i <= 1200; ++i) {
+    const std::string name = "Meno " + std::to_string(i);
+    const std::size_t at = all.find(name);
+    EXPECT_NE(at, std::string::npos) << name;
+    EXPECT_EQ(all.find(name, at + 1), std::string::npos) << name << " twice";
+  }
+
+  // A page range prints its pages alone: page 2 is the second band.
+  const std::string second = f.dir.File("second.pdf");
+  printer.setOutputFileName(QString::fromStdString(second));
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(2, 2);
+  ASSERT_TRUE(PrintCurrentView(f.context, printer, nullptr));
+  EXPECT_EQ(PdfPages(second), 1);
+  EXPECT_EQ(PageText(second, 1), PageText(pdf, 2));
 }
 
 TEST(Printing, APrinterFontIsTheCustomFontScaledHalvesToEven) {

@@ -80,10 +80,12 @@ class RecordingCanvas final : public Canvas {
     int x, top;
     QString text;
     QColor color;
+    int clip_left = 0, clip_right = 0;  // clip_right <= clip_left: not clipped on the right
   };
   struct Bitmap {
     int x, top;
     std::string name;
+    int clip_left = 0, clip_right = 0;
   };
 
   explicit RecordingCanvas(int row_height = 16) : row_height_(row_height) {}
@@ -94,11 +96,12 @@ class RecordingCanvas final : public Canvas {
   int BitmapWidth(std::string_view) const override { return 16; }
   void FillRect(const QRect& rect, const QColor& color) override { fills.push_back({rect, color}); }
   void DrawRule(int, int, int y, int, const QColor&) override { rules.push_back(y); }
-  void DrawText(int x, int top, const QString& text, const QColor& color, int, int) override {
-    if (!text.isEmpty()) texts.push_back({x, top, text, color});
+  void DrawText(int x, int top, const QString& text, const QColor& color, int clip_left,
+                int clip_right) override {
+    if (!text.isEmpty()) texts.push_back({x, top, text, color, clip_left, clip_right});
   }
-  void DrawBitmap(int x, int top, std::string_view name, int, int) override {
-    bitmaps.push_back({x, top, std::string(name)});
+  void DrawBitmap(int x, int top, std::string_view name, int clip_left, int clip_right) override {
+    bitmaps.push_back({x, top, std::string(name), clip_left, clip_right});
   }
 
   // The texts drawn on the row whose top is `top`, left to right.

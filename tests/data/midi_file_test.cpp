@@ -146,6 +146,12 @@ TEST(MidiFile, DamagedHeadersAndZeroDivisors) {
        MidiHeader(0, 1, 96) + MidiTrack(Bytes({0x00, 0xFF, 0x01, 0x7F, 1})), true, false},
       {"sysex length past the track",
        MidiHeader(0, 1, 96) + MidiTrack(Bytes({0x00, 0xF0, 0x8F, 0x7F})), true, false},
+      // A second header after the track ends the reading: the file keeps the format, the
+      // timing and the events of its first header and track.
+      {"second header after the track",
+       MidiHeader(0, 1, 96) + MidiTrack(notes) + MidiHeader(0x7400, 1, 0) +
+           MidiTrack(Bytes({0x00, 0xFF, 0x51, 0x03, 0, 0, 0}) + notes),
+       true, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -156,6 +162,10 @@ TEST(MidiFile, DamagedHeadersAndZeroDivisors) {
     if (!row.playable) {
       EXPECT_TRUE(m.events.empty() || m.format != 0);
     }
+    // The gallery reads the header alone: it sees the format and the tracks the player sees.
+    const MidiReading header = ReadMidi(row.bytes, {.header_only = true});
+    EXPECT_EQ(header.format, m.format);
+    EXPECT_EQ(header.track_count, m.track_count);
   }
 }
 

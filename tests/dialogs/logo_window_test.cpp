@@ -65,6 +65,96 @@ TEST(LogoWindow, OpensWithThePhonesPositionsAndTheFolder) {
   testing::SaveScreenshot(window, "logo_window");
 }
 
+// A 3 x 2 logo at 24 bits, bottom row first in the file: red, green, blue over white, black,
+// brown.
+std::string SixColourLogo() {
+  auto le32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+  };
+  auto bgr = [](int r, int g, int b) {
+    return std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+  };
+  const std::string pad(3, '\0');  // 9 bytes a row, padded to 12
+  const std::string rows = bgr(255, 255, 255) + bgr(0, 0, 0) + bgr(200, 100, 50) + pad +
+                           bgr(255, 0, 0) + bgr(0, 255, 0) + bgr(0, 0, 255) + pad;
+  const std::string info = le32(40) + le32(3) + le32(2) + std::string{1, 0, 24, 0} + le32(0) +
+                           le32(static_cast<std::uint32_t>(rows.size())) + le32(2835) + le32(2835) +
+                           le32(0) + le32(0);
+  return "BM" + le32(54 + static_cast<std::uint32_t>(rows.size())) + le32(0) + le32(54) + info +
+         rows;
+}
+
+// The logo is drawn 1:1 from its own pixels at (x + 4, y + 26) of its cell and of the display.
+TEST(LogoWindow, DrawsTheLogoPixelForPixel) {
+  LogoRig t;
+  testing::WriteFileBytes(t.folder.File("Six.bmp"), SixColourLogo());
+  LogoWindow window(t.services);
+  window.show();
+  ASSERT_EQ(window.gallery().size(), 1u);
+  QTest::mouseClick(&window, Qt::LeftButton, {}, CellCentre(0));
+  ASSERT_NE(window.picked(), nullptr);
+  const QImage image = window.grab().toImage();
+  const QColor expected[2][3] = {{QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)},
+                                 {QColor(255, 255, 255), QColor(0, 0, 0), QColor(200, 100, 50)}};
+  const struct {
+    const char* name;
+    QPoint origin;
+  } places[] = {{"cell", {PictureWindow::kGridX + 4, PictureWindow::kGridY + 26}},
+                {"display", {185 + 4, 5 + 26}}};
+  for (const auto& place : places) {
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        SCOPED_TRACE(std::string(place.name) + " " + std::to_string(x) + "," + std::to_string(y));
+        EXPECT_EQ(image.pixelColor(place.origin + QPoint(x, y)), expected[y][x]);
+      }
+    }
+  }
+}
+
+// A button is a raised frame: black outside, white top and left, dark grey bottom and right;
+// pressed, dark grey top and left and light grey bottom and right. The right button does
+// nothing.
+TEST(LogoWindow, ButtonsAreRaisedAndSinkWhilePressed) {
+  LogoRig t;
+  LogoWindow window(t.services);
+  window.show();
+  const PictureItem* read = nullptr;
+  for (const PictureItem& item : window.items()) {
+    if (item.id == 1113) read = &item;
+  }
+  ASSERT_NE(read, nullptr);
+  const QSize picture = PictureWindow::Picture(read->picture).size();
+  const int w = picture.width() + 3;
+  const int h = picture.height() + 3;
+  const QPoint at(read->x, read->y);
+  const QColor white(255, 255, 255), dark(128, 128, 128), light(192, 192, 192), black(0, 0, 0);
+  auto frame = [&](const char* name, QColor top_left, QColor bottom_right) {
+    SCOPED_TRACE(name);
+    const QImage image = window.grab().toImage();
+    EXPECT_EQ(image.pixelColor(at), black);
+    EXPECT_EQ(image.pixelColor(at + QPoint(w, h)), black);
+    EXPECT_EQ(image.pixelColor(at + QPoint(w / 2, 1)), top_left);
+    EXPECT_EQ(image.pixelColor(at + QPoint(1, h / 2)), top_left);
+    EXPECT_EQ(image.pixelColor(at + QPoint(w / 2, h - 1)), bottom_right);
+    EXPECT_EQ(image.pixelColor(at + QPoint(w - 1, h / 2)), bottom_right);
+  };
+  frame("raised", white, dark);
+  QTest::mousePress(&window, Qt::RightButton, {}, at + QPoint(5, 5));
+  frame("right button", white, dark);
+  QTest::mouseRelease(&window, Qt::RightButton, {}, at + QPoint(5, 5));
+  QTest::mousePress(&window, Qt::LeftButton, {}, at + QPoint(5, 5));
+  frame("pressed", dark, light);
+  bool asked = false;
+  window.choose_file = [&](const QString&, const QString&, const QString&) {
+    asked = true;
+    return QString();
+  };
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, at + QPoint(5, 5));
+  EXPECT_TRUE(asked) << "the release runs the button";
+  frame("released", white, dark);
+}
+
 TEST(LogoWindow, SeventeenLogosMakeTwoPages) {
   LogoRig t;
   for (int i = 0; i < 17; ++i) {

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "data/midi_file.h"
@@ -19,6 +21,7 @@
 #include "support/simulated_phone_rig.h"
 #include "support/temp_dir.h"
 #include "texts/cp1250.h"
+#include "texts/message_text.h"
 
 namespace tavoli {
 namespace {
@@ -126,6 +129,55 @@ TEST(MelodyWindow, ReadingPosition2WritesTavoli2) {
   EXPECT_EQ(t.rig.Count("AT^SBNW=\"MID\",1,0"), 1);
 }
 
+// 1113 loads another folder (title 64, filter 63 "*.MID"), 1117 asks the phone to play its
+// ring tone, 1111 sends the picked melody's phone copy to the shown position - 1, and a
+// melody the phone cannot take (format 1, two tracks) is refused with message 33 instead of
+// erasing the phone's melody.
+TEST(MelodyWindow, FolderRingToneTestAndSending) {
+  MelodyRig t;
+  testing::TempDir other;
+  testing::WriteFileBytes(other.File("Song.MID"), testing::Tune(2, "Pieseň"_cp));
+  testing::WriteFileBytes(other.File("Two.mid"), testing::MidiHeader(1, 2, 96) +
+                                                     testing::MidiTrack(testing::EndOfTrack()) +
+                                                     testing::MidiTrack(testing::EndOfTrack()));
+  MelodyWindow window(t.services, t.FileOutput());
+  window.show();
+  QString title;
+  QString filter;
+  window.choose_file = [&](const QString&, const QString& caption, const QString& patterns) {
+    title = caption;
+    filter = patterns;
+    return QString::fromStdString(other.File("Song.MID"));
+  };
+  window.RunButton(1113);
+  EXPECT_EQ(title, QString::fromUtf8("Adresár s melódiami"));
+  EXPECT_TRUE(filter.startsWith(QString::fromUtf8("Melódie *.MID"))) << filter.toStdString();
+  EXPECT_EQ(t.rig.context.settings.midi_dir, other.path() + "/");
+  ASSERT_EQ(window.gallery().size(), 2u);
+  EXPECT_EQ(window.picked(), nullptr);
+  EXPECT_EQ(window.page_start(), 0);
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Melódie"));
+
+  t.rig.Forget();
+  window.RunButton(1117);
+  const std::vector<std::string> lines = t.rig.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "AT^SRTC"), 1);
+
+  QTest::mouseClick(&window, Qt::LeftButton, {}, CellCentre(1));  // Two.mid
+  ASSERT_NE(window.picked(), nullptr);
+  EXPECT_FALSE(window.picked()->playable);
+  t.rig.Forget();
+  window.RunButton(1111);
+  EXPECT_EQ(t.rig.Count("AT^SBNW"), 0) << "nothing goes to the phone";
+  EXPECT_EQ(t.rig.ui.ErrorTexts(), std::vector<std::string>{std::string(MessageText(33))});
+
+  QTest::mouseClick(&window, Qt::LeftButton, {}, CellCentre(0));  // Song.MID
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Pieseň"));
+  t.rig.Forget();
+  window.RunButton(1111);
+  EXPECT_GE(t.rig.Count("AT^SBNW=\"MID\",0,"), 1) << "shown position 1 is slot 0";
+}
+
 TEST(MelodyWindow, PlaysThroughTheSynthesizerToTheEnd) {
   MelodyRig t;
   testing::WriteFileBytes(t.folder.File("Short.mid"), testing::Tune(1));
@@ -151,6 +203,32 @@ TEST(MelodyWindow, StopClearsTheTable) {
   window.RunButton(1122);
   EXPECT_FALSE(window.player().Playing());
   EXPECT_TRUE(window.player().reading().events.empty());
+}
+
+// The events without a delay go out at once, in Play itself (a chord does not wait for the
+// timer); the next one waits for its delay, and the last one ends the play. Stopping silences
+// every channel.
+TEST(MidiPlayer, EventsWithoutDelayGoOutAtOnceTheRestAfterTheTimer) {
+  testing::SimulatedPhoneRig rig;
+  testing::TempDir dir;
+  MidiOutput output({.audio_driver = "file",
+                     .audio_file = dir.File("played.wav"),
+                     .list_sequencer_ports = false});
+  MidiPlayer player(output, rig.ui);
+  testing::WriteFileBytes(dir.File("two.mid"), testing::Tune(2));
+  ASSERT_TRUE(player.Load(dir.File("two.mid")));
+  // Program change and note on at 0 ms, note off after 500, note on at 0, note off after 500.
+  ASSERT_EQ(player.reading().events.size(), 5u);
+  QSignalSpy finished(&player, &MidiPlayer::Finished);
+  player.Play();
+  ASSERT_TRUE(player.Playing());
+  EXPECT_EQ(output.SentCount(), 2) << "the two events at 0 ms, sent before Play returned";
+  EXPECT_EQ(player.PlayPosition(), 3) << "the third waits for its 500 ms";
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_FALSE(player.Playing());
+  EXPECT_FALSE(output.IsOpen());
+  EXPECT_EQ(output.SentCount(), 5 + 16) << "every event, then all notes off on 16 channels";
+  EXPECT_TRUE(rig.ui.ErrorTexts().empty());
 }
 
 TEST(MidiOutput, DeviceRulePrefersAMicrosoftPortElseTheLast) {
@@ -179,6 +257,22 @@ TEST(MidiOutput, DeviceRulePrefersAMicrosoftPortElseTheLast) {
   }
   EXPECT_EQ(MidiOpenErrorText(MidiOpenError::kAllocated), "Specifikovaný MIDI port je obsazen"_cp);
   EXPECT_EQ(MidiOpenErrorText(MidiOpenError::kOther), "Neznámá chyba portu MIDI"_cp);
+  // What the sequencer answers when the port is opened or connected to, and the text shown.
+  const struct {
+    const char* name;
+    int error;
+    std::string_view text;
+  } errors[] = {
+      {"a port another program holds", -EBUSY, "Specifikovaný MIDI port je obsazen"_cp},
+      {"no sequencer device", -ENOENT, "Neznámá chyba portu MIDI"_cp},
+      {"not permitted", -EPERM, "Neznámá chyba portu MIDI"_cp},
+      {"the port went away", -ENXIO, "Neznámá chyba portu MIDI"_cp},
+      {"no memory", -ENOMEM, "Neznámá chyba portu MIDI"_cp},
+  };
+  for (const auto& e : errors) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(MidiOpenErrorText(SequencerOpenError(e.error)), e.text);
+  }
   MidiOutput output({.list_sequencer_ports = false});
   ASSERT_EQ(output.Devices().size(), 1u);
   EXPECT_EQ(output.Devices().back().kind, K::kSynthesizer);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,22 @@ TEST(BtsLog, ReconnectsAtMostOnceAMinuteWhileThePhoneIsAway) {
   EXPECT_FALSE(log.link_down());
   EXPECT_EQ(t.rig.ui.boxes.size(), boxes);  // the later tries show no box
   EXPECT_EQ(LogLines(log.LogPath()).size(), 1u);
+}
+
+// The probe of a phone that does not answer takes over a minute; Esc during it ends it, and
+// the poll reports the link down without logging anything.
+TEST(BtsLog, EscAbandonsTheProbeOfASilentPhone) {
+  phonesim::Scenario scenario = phonesim::DefaultScenario();
+  scenario.faults.silent_after = 0;
+  testing::TempDir dir;
+  testing::SimulatedPhoneRig rig(std::move(scenario));
+  SetDataDir(rig.context.settings, dir.path());
+  rig.EscAfter("ATZ", 1);
+  BtsLog log(rig.context);
+  EXPECT_EQ(log.Poll(kMarch5), BtsLog::PollResult::kDisconnected);
+  EXPECT_EQ(rig.Count("ATZ"), 1) << "no further tries after Esc";
+  EXPECT_TRUE(log.link_down());
+  EXPECT_FALSE(std::filesystem::exists(log.LogPath()));
 }
 
 // A tick during another command's wait starts nothing: the next period tries again.
