@@ -15,7 +15,9 @@
 
 #include "data/calendar_entry.h"
 #include "data/calendar_list.h"
+#include "data/contact_list.h"
 #include "data/contact_record.h"
+#include "data/contact_table.h"
 #include "data/dbf_builder.h"
 #include "data/dbf_table.h"
 #include "data/ini_store.h"
@@ -245,6 +247,40 @@ void DbfSeeds(SeedSet& set, const Scratch& scratch) {
     wide_ok = wide_ok && table.LastError() == 0;
   }
   AddFile(set, "forty-fields.dbf", wide, wide_ok);
+
+  // The program's own contacts table, with two contacts, as SaveContacts writes it.
+  const std::string own = scratch.File("TAVOLI.DBF");
+  bool own_ok = CreateContactTable(own, day);
+  {
+    ContactList list(own);
+    ContactRecord jana;
+    jana.index = 1;
+    jana.display_name = std::string("Jana Kováčová"_cp);
+    jana.tel_cell = "+421905123456";
+    ContactRecord peter;
+    peter.index = 7;
+    peter.display_name = "Peter";
+    peter.email = "peter@example.sk";
+    list.Insert(jana);
+    list.Insert(peter);
+    own_ok = own_ok && SaveContacts(list);
+  }
+  AddFile(set, "contacts-table.dbf", own, own_ok);
+
+  // Headers that promise far more than the file holds: a count of a thousand million and of
+  // four thousand million, the longest header and the longest record length.
+  const std::string whole = FileBytes(own);
+  if (whole.size() > 32) {
+    auto patched = [&](std::string name, std::size_t at, std::string bytes) {
+      std::string copy = whole;
+      copy.replace(at, bytes.size(), bytes);
+      set.seeds.push_back({std::move(name), std::move(copy)});
+    };
+    patched("count-1e9.dbf", 4, std::string("\x00\xCA\x9A\x3B", 4));
+    patched("count-max.dbf", 4, std::string("\xFF\xFF\xFF\xFF", 4));
+    patched("header-length-max.dbf", 8, std::string("\xFF\xFF", 2));
+    patched("record-length-max.dbf", 10, std::string("\xFF\xFF", 2));
+  }
 }
 
 // --- organiser objects: WriteVCalendar ----------------------------------------------------

@@ -13,13 +13,13 @@
 #include "cli/commands.h"
 #include "data/atomic_file.h"
 #include "data/calendar_texts.h"
-#include "session/calendar_transfer.h"
 #include "data/contact_list.h"
 #include "data/contact_rows.h"
-#include "session/contact_transfer.h"
-#include "session/phone_object_stores.h"
 #include "data/vcard.h"
 #include "data/vcard_file.h"
+#include "session/calendar_transfer.h"
+#include "session/contact_transfer.h"
+#include "session/phone_object_stores.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
 
@@ -29,6 +29,15 @@ namespace {
 constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
 
 void PrintJson(const nlohmann::ordered_json& json) { std::printf("%s\n", json.dump().c_str()); }
+
+// A table that cannot be loaded (damaged, not a table, not readable) is named with the table
+// engine's code; nothing is written to it.
+int ReportTable(const ContactList& contacts) {
+  std::fprintf(
+      stderr, "%s\n",
+      Cp1250ToUtf8(ContactTableErrorText(contacts.table_path(), contacts.load_error())).c_str());
+  return kExitFailed;
+}
 
 int ReadContacts(const GlobalOptions& options) {
   CliSession session(options);
@@ -62,7 +71,7 @@ int ImportContacts(const GlobalOptions& options, const std::string& file) {
     return kExitFailed;
   }
   ContactList contacts = OpenContactList(settings.local_dbf_path, false);
-  LoadContacts(contacts);
+  if (!LoadContacts(contacts)) return ReportTable(contacts);
   PhoneBookList rows;
   ContactsToPhonebookRows(contacts, rows);
   std::set<int> before;
@@ -85,7 +94,7 @@ int ImportContacts(const GlobalOptions& options, const std::string& file) {
 int ExportContact(const GlobalOptions& options, int index, const std::string& file) {
   const Settings settings = LoadCliSettings(options);
   ContactList contacts = OpenContactList(settings.local_dbf_path, false);
-  LoadContacts(contacts);
+  if (!LoadContacts(contacts)) return ReportTable(contacts);
   const std::int32_t record = FindContactRecord(contacts, index);
   if (record <= 0) {
     std::fprintf(stderr, "the contacts table holds no contact %d\n", index);

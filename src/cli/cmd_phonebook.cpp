@@ -9,10 +9,10 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "data/local_list.h"
-#include "session/phone_contacts.h"
-#include "session/phonebook_operations.h"
 #include "link/field_tokenizer.h"
 #include "services/phonebook_storage.h"
+#include "session/phone_contacts.h"
+#include "session/phonebook_operations.h"
 #include "texts/message_text.h"
 
 namespace tavoli::cli {
@@ -137,6 +137,11 @@ int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
   // cards of the contacts table.
   if ((set & StorageBit(kStorageAD)) != 0) {
     context.contacts.AddContactRows(context.settings.local_dbf_path, list);
+    const ContactList* contacts = context.contacts.held();
+    if (contacts != nullptr && contacts->load_error() != 0) {
+      session.ui().ShowError(ContactTableErrorText(contacts->table_path(), contacts->load_error()));
+      return kExitFailed;
+    }
   }
   if (!session.Connect()) return kExitFailed;
   // A storage the phone lacks would be reported and skipped; say so before sending any.

@@ -10,6 +10,7 @@
 #include "data/dbf_table.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"
+#include "texts/message_text.h"
 
 namespace tavoli {
 namespace {
@@ -26,16 +27,24 @@ bool BreakPressed(UserInterface& ui) {
   return true;
 }
 
+constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
+
 // Puts a new table holding `contacts` in place of the list's table: it is written beside the
 // old one and renamed over it, so an interruption leaves the old table whole. On success the
-// list holds the contacts with their record numbers.
-bool ReplaceTableWith(ContactList& list, std::vector<ContactRecord> contacts) {
+// list holds the contacts with their record numbers; on failure `why` says what went wrong.
+bool ReplaceTableWith(ContactList& list, std::vector<ContactRecord> contacts, std::string& why) {
   const std::string path = DbfFileName(list.table_path());
   const std::string staged_path = path + ".new";
   // A writer that has the old table open holds its lock; its work must not vanish under it.
   DbfTable old_table;
   old_table.Open(path, DbfMode::Update);
-  if (old_table.LastError() == kDbfLocked) return false;
+  // A damaged table, or a file that is no table, may hold the user's records: it is left
+  // alone rather than replaced.
+  const int error = old_table.LastError();
+  if (error != 0 && error != kDbfFileMissing) {
+    why = ContactTableErrorText(path, error);
+    return false;
+  }
 
   ContactList staged(staged_path);
   staged.InsertAll(std::move(contacts));
@@ -43,6 +52,7 @@ bool ReplaceTableWith(ContactList& list, std::vector<ContactRecord> contacts) {
                        std::rename(staged_path.c_str(), path.c_str()) == 0;
   if (!written) {
     std::remove(staged_path.c_str());
+    why = std::string(MessageText(kMessageFileNotCreated)) + ": " + path;
     return false;
   }
   std::vector<ContactRecord> saved(staged.begin(), staged.end());
@@ -88,9 +98,11 @@ ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& sto
   }
   result.read = static_cast<int>(cards.size());
   ContactsToPhonebookRows(cards, rows);
+  std::string why;
   if (result.outcome == ContactReadOutcome::kComplete &&
-      !ReplaceTableWith(list, std::vector<ContactRecord>(cards.begin(), cards.end()))) {
+      !ReplaceTableWith(list, std::vector<ContactRecord>(cards.begin(), cards.end()), why)) {
     result.outcome = ContactReadOutcome::kTableNotWritten;
+    ui.ShowError(why);
   }
   return result;
 }
