@@ -56,7 +56,8 @@ int ReadContacts(const GlobalOptions& options) {
   PrintJson({{"cards", result.read},
              {"positions", result.size},
              {"complete", complete},
-             {"table", Cp1250ToUtf8(context.settings.local_dbf_path)}});
+             {"table", Cp1250ToUtf8(context.settings.local_dbf_path)},
+             {"kept", result.kept}});
   return complete ? kExitOk : kExitFailed;
 }
 

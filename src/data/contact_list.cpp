@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "data/contact_marks.h"
 #include "data/contact_table.h"
 #include "data/dbf_table.h"
 #include "texts/cp1250.h"
@@ -253,6 +254,7 @@ int FreeContactIndex(ContactList& list) {
 
 bool DeleteContact(ContactList& list, int index) {
   list.Remove(index);
+  ForgetPcChanged(list.table_path(), {index});
   const std::int32_t record = FindContactRecord(list, index);
   list.table_index().Invalidate();
   if (record <= 0) return true;
