@@ -3,10 +3,12 @@
 #include <string.h>  // explicit_bzero
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "link/phone_link.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 #include "texts/name_tables.h"
 #include "texts/user_interface.h"
@@ -15,7 +17,9 @@ namespace tavoli {
 namespace {
 
 constexpr int kProbeTries = 10;
-constexpr int kProbeDelayMs = 250;  // before each ATZ: the phone settles after the port opens
+// Before each ATZ the line must have been quiet this long: the phone settles after the port
+// opens, and whatever an earlier run left on the line has arrived and been dropped.
+constexpr int kProbeQuietMs = 250;
 
 constexpr int kMessageModemNotFound = 1;  // "Modem nebol nájdený"
 constexpr int kMessageNew = 13;           // "Nový "
@@ -116,13 +120,21 @@ void InitializePhone(PhoneLink& link, bool with_reset) {
   link.ClearErrorText();
 }
 
+std::string ProbeProgressText(int attempt, int attempts) {
+  return std::string("Hľadám telefón "_cp) + std::to_string(attempt) + "/" +
+         std::to_string(attempts);
+}
+
 bool ProbePhone(PhoneLink& link) {
   UserInterface& ui = link.ui();
   const bool boxes = ui.error_boxes_enabled();
   link.ClearBreak();
   bool found = false;
   for (int tries = 0; tries < kProbeTries && !found && link.PortOpen(); ++tries) {
-    link.Delay(kProbeDelayMs);
+    // A phone that answers the first try costs no words; a silent one says how far it got.
+    if (tries > 0) ui.ShowProgress(ProbeProgressText(tries + 1, kProbeTries));
+    // ESC first: a phone left at a "> " prompt by an earlier run would take the ATZ for data.
+    link.CancelAndSettle(kProbeQuietMs);
     ui.set_error_boxes_enabled(false);
     RunStep(link, "ATZ");
     found = link.LastOk();
