@@ -75,12 +75,28 @@ int Submit(const GlobalOptions& o, SmsSendMode mode, const SmsSubmitOptions& opt
   // As the SMS dialog offers it when it opens: the centre the phone keeps.
   if (options.smsc.empty()) request->service_centre = ReadServiceCentre(context.link);
   context.connection.ShowBusyBox();
-  const bool done = SendSms(context.link, context.sms_references, mode, *request);
+  SmsSendReport report;
+  const bool done = SendSms(context.link, context.sms_references, mode, *request, &report);
   context.connection.HideBusyBox();
   const bool store = mode == SmsSendMode::kStore;
   if (!done) {
+    std::string text(MessageText(store ? kMessageStoreFailed : kMessageSendFailed));
+    // Part of a long message may be on the phone already: say which, and why the rest is not.
+    if (!report.taken.empty()) {
+      const std::string storage = store ? SmsWriteStorage(context.link) : std::string();
+      text += store ? " Uložené časti "_cp : " Odoslané časti "_cp;
+      for (std::size_t i = 0; i < report.taken.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(i + 1) + "/" + std::to_string(report.parts);
+        if (report.taken[i] >= 0) {
+          text += " (" + (storage.empty() ? std::string() : storage + " ") +
+                  std::to_string(report.taken[i]) + ")";
+        }
+      }
+      text += ".";
+    }
+    if (!report.reason.empty()) text += std::string(" Dôvod: "_cp) + report.reason;
     session.ui().ShowMessage(MessageText(store ? kMessageStoringTitle : kMessageSendingTitle),
-                             MessageText(store ? kMessageStoreFailed : kMessageSendFailed));
+                             text);
     return kExitFailed;
   }
   std::cout << OutputText(o, MessageText(store ? kMessageStored : kMessageSent)) << "\n";

@@ -124,6 +124,7 @@ bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storag
 
   int written = 0;
   bool deleted = false;
+  bool broken = false;
   const std::string code = state.current_storage_code();
   for (int index = 1; index <= status.total; ++index) {
     link.ShowProgress(WriteProgressText(code, index, status.total, written));
@@ -141,13 +142,17 @@ bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storag
       deleted = true;
     }
     if (link.TimeoutSeen()) return false;
-    if (link.BreakPressed()) break;
+    // Stopped half way: the phone holds part of the list, which is no success.
+    if (link.BreakPressed()) {
+      broken = true;
+      break;
+    }
   }
   if (deleted) {
     const StorageStatus after = QueryStorage(link);
     if (after.storage == storage) state[storage].used = after.used;
   }
-  return true;
+  return !broken;
 }
 
 bool WriteEntryChecked(const PhonebookAccess& access, const PhoneBookEntry& entry) {

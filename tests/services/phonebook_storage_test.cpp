@@ -250,7 +250,8 @@ TEST_F(StorageRoads, ARefusedWriteStopsTheSendingAndEscStopsTheLoop) {
   PhoneBookList short_list;
   for (int i = 1; i <= 4; ++i) short_list.Insert(SimEntry(i));
   rig_->EscAfter("AT+CPBW=", 2);
-  EXPECT_TRUE(WriteStorage(Access(), &short_list, kStorageSM, false, IndexRange{}));
+  EXPECT_FALSE(WriteStorage(Access(), &short_list, kStorageSM, false, IndexRange{}))
+      << "an interrupted sending is no success";
   EXPECT_EQ(rig_->Count("AT+CPBW="), 2);
   EXPECT_EQ(rig_->ui.ErrorTexts(), Strings{"Break!"});
 }
