@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "texts/cp1250.h"
 #include "texts/unicode_decoders.h"
 
 namespace tavoli {
@@ -277,7 +278,46 @@ std::string Birthday(std::string_view value) {
   return std::string(Cut(value, kVCardValueMax));
 }
 
+// Whether a value goes in the phone's own form: it has a letter outside ASCII, and every
+// such byte is a character of cp1250. A byte cp1250 leaves undefined has no UTF-8 form to come
+// back from, so such a value stays as the bytes it is.
+bool WantsPhoneForm(std::string_view value) {
+  bool outside_ascii = false;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) continue;
+    if (Cp1250ToCodePoint(byte) == 0) return false;
+    outside_ascii = true;
+  }
+  return outside_ascii;
+}
+
+// A value with a letter outside ASCII in the form the phone writes its own cards: UTF-8,
+// quoted-printable, every byte outside printable ASCII and "=" as =XX.
+void AppendPhoneFormLine(std::string& out, std::string_view tag, std::string_view value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out += tag;
+  out += ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
+  std::string flat(value);
+  for (char& c : flat) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  for (const unsigned char c : Cp1250ToUtf8(flat)) {
+    if (c >= 0x80 || c == '=' || c < 0x20) {
+      out += '=';
+      out += kDigits[c >> 4];
+      out += kDigits[c & 0x0F];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += "\r\n";
+}
+
 void AppendLine(std::string& out, std::string_view tag, std::string_view value, bool quotable) {
+  // The phone (and our reader) take UTF-8 only with its CHARSET; raw cp1250 bytes would come
+  // back from the phone as other letters.
+  if (WantsPhoneForm(value)) return AppendPhoneFormLine(out, tag, value);
   const bool quote = quotable && value.find('=') != std::string_view::npos;
   out += tag;
   // Our reader and the phone read these fields as quoted-printable, where a bare "=" would
@@ -399,11 +439,15 @@ ParsedVCard ParseVCard(std::string_view text) {
           c.tel_fax = CleanTelephone(value);
         }
         break;
+      // Plain as they stand, unless the card says they are quoted (as we write a value with
+      // a letter outside ASCII).
       case Property::kEmail:
-        c.email = Cut(value, kVCardValueMax);
+        c.email = HeadSays(head, "QUOTED-PRINTABLE") ? DecodeCardText(value, utf8)
+                                                     : std::string(Cut(value, kVCardValueMax));
         break;
       case Property::kUrl:
-        c.url = Cut(value, kVCardValueMax);
+        c.url = HeadSays(head, "QUOTED-PRINTABLE") ? DecodeCardText(value, utf8)
+                                                   : std::string(Cut(value, kVCardValueMax));
         break;
       case Property::kBday:
         c.birthday = Birthday(value);

@@ -92,7 +92,7 @@ std::optional<std::string> WriteEntryCommand(const PhoneBookEntry& entry) {
   std::string name;
   name.reserve(entry.name.size() + 1);
   for (char c : entry.name) {
-    name.push_back(static_cast<char>(AnsiToGsm(static_cast<unsigned char>(c))));
+    name.push_back(static_cast<char>(AnsiToGsmName(static_cast<unsigned char>(c))));
   }
   if (entry.vip) name.push_back(kVipMark);
   std::string command = "AT+CPBW=" + std::to_string(entry.index) + ",";
