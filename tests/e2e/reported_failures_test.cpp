@@ -44,5 +44,18 @@ TEST(ReportedFailures, ALongMessageStoredInPartSaysWhichPartsAndWhy) {
   ASSERT_EQ(ctl.phone.Stop(), 0);
 }
 
+// A SIM that waits for its PIN: the first command of any run asks for it, reads included.
+TEST(ReportedFailures, AWaitingPinIsAskedForBeforeAnyRead) {
+  Ctl ctl({"--scenario", "pin"});
+  const RunResult cancelled = ctl.Run({"phonebook", "read", "SM"}, "");
+  EXPECT_EQ(cancelled.status, 1);
+  EXPECT_NE(cancelled.err.find("SIM PIN"), std::string::npos) << cancelled.err;
+  const RunResult read = ctl.Run({"phonebook", "read", "SM"}, "1234\n");
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("\"SM\",1,"), std::string::npos) << read.out;
+  EXPECT_EQ(read.err.find("1234"), std::string::npos) << "the code is never shown";
+  ASSERT_EQ(ctl.phone.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace tavoli

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,12 +125,12 @@ TEST_F(ConnectionOnSimulatedPhone, ConnectsProbingWithAtzAndInitialisesOnce) {
     Strings lines;
     bool extended;
   } cases[] = {
-      {"answers the first ATZ", phonesim::DefaultScenario(), Join({"\x1B", "ATZ"}, kInitialisation),
-       true},
-      {"answers the second ATZ", wakes_late, Join({"\x1B", "ATZ", "\x1B", "ATZ"}, kInitialisation),
-       true},
+      {"answers the first ATZ", phonesim::DefaultScenario(),
+       Join({"\x1B", "ATZ"}, Join(kInitialisation, {"AT+CPIN?"})), true},
+      {"answers the second ATZ", wakes_late,
+       Join({"\x1B", "ATZ", "\x1B", "ATZ"}, Join(kInitialisation, {"AT+CPIN?"})), true},
       {"no extended commands", *phonesim::NamedScenario("no-extended"),
-       Join({"\x1B", "ATZ"}, kInitialisation), false},
+       Join({"\x1B", "ATZ"}, Join(kInitialisation, {"AT+CPIN?"})), false},
   };
   for (Case& c : cases) {
     Start(c.scenario);
@@ -148,6 +149,51 @@ TEST_F(ConnectionOnSimulatedPhone, ConnectsProbingWithAtzAndInitialisesOnce) {
     EXPECT_GT(ui_->status_refreshes, 0) << "row: " << c.name;
     EXPECT_EQ(port_->device, "/dev/ttyUSB0");
     EXPECT_EQ(link_->Query("AT+CGMI"), "SIEMENS") << "row: " << c.name;
+  }
+}
+
+// A SIM that waits for its code at power-on is asked for it at connect, before anything else,
+// with the boxes of a refused write; Cancel leaves the link connected.
+TEST_F(ConnectionOnSimulatedPhone, AWaitingSimCodeIsAskedForAtConnect) {
+  using PukAnswer = UserInterface::PukAnswer;
+  struct Case {
+    const char* name;
+    const char* scenario;
+    std::deque<std::optional<std::string>> codes;
+    std::deque<std::optional<PukAnswer>> puks;
+    Strings labels;
+    Strings errors;
+    bool ready;  // the SIM answers afterwards
+  } cases[] = {
+      {"no code wanted", "default", {}, {}, {}, {}, true},
+      {"the PIN", "pin", {"1234"}, {}, {"SIM PIN"}, {}, true},
+      {"a wrong PIN, then the right one",
+       "pin",
+       {"9999", "1234"},
+       {},
+       {"SIM PIN", "SIM PIN"},
+       {Message(31)},
+       true},
+      {"Cancel", "pin", {std::nullopt}, {}, {"SIM PIN"}, {}, false},
+      {"the PUK and a new PIN",
+       "puk",
+       {},
+       {PukAnswer{"12345678", "4321"}},
+       {"SIM PUK", std::string("Nový SIM PIN"_cp)},
+       {},
+       true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(*phonesim::NamedScenario(c.scenario));
+    ui_->access_codes = c.codes;
+    ui_->puk_answers = c.puks;
+    EXPECT_TRUE(connection_->Connect());
+    EXPECT_TRUE(connection_->Connected()) << "Cancel too leaves the link connected";
+    EXPECT_EQ(ui_->access_labels, c.labels);
+    EXPECT_EQ(ui_->ErrorTexts(), c.errors);
+    const std::string_view imsi = link_->Query("AT+CIMI");
+    EXPECT_EQ(link_->LastOk(), c.ready) << imsi;
   }
 }
 
@@ -388,6 +434,7 @@ TEST(ConnectionOnScriptedPort, TheEndOfAnEarlierRunsReplyAnswersNothing) {
     port.Answer(line, {{100, "\r\nOK\r\n"}});
   }
   port.Answer("AT^SMGL=?", {{100, "\r\n^SMGL: (0-4)\r\n\r\nOK\r\n"}});
+  port.Answer("AT+CPIN?", {{100, "\r\n+CPIN: READY\r\n\r\nOK\r\n"}});
   port.Answer("AT+CGMI", {{100, "\r\nSIEMENS\r\n\r\nOK\r\n"}});
   port.Answer("AT+CGMM", {{100, "\r\nC35i\r\n\r\nOK\r\n"}});
 
@@ -412,6 +459,7 @@ TEST(ConnectionOnScriptedPort, LostDeviceDropsConnectedAndALaterConnectWorks) {
   for (const char* line : {"ATZ", "ATE0", "ATV1", "ATQ0", "AT+CREG=2", "AT+CMEE=2", "AT^SMGL=?"}) {
     port.AnswerOk(line);
   }
+  port.AnswerOk("AT+CPIN?", "+CPIN: READY");
   port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
   ASSERT_TRUE(connection.Connect());
   EXPECT_EQ(port.speed, 57600);

@@ -120,7 +120,8 @@ struct CutShort {
 };
 
 std::vector<CutShort> CutShortCases() {
-  constexpr int kConnectLines = 7;   // ATZ and the six commands of the initialisation
+  // ATZ, the six commands of the initialisation, and AT+CPIN? (is a code awaited?)
+  constexpr int kConnectLines = 8;
   constexpr int kBeforeReading = 2;  // AT+CPBS="SM", AT+CPBS?
   const std::vector<int> five = {1, 2, 3, 4, 5};
   phonesim::Scenario silent = WithSim(five);
