@@ -13,6 +13,7 @@
 #include "services/phonebook_storage.h"
 #include "session/phone_contacts.h"
 #include "session/phonebook_operations.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli::cli {
@@ -102,6 +103,12 @@ struct WriteArgs {
   std::string range;
 };
 
+StorageSet StorageSetOf(const std::vector<int>& storages) {
+  StorageSet set = 0;
+  for (int storage : storages) set |= StorageBit(storage);
+  return set;
+}
+
 int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
   std::string unknown;
   const StorageSet sendable = StorageBit(kStorageFD) | StorageBit(kStorageSM) |
@@ -131,6 +138,16 @@ int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
   }
   PhoneBookList list(PhoneBookOrder::kPhoneList);
   ReadLocalListText(TextFromUser(options, bytes), list);
+  // Two lines of one place: the sending writes the first in list order there, so the others
+  // are named rather than lost without a word.
+  for (std::size_t position = 0; position < list.size(); ++position) {
+    const PhoneBookEntry& entry = list[position];
+    if ((StorageSetOf(storages) & StorageBit(entry.storage)) == 0) continue;
+    if (list.Find(entry.storage, entry.index) == position) continue;
+    session.ui().ShowNotice(
+        std::string(StorageCode(entry.storage)) + " " + std::to_string(entry.index) + " " +
+        entry.name + std::string(": pozícia je v súbore viackrát, zapíše sa iba prvý riadok"_cp));
+  }
   StorageSet set = 0;
   for (int storage : storages) set |= StorageBit(storage);
   // The file holds no contacts (the list format leaves them to the table): AD sends the

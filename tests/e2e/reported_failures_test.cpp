@@ -57,5 +57,29 @@ TEST(ReportedFailures, AWaitingPinIsAskedForBeforeAnyRead) {
   ASSERT_EQ(ctl.phone.Stop(), 0);
 }
 
+// Entries a sending cannot place are named before it starts: a second line of a place (the
+// first in list order is written), an index past the storage's 250, a name past its 14.
+TEST(ReportedFailures, EntriesASendingSkipsAreNamed) {
+  Ctl ctl({});
+  const std::string file = ctl.dir.File("sm.csv");
+  testing::WriteFileBytes(file,
+                          "\"SM\",2,\"Prvy\",\"'0905000002\",\" \",129\n"
+                          "\"SM\",2,\"Druhy\",\"'0905000003\",\" \",129\n"
+                          "\"SM\",300,\"Mimo\",\"'0905000300\",\" \",129\n");
+  const RunResult run = ctl.Run({"phonebook", "write", file, "SM"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("SM 2 Prvy: pozícia je v súbore viackrát"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("SM 300 Mimo: pozícia mimo 1 až 250"), std::string::npos) << run.err;
+
+  testing::WriteFileBytes(file, "\"SM\",3,\"Meno dlhsie ako styri\",\"'0905\",\" \",129\n");
+  const RunResult long_name = ctl.Run({"phonebook", "write", file, "SM", "--range", "3-3"});
+  EXPECT_EQ(long_name.status, 1);
+  const std::size_t warned = long_name.err.find("telefón neprijme meno dlhšie ako 14 znakov");
+  const std::size_t refused = long_name.err.find("Nie je možné zapísať položku");
+  ASSERT_NE(warned, std::string::npos) << long_name.err;
+  EXPECT_LT(warned, refused) << "said before the write starts";
+  ASSERT_EQ(ctl.phone.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace tavoli
