@@ -293,7 +293,8 @@ bool WantsPhoneForm(std::string_view value) {
 }
 
 // A value with a letter outside ASCII in the form the phone writes its own cards: UTF-8,
-// quoted-printable, every byte outside printable ASCII and "=" as =XX.
+// quoted-printable, the bytes of the letters and "=" as =XX. Other bytes stay as they are, as
+// the plain form has them, so that what comes back is the same text.
 void AppendPhoneFormLine(std::string& out, std::string_view tag, std::string_view value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   out += tag;
@@ -303,7 +304,7 @@ void AppendPhoneFormLine(std::string& out, std::string_view tag, std::string_vie
     if (c == '\r' || c == '\n') c = ' ';
   }
   for (const unsigned char c : Cp1250ToUtf8(flat)) {
-    if (c >= 0x80 || c == '=' || c < 0x20) {
+    if (c >= 0x80 || c == '=') {
       out += '=';
       out += kDigits[c >> 4];
       out += kDigits[c & 0x0F];
