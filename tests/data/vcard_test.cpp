@@ -83,9 +83,10 @@ TEST(VCardRoundTrip, EveryFieldAndEveryCp1250ByteComesBack) {
   const std::string tricky[] = {
       high,
       letters,
-      "Kov\xE1\xE8 = 100 %",           // "Kováč": letters and an "=" in the quoted form
-      "A=B =C3=A1 ==",                 // looks quoted-printable, is not
-      "\xC3\xA1\xE2\x82\xAC\xF0\x9F",  // cp1250 letters shaped like UTF-8
+      "Kov\xE1\xE8 = 100 %",             // "Kováč": letters and an "=" in the quoted form
+      std::string("\xE1\0\x01\x7F", 4),  // control bytes beside a letter stay as they are
+      "A=B =C3=A1 ==",                   // looks quoted-printable, is not
+      "\xC3\xA1\xE2\x82\xAC\xF0\x9F",    // cp1250 letters shaped like UTF-8
       "x;y;;z",
   };
   for (const auto& text : tricky) {
