@@ -315,10 +315,14 @@ void AppendPhoneFormLine(std::string& out, std::string_view tag, std::string_vie
   out += "\r\n";
 }
 
-void AppendLine(std::string& out, std::string_view tag, std::string_view value, bool quotable) {
+// `quotable`: a text field, read back through quoted-printable when it has "="; `lettered`: a
+// field that may hold letters outside ASCII and is read back from the phone's form (the
+// texts, e-mail and URL; not REV, BDAY or the numbers, which are read as they stand).
+void AppendLine(std::string& out, std::string_view tag, std::string_view value, bool quotable,
+                bool lettered) {
   // The phone (and our reader) take UTF-8 only with its CHARSET; raw cp1250 bytes would come
   // back from the phone as other letters.
-  if (WantsPhoneForm(value)) return AppendPhoneFormLine(out, tag, value);
+  if (lettered && WantsPhoneForm(value)) return AppendPhoneFormLine(out, tag, value);
   const bool quote = quotable && value.find('=') != std::string_view::npos;
   out += tag;
   // Our reader and the phone read these fields as quoted-printable, where a bare "=" would
@@ -353,27 +357,28 @@ std::string CleanTelephone(std::string_view value) {
 
 std::string WriteVCard(const ContactRecord& contact) {
   std::string out = "BEGIN:VCARD\r\nVERSION:1.0\r\n";
-  AppendLine(out, "REV", contact.revision, false);
+  AppendLine(out, "REV", contact.revision, false, false);
   const struct {
     std::string_view tag;
     const std::string& value;
     bool quotable;
+    bool lettered;
   } kLines[] = {
-      {"CATEGORIES", contact.category, true},
-      {"N", contact.name, true},
-      {"FN", contact.display_name, true},
-      {"ADR", contact.address, true},
-      {"ORG", contact.company, true},
-      {"TEL;HOME", contact.tel_home, false},
-      {"TEL;WORK", contact.tel_work, false},
-      {"TEL;CELL", contact.tel_cell, false},
-      {"TEL;FAX", contact.tel_fax, false},
-      {"EMAIL;INTERNET", contact.email, false},
-      {"URL", contact.url, false},
-      {"BDAY", contact.birthday, false},
+      {"CATEGORIES", contact.category, true, true},
+      {"N", contact.name, true, true},
+      {"FN", contact.display_name, true, true},
+      {"ADR", contact.address, true, true},
+      {"ORG", contact.company, true, true},
+      {"TEL;HOME", contact.tel_home, false, false},
+      {"TEL;WORK", contact.tel_work, false, false},
+      {"TEL;CELL", contact.tel_cell, false, false},
+      {"TEL;FAX", contact.tel_fax, false, false},
+      {"EMAIL;INTERNET", contact.email, false, true},
+      {"URL", contact.url, false, true},
+      {"BDAY", contact.birthday, false, false},
   };
   for (const auto& line : kLines) {
-    if (!line.value.empty()) AppendLine(out, line.tag, line.value, line.quotable);
+    if (!line.value.empty()) AppendLine(out, line.tag, line.value, line.quotable, line.lettered);
   }
   out += "END:VCARD\r\n";
   return out;
