@@ -417,9 +417,9 @@ std::string CommandName(std::string_view command) {
 // lines without prefix (what the entry and storage readers get) for the line readers.
 void PhonebookReplySeeds(SeedSet& set, const Scratch&) {
   const std::vector<SimulatedReply> replies = SimulatedReplies(
-      {"AT+CPBS=?", "AT+CPBS=\"SM\"", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,10", "AT+CPBS=\"ME\"",
-       "AT+CPBS?", "AT+CPBR=1,10", "AT^SBNR=?", "AT^SBNR=\"vcs\",1", "AT^SBNR=\"vcf\",1",
-       "AT^SBNR=\"bmp\",0", "AT^SBNR=\"mid\",0"});
+      {"AT+CPBS=?", "AT+CPBS=\"SM\"", "AT+CPBS?", "AT+CPBR=?", "AT+CPBW=?", "AT+CPBR=1,10",
+       "AT+CPBS=\"ME\"", "AT+CPBS?", "AT+CPBR=1,10", "AT^SBNR=?", "AT^SBNR=\"vcs\",1",
+       "AT^SBNR=\"vcf\",1", "AT^SBNR=\"bmp\",0", "AT^SBNR=\"mid\",0"});
   int n = 0;
   for (const SimulatedReply& r : replies) {
     const std::string name = "sim-" + std::to_string(++n) + "-" + CommandName(r.command);
@@ -431,6 +431,9 @@ void PhonebookReplySeeds(SeedSet& set, const Scratch&) {
       set.seeds.push_back({name + "-line" + std::to_string(lines + 1) + ".txt", std::string(line)});
     }
   }
+  // The limits as QueryWriteLimits hands them on, the "+CPBW: " already off.
+  set.seeds.push_back({"cpbw-limits.txt", "(1-250),20,(129,145),14"});
+  set.seeds.push_back({"cpbw-limits-range-types.txt", "(1-100),40,(128-255),16"});
 }
 
 // The answer lines the Info view, the cell log and the networks view take apart, as
