@@ -1,6 +1,8 @@
-// Any bytes as a contacts table on disk: opening must refuse or accept them without fault,
-// reading must visit only records the file holds and give every field at its length, and an
-// append to whatever header the file claims must not write beyond one record past its end.
+// Any bytes as a contacts table: the header parser takes them as they are and must promise
+// only records the bytes hold; on disk, opening must refuse or accept them without fault,
+// reading must visit only records the file holds and give every field at its length, the
+// contacts must load as the program loads them, and an append to whatever header the file
+// claims must not write beyond one record past its end.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include "data/contact_list.h"
+#include "data/contact_table.h"
 #include "data/dbf_format.h"
 #include "data/dbf_table.h"
 
@@ -80,11 +84,51 @@ void ReadEveryField(DbfTable& table, std::size_t file_size) {
   if (table.LastError() != tavoli::kDbfBadFieldNumber) std::abort();
 }
 
+// The header as the bytes give it: a header that parses describes fields inside its records
+// and records inside the bytes.
+void ParseHeaderBytes(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  tavoli::DbfHeader header;
+  if (tavoli::ParseDbfHeader(bytes, static_cast<std::int64_t>(size), header) != 0) {
+    if (!header.fields.empty()) std::abort();
+    return;
+  }
+  if (header.fields.empty() || header.record_length < 1) std::abort();
+  for (const tavoli::DbfField& field : header.fields) {
+    if (field.offset < 1 || field.offset + field.length > header.record_length) std::abort();
+  }
+  if (header.record_count > 0 && header.header_length + header.record_count * header.record_length >
+                                     static_cast<std::int64_t>(size)) {
+    std::abort();
+  }
+}
+
+// The contacts as the program loads them: every record read once, the look-up of the
+// table's INDEX field built, a record's fields read; nothing may grow with the count the
+// header claims rather than with the records the file holds.
+void LoadAsContacts(const std::string& path, std::size_t size) {
+  tavoli::ContactList list(path);
+  if (!tavoli::LoadContacts(list)) {
+    if (list.load_error() == 0 || !list.empty()) std::abort();
+    return;
+  }
+  if (list.size() > size) std::abort();
+  const std::int32_t record = tavoli::FindContactRecord(list, list.empty() ? 1 : list[0].index);
+  if (record < 0) std::abort();
+  if (record > 0) {
+    const tavoli::ContactRecord contact = tavoli::ContactFromTable(list, record, 1);
+    if (contact.display_name.size() > size) std::abort();
+  }
+  if (tavoli::FreeContactIndex(list) < 1) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ParseHeaderBytes(data, size);
   const std::string& path = ScratchPath();
   if (!WriteWhole(path, data, size)) return 0;
+  LoadAsContacts(path, size);
   {
     DbfTable table(FixedDay);
     table.Open(path, DbfMode::ReadOnly);

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes from the phone to the phonebook and binary-object reply readers: an
-// AT+CPBR line, an AT+CPBS? answer, an AT^SBNR=? answer and an AT^SBNR reply. They must
+// AT+CPBR line, an AT+CPBS? answer, an AT+CPBW=? answer, an AT^SBNR=? answer and an AT^SBNR
+// reply. They must
 // never read past their input, loop for ever, or store past the buffer they were given.
 #include <array>
 #include <cstddef>
@@ -23,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StorageStatus status;
   ParseStorageStatus(bytes, status);
   if (status.storage < -1 || status.storage >= kStorageCount) std::abort();
+
+  if (const auto limits = ParseWriteLimits(bytes)) {
+    if (limits->lowest_index < 1 || limits->highest_index < limits->lowest_index ||
+        limits->number_length < 0 || limits->name_length < 0) {
+      std::abort();
+    }
+  }
 
   const BinaryObjectCaps caps = ParseBinaryObjectCaps(bytes);
   if ((caps.kinds & ~(1 | 2 | 4 | 16)) != 0) std::abort();

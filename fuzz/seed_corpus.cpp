@@ -16,7 +16,9 @@
 #include "data/bmp_header.h"
 #include "data/calendar_entry.h"
 #include "data/calendar_list.h"
+#include "data/contact_list.h"
 #include "data/contact_record.h"
+#include "data/contact_table.h"
 #include "data/dbf_builder.h"
 #include "data/dbf_table.h"
 #include "data/ini_store.h"
@@ -247,6 +249,40 @@ void DbfSeeds(SeedSet& set, const Scratch& scratch) {
     wide_ok = wide_ok && table.LastError() == 0;
   }
   AddFile(set, "forty-fields.dbf", wide, wide_ok);
+
+  // The program's own contacts table, with two contacts, as SaveContacts writes it.
+  const std::string own = scratch.File("TAVOLI.DBF");
+  bool own_ok = CreateContactTable(own, day);
+  {
+    ContactList list(own);
+    ContactRecord jana;
+    jana.index = 1;
+    jana.display_name = std::string("Jana Kováčová"_cp);
+    jana.tel_cell = "+421905123456";
+    ContactRecord peter;
+    peter.index = 7;
+    peter.display_name = "Peter";
+    peter.email = "peter@example.sk";
+    list.Insert(jana);
+    list.Insert(peter);
+    own_ok = own_ok && SaveContacts(list);
+  }
+  AddFile(set, "contacts-table.dbf", own, own_ok);
+
+  // Headers that promise far more than the file holds: a count of a thousand million and of
+  // four thousand million, the longest header and the longest record length.
+  const std::string whole = FileBytes(own);
+  if (whole.size() > 32) {
+    auto patched = [&](std::string name, std::size_t at, std::string bytes) {
+      std::string copy = whole;
+      copy.replace(at, bytes.size(), bytes);
+      set.seeds.push_back({std::move(name), std::move(copy)});
+    };
+    patched("count-1e9.dbf", 4, std::string("\x00\xCA\x9A\x3B", 4));
+    patched("count-max.dbf", 4, std::string("\xFF\xFF\xFF\xFF", 4));
+    patched("header-length-max.dbf", 8, std::string("\xFF\xFF", 2));
+    patched("record-length-max.dbf", 10, std::string("\xFF\xFF", 2));
+  }
 }
 
 // --- organiser objects: WriteVCalendar ----------------------------------------------------
@@ -383,9 +419,9 @@ std::string CommandName(std::string_view command) {
 // lines without prefix (what the entry and storage readers get) for the line readers.
 void PhonebookReplySeeds(SeedSet& set, const Scratch&) {
   const std::vector<SimulatedReply> replies = SimulatedReplies(
-      {"AT+CPBS=?", "AT+CPBS=\"SM\"", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,10", "AT+CPBS=\"ME\"",
-       "AT+CPBS?", "AT+CPBR=1,10", "AT^SBNR=?", "AT^SBNR=\"vcs\",1", "AT^SBNR=\"vcf\",1",
-       "AT^SBNR=\"bmp\",0", "AT^SBNR=\"mid\",0"});
+      {"AT+CPBS=?", "AT+CPBS=\"SM\"", "AT+CPBS?", "AT+CPBR=?", "AT+CPBW=?", "AT+CPBR=1,10",
+       "AT+CPBS=\"ME\"", "AT+CPBS?", "AT+CPBR=1,10", "AT^SBNR=?", "AT^SBNR=\"vcs\",1",
+       "AT^SBNR=\"vcf\",1", "AT^SBNR=\"bmp\",0", "AT^SBNR=\"mid\",0"});
   int n = 0;
   for (const SimulatedReply& r : replies) {
     const std::string name = "sim-" + std::to_string(++n) + "-" + CommandName(r.command);
@@ -397,6 +433,9 @@ void PhonebookReplySeeds(SeedSet& set, const Scratch&) {
       set.seeds.push_back({name + "-line" + std::to_string(lines + 1) + ".txt", std::string(line)});
     }
   }
+  // The limits as QueryWriteLimits hands them on, the "+CPBW: " already off.
+  set.seeds.push_back({"cpbw-limits.txt", "(1-250),20,(129,145),14"});
+  set.seeds.push_back({"cpbw-limits-range-types.txt", "(1-100),40,(128-255),16"});
 }
 
 // The answer lines the Info view, the cell log and the networks view take apart, as

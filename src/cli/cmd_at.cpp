@@ -27,17 +27,19 @@ int RunAt(const GlobalOptions& options, const std::vector<std::string>& lines) {
   CliSession session(options);
   if (!session.Connect()) return kExitFailed;
   AppContext& context = session.context();
-  bool last_ok = false;
+  // Every line counts: a script must not take a refused line for done because a later one
+  // succeeded.
+  bool all_ok = true;
   for (const std::string& line : lines) {
     context.link.Execute(options.raw_cp1250 ? line : Utf8ToCp1250(line));
-    last_ok = context.link.LastOk();
+    all_ok = context.link.LastOk() && all_ok;
     const std::string reply = session.ui().ForTerminal(CrLfAsLf(context.link.Store()));
     std::fwrite(reply.data(), 1, reply.size(), stdout);
     std::fflush(stdout);
     // The device went away: nothing more can be sent, and the user has been told.
     if (!context.connection.Connected()) return kExitFailed;
   }
-  return last_ok ? kExitOk : kExitFailed;
+  return all_ok ? kExitOk : kExitFailed;
 }
 
 }  // namespace

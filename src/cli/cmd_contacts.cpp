@@ -30,6 +30,15 @@ constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
 
 void PrintJson(const nlohmann::ordered_json& json) { std::printf("%s\n", json.dump().c_str()); }
 
+// A table that cannot be loaded (damaged, not a table, not readable) is named with the table
+// engine's code; nothing is written to it.
+int ReportTable(const ContactList& contacts) {
+  std::fprintf(
+      stderr, "%s\n",
+      Cp1250ToUtf8(ContactTableErrorText(contacts.table_path(), contacts.load_error())).c_str());
+  return kExitFailed;
+}
+
 int ReadContacts(const GlobalOptions& options) {
   CliSession session(options);
   AppContext& context = session.context();
@@ -47,7 +56,8 @@ int ReadContacts(const GlobalOptions& options) {
   PrintJson({{"cards", result.read},
              {"positions", result.size},
              {"complete", complete},
-             {"table", Cp1250ToUtf8(context.settings.local_dbf_path)}});
+             {"table", Cp1250ToUtf8(context.settings.local_dbf_path)},
+             {"kept", result.kept}});
   return complete ? kExitOk : kExitFailed;
 }
 
@@ -62,7 +72,7 @@ int ImportContacts(const GlobalOptions& options, const std::string& file) {
     return kExitFailed;
   }
   ContactList contacts = OpenContactList(settings.local_dbf_path, false);
-  LoadContacts(contacts);
+  if (!LoadContacts(contacts)) return ReportTable(contacts);
   PhoneBookList rows;
   ContactsToPhonebookRows(contacts, rows);
   std::set<int> before;
@@ -85,7 +95,7 @@ int ImportContacts(const GlobalOptions& options, const std::string& file) {
 int ExportContact(const GlobalOptions& options, int index, const std::string& file) {
   const Settings settings = LoadCliSettings(options);
   ContactList contacts = OpenContactList(settings.local_dbf_path, false);
-  LoadContacts(contacts);
+  if (!LoadContacts(contacts)) return ReportTable(contacts);
   const std::int32_t record = FindContactRecord(contacts, index);
   if (record <= 0) {
     std::fprintf(stderr, "%s %d\n", Cp1250ToUtf8("Tabuľka kontaktov nemá kontakt"_cp).c_str(),

@@ -28,6 +28,12 @@ struct ObjectArgs {
   std::string file;
 };
 
+// "Na pozícii mid 7 nie je žiadny objekt" (cp1250).
+std::string EmptySlotText(const std::string& kind, int index) {
+  return std::string("Na pozícii "_cp) + kind + " " + std::to_string(index) +
+         std::string(" nie je žiadny objekt"_cp);
+}
+
 // The phone must have the maker's commands and the kind; says why not when it lacks them.
 bool KindThere(CliSession& session, BinaryObjectType type) {
   AppContext& context = session.context();
@@ -80,7 +86,13 @@ int Run(const GlobalOptions& options, Verb verb, const ObjectArgs& args) {
       session.ui().EndProgress();
       if (!link.LastOk()) return kExitFailed;  // the engine has told why
       const std::string_view object(buffer.data(), n);
-      if (!args.file.empty()) {
+      // An empty slot is no object: no file is made (nor an old one emptied).
+      if (object.empty()) {
+        session.ui().ShowError(EmptySlotText(args.kind, args.index));
+        return kExitFailed;
+      }
+      // "-" is standard output, as for most tools.
+      if (!args.file.empty() && args.file != "-") {
         if (!ReplaceFileContents(args.file, object)) {
           session.ui().ShowError(std::string(MessageText(kMessageFileNotCreated)) + ": " +
                                  args.file);
@@ -116,7 +128,8 @@ void RegisterObjectCommands(CLI::App& app, Frame& frame) {
     const char* help;
     const char* file_help;
   } verbs[] = {
-      {"read", Verb::kRead, "read an object into FILE (or to stdout)", "where it goes"},
+      {"read", Verb::kRead, "read an object into FILE (or to stdout: no FILE, or -)",
+       "where it goes"},
       {"write", Verb::kWrite, "send FILE as the object at INDEX", "what goes"},
       {"erase", Verb::kErase, "empty the slot at INDEX", nullptr},
   };

@@ -65,7 +65,12 @@ nlohmann::ordered_json MessageJson(const SmsMessage& m) {
   out["address_ton"] = from_sender ? m.origin_number_type : m.destination_number_type;
   out["address_npi"] = from_sender ? m.origin_numbering_plan : m.destination_numbering_plan;
   out["message_reference"] = m.message_reference;
-  out["more_messages"] = m.more_messages;
+  // The one bit says different things by type; each is named for what it says.
+  if (m.message_type == kSmsSubmit) {
+    out["reject_duplicates"] = m.no_more_messages;
+  } else {
+    out["no_more_messages"] = m.no_more_messages;
+  }
   out["reply_path"] = m.reply_path;
   out["validity_format"] = m.validity_format;
   out["pid"] = m.protocol_id;

@@ -103,6 +103,12 @@ struct WriteArgs {
   std::string range;
 };
 
+StorageSet StorageSetOf(const std::vector<int>& storages) {
+  StorageSet set = 0;
+  for (int storage : storages) set |= StorageBit(storage);
+  return set;
+}
+
 int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
   std::string unknown;
   const StorageSet sendable = StorageBit(kStorageFD) | StorageBit(kStorageSM) |
@@ -135,12 +141,27 @@ int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
   }
   PhoneBookList list(PhoneBookOrder::kPhoneList);
   ReadLocalListText(TextFromUser(options, bytes), list);
+  // Two lines of one place: the sending writes the first in list order there, so the others
+  // are named rather than lost without a word.
+  for (std::size_t position = 0; position < list.size(); ++position) {
+    const PhoneBookEntry& entry = list[position];
+    if ((StorageSetOf(storages) & StorageBit(entry.storage)) == 0) continue;
+    if (list.Find(entry.storage, entry.index) == position) continue;
+    session.ui().ShowNotice(
+        std::string(StorageCode(entry.storage)) + " " + std::to_string(entry.index) + " " +
+        entry.name + std::string(": pozícia je v súbore viackrát, zapíše sa iba prvý riadok"_cp));
+  }
   StorageSet set = 0;
   for (int storage : storages) set |= StorageBit(storage);
   // The file holds no contacts (the list format leaves them to the table): AD sends the
   // cards of the contacts table.
   if ((set & StorageBit(kStorageAD)) != 0) {
     context.contacts.AddContactRows(context.settings.local_dbf_path, list);
+    const ContactList* contacts = context.contacts.held();
+    if (contacts != nullptr && contacts->load_error() != 0) {
+      session.ui().ShowError(ContactTableErrorText(contacts->table_path(), contacts->load_error()));
+      return kExitFailed;
+    }
   }
   if (!session.Connect()) return kExitFailed;
   // A storage the phone lacks would be reported and skipped; say so before sending any.

@@ -45,7 +45,7 @@ int Set(const GlobalOptions& o, const std::string& key, const std::string& value
   const std::string cp_value = o.raw_cp1250 ? value : Utf8ToCp1250(value);
   if (!SetSettingFromText(settings, key, cp_value, &error)) {
     std::cerr << ForOutput(o, error) << "\n";
-    return kExitFailed;
+    return kExitUsage;  // the value (or the key) given is wrong, as a usage error is
   }
   if (!SaveCliSettings(settings, o)) {
     std::cerr << ForOutput(o, MessageText(kMessageFileNotCreated)) << ": "

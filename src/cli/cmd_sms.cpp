@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,19 @@ constexpr int kMessageSent = 23;          // "Správa bola úspešne odeslaná"
 constexpr int kMessageStoreFailed = 24;   // "Chyba pri ukladaní správy!"
 constexpr int kMessageSendFailed = 25;    // "Chyba pri odosielaní správy!"
 
+// True for a decimal index 1 … 65535 (digits only).
+bool ParseIndexArgument(const std::string& text, int& index) {
+  if (text.empty() || text.size() > 5) return false;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 65535) return false;
+  index = value;
+  return true;
+}
+
 // Reads both storages into the context's message list, inside the busy box as the view does.
 bool ReadMessages(AppContext& context) {
   SmsList& list = context.messages.emplace();
@@ -37,7 +51,25 @@ bool ReadMessages(AppContext& context) {
   return read;
 }
 
-int List(const GlobalOptions& o) {
+// One message as a JSON object: where it lies, where each of its parts lies (a long message
+// may span both storages, and sms delete wants the storage), and what it says.
+nlohmann::ordered_json MessageJson(const SmsMessage& message, const std::string& name) {
+  nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+  for (const SmsPartLocation& place : SmsDeletionTargets(message)) {
+    parts.push_back(
+        {{"storage", std::string(SmsStorageName(place.storage))}, {"index", place.index}});
+  }
+  return {{"storage", std::string(SmsStorageName(message.storage))},
+          {"index", message.index},
+          {"parts", parts},
+          {"status", std::string(SmsStatusWord(message.status))},
+          {"address", Cp1250ToUtf8(message.address)},
+          {"name", Cp1250ToUtf8(name)},
+          {"time", Cp1250ToUtf8(message.display_time)},
+          {"text", Cp1250ToUtf8(message.joined_text)}};
+}
+
+int List(const GlobalOptions& o, bool json) {
   CliSession session(o);
   if (!session.Connect()) return kExitFailed;
   AppContext& context = session.context();
@@ -49,6 +81,11 @@ int List(const GlobalOptions& o) {
   const NameSources names{nullptr, &local.entries};
   std::string out;
   for (const SmsMessage& message : *context.messages) {
+    if (json) {
+      out += MessageJson(message, NameForNumber(message.address, names)).dump();
+      out += '\n';
+      continue;
+    }
     std::string line = SmsExportLine(message, NameForNumber(message.address, names));
     // The export file's CR LF; on standard output a line ends as lines do here.
     if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
@@ -75,12 +112,28 @@ int Submit(const GlobalOptions& o, SmsSendMode mode, const SmsSubmitOptions& opt
   // As the SMS dialog offers it when it opens: the centre the phone keeps.
   if (options.smsc.empty()) request->service_centre = ReadServiceCentre(context.link);
   context.connection.ShowBusyBox();
-  const bool done = SendSms(context.link, context.sms_references, mode, *request);
+  SmsSendReport report;
+  const bool done = SendSms(context.link, context.sms_references, mode, *request, &report);
   context.connection.HideBusyBox();
   const bool store = mode == SmsSendMode::kStore;
   if (!done) {
+    std::string text(MessageText(store ? kMessageStoreFailed : kMessageSendFailed));
+    // Part of a long message may be on the phone already: say which, and why the rest is not.
+    if (!report.taken.empty()) {
+      const std::string storage = store ? SmsWriteStorage(context.link) : std::string();
+      text += store ? " Uložené časti "_cp : " Odoslané časti "_cp;
+      for (std::size_t i = 0; i < report.taken.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(i + 1) + "/" + std::to_string(report.parts);
+        if (report.taken[i] >= 0) {
+          text += " (" + (storage.empty() ? std::string() : storage + " ") +
+                  std::to_string(report.taken[i]) + ")";
+        }
+      }
+      text += ".";
+    }
+    if (!report.reason.empty()) text += std::string(" Dôvod: "_cp) + report.reason;
     session.ui().ShowMessage(MessageText(store ? kMessageStoringTitle : kMessageSendingTitle),
-                             MessageText(store ? kMessageStoreFailed : kMessageSendFailed));
+                             text);
     return kExitFailed;
   }
   std::cout << OutputText(o, MessageText(store ? kMessageStored : kMessageSent)) << "\n";
@@ -163,8 +216,14 @@ void RegisterSmsCommands(CLI::App& app, Frame& frame) {
   auto* sms = app.add_subcommand("sms", "short messages in the phone");
   sms->require_subcommand(1);
 
-  sms->add_subcommand("list", "read both storages and print the export line of each message")
-      ->callback([&frame] { frame.action = [&frame] { return List(frame.options); }; });
+  auto* list = sms->add_subcommand(
+      "list",
+      "read both storages and print the export line of each message (--json: one JSON "
+      "object per message with its storage, index and parts)");
+  auto json = std::make_shared<bool>(false);
+  list->add_flag("--json", *json, "one JSON object per message instead of the export lines");
+  list->callback(
+      [&frame, json] { frame.action = [&frame, json] { return List(frame.options, *json); }; });
 
   for (const SmsSendMode mode : {SmsSendMode::kSend, SmsSendMode::kStore}) {
     const bool send = mode == SmsSendMode::kSend;
@@ -185,9 +244,19 @@ void RegisterSmsCommands(CLI::App& app, Frame& frame) {
   erase->add_option("--storage", *storage, "SM (the SIM) or ME (the phone)")
       ->required()
       ->check(CLI::IsMember({"SM", "ME"}));
+  // Our own words for an index that cannot be one, not the parser's about number ranges.
+  const CLI::Validator index_check(
+      [](std::string& value) -> std::string {
+        int index = 0;
+        if (!ParseIndexArgument(value, index)) {
+          return "INDEX " + value + ": číslo správy je celé číslo od 1 do 65535";
+        }
+        return {};
+      },
+      "INDEX >= 1");
   erase->add_option("INDEX", *indices, "storage indices, as the export lines give them")
       ->required()
-      ->check(CLI::PositiveNumber);
+      ->check(index_check);
   erase->callback([&frame, storage, indices] {
     frame.action = [&frame, storage, indices] {
       return Delete(frame.options, *storage == "ME" ? SmsStorage::kMe : SmsStorage::kSm, *indices);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "data/contact_marks.h"
 #include "data/contact_table.h"
 #include "data/dbf_table.h"
 
@@ -129,6 +130,8 @@ bool SaveContactEdit(ContactList& list, std::int32_t record_number, int index,
   if (table.LastError() != 0) return false;
   table.Close();
   const bool written = table.LastError() == 0;
+  // Changed on the PC: a read of the phone's address book must keep it.
+  if (written) MarkPcChanged(list.table_path(), {index});
   LoadContacts(list);
   return written;
 }

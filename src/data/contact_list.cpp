@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "data/contact_marks.h"
 #include "data/contact_table.h"
 #include "data/dbf_table.h"
+#include "texts/cp1250.h"
 
 namespace tavoli {
 namespace {
@@ -125,6 +127,7 @@ bool LoadContacts(ContactList& list) {
   list.table_index().Invalidate();
   DbfTable table;
   table.Open(list.table_path(), DbfMode::ReadOnly);
+  list.set_load_error(table.LastError());
   if (table.LastError() != 0) return false;
   std::vector<ContactRecord> contacts;
   const std::int64_t count = table.RecordCount();
@@ -143,6 +146,14 @@ bool LoadContacts(ContactList& list) {
   // InsertAll keeps the first contact of an index, as the records come in file order.
   list.InsertAll(std::move(contacts));
   return true;
+}
+
+std::string ContactTableErrorText(const std::string& path, int error) {
+  if (error == 0) return {};
+  const std::string_view what = error == kDbfDamaged || error == kDbfNotATable
+                                    ? "Tabuľka kontaktov je poškodená"_cp
+                                    : "Tabuľku kontaktov nie je možné otvoriť"_cp;
+  return std::string(what) + " (chyba " + std::to_string(error) + "): " + DbfFileName(path);
 }
 
 bool SaveContacts(ContactList& list) {
@@ -218,6 +229,7 @@ int FreeContactIndex(ContactList& list) {
 
 bool DeleteContact(ContactList& list, int index) {
   list.Remove(index);
+  ForgetPcChanged(list.table_path(), {index});
   const std::int32_t record = FindContactRecord(list, index);
   list.table_index().Invalidate();
   if (record <= 0) return true;

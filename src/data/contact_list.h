@@ -88,6 +88,10 @@ class ContactList {
   // Gives the contact at `position` its record in the table (not a sort key).
   void SetRecordNumber(std::size_t position, std::int32_t record_number);
 
+  // The table's LastError at the last LoadContacts (kDbfDamaged, say), 0 when it loaded.
+  int load_error() const { return load_error_; }
+  void set_load_error(int error) { load_error_ = error; }
+
   // The lookup of the table this list belongs to.
   ContactTableIndex& table_index() { return table_index_; }
 
@@ -100,6 +104,7 @@ class ContactList {
   // By index: the contact's position, rebuilt on the first look-up after the order changed.
   mutable std::vector<std::size_t> position_;
   mutable bool positions_valid_ = false;
+  int load_error_ = 0;
   ContactTableIndex table_index_;
 };
 
@@ -110,9 +115,14 @@ ContactList OpenContactList(const std::string& path, bool recreate);
 
 // Replaces the list's contents by every table record whose INDEX is a decimal number within
 // 0 … kContactIndexMax, the first record of an index winning. The contacts have no record
-// number until they are saved. Returns false (and leaves the list empty) when the table
-// cannot be opened.
+// number until they are saved. Returns false (and leaves the list empty, with the table's
+// error as its load_error) when the table cannot be opened.
 bool LoadContacts(ContactList& list);
+
+// Returns what the front ends say when the table at `path` could not be loaded with `error`
+// (a LastError of the table engine), in cp1250: "Tabuľka kontaktov je poškodená (chyba 47):
+// /home/jana/TAVOLI.DBF"; empty for 0.
+std::string ContactTableErrorText(const std::string& path, int error);
 
 // Writes every contact into the table: a contact without a record number takes the first
 // record with its INDEX, else gets a new record. Returns false when the table could not be

@@ -31,6 +31,9 @@ inline constexpr int kDbfBadFieldNumber = 43;   // field number outside 1 … fi
 inline constexpr int kDbfBadFieldName = 44;     // add field: invalid name or width
 inline constexpr int kDbfNoMemory = 45;         // not enough memory
 inline constexpr int kDbfPathMissing = 46;      // open: a folder of the path does not exist
+// open: the header promises more records than the file holds (a cut or damaged table, whose
+// intact records must stay: such a file is never re-created or rewritten)
+inline constexpr int kDbfDamaged = 47;
 // Open for writing while another writer (another program, or another DbfTable of ours) has
 // the table open for writing: the advisory lock is taken.
 inline constexpr int kDbfLocked = -EWOULDBLOCK;

@@ -88,6 +88,62 @@ void DbfTable::Reset() {
   modified_ = false;
 }
 
+std::size_t DbfHeaderBytes(const unsigned char (&fixed)[dbf::kHeaderSize]) {
+  const std::size_t length = dbf::GetLe16(fixed + dbf::kHeaderLengthOffset);
+  return std::max<std::size_t>(length, dbf::kHeaderSize);
+}
+
+int ParseDbfHeader(std::string_view bytes, std::int64_t file_size, DbfHeader& header) {
+  header = DbfHeader{};
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < dbf::kHeaderSize || (data[0] & 0x0F) != dbf::kVersion) return kDbfNotATable;
+  const std::int64_t record_count = dbf::GetLe32(data + dbf::kRecordCountOffset);
+  const int header_length = dbf::GetLe16(data + dbf::kHeaderLengthOffset);
+  const int record_length = dbf::GetLe16(data + dbf::kRecordLengthOffset);
+  const int max_fields = header_length / dbf::kDescriptorSize - 1;
+  if (max_fields <= 0) return kDbfNotATable;
+
+  // The descriptors the file holds of those the header length makes room for.
+  const std::int64_t got =
+      std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()) - dbf::kHeaderSize,
+                             static_cast<std::int64_t>(max_fields) * dbf::kDescriptorSize);
+  const unsigned char* descriptors = data + dbf::kHeaderSize;
+  std::vector<DbfField> fields;
+  // The header length gives the most descriptors there can be; writers that leave room after
+  // the descriptors mark their end with the byte 13, and that mark ends the field table.
+  int offset = 1;
+  for (int i = 0; i < max_fields; ++i) {
+    const std::int64_t at = static_cast<std::int64_t>(i) * dbf::kDescriptorSize;
+    if (at < got && descriptors[at] == dbf::kHeaderEnd) break;
+    // Name, type, length and decimals lie in the first 18 bytes of a descriptor.
+    if (at + dbf::kFieldDecimalsOffset + 1 > got) return kDbfNotATable;
+    const unsigned char* d = descriptors + at;
+    DbfField field;
+    const auto* name = reinterpret_cast<const char*>(d);
+    field.name.assign(name, strnlen(name, dbf::kMaxNameLength));
+    field.type = static_cast<char>(d[dbf::kFieldTypeOffset]);
+    field.length = d[dbf::kFieldLengthOffset];
+    field.decimals = d[dbf::kFieldDecimalsOffset];
+    field.offset = offset;
+    offset += field.length;
+    fields.push_back(std::move(field));
+  }
+  // `offset` is now 1 + the sum of the field lengths, computed wide enough not to wrap.
+  if (fields.empty() || offset != record_length) return kDbfNotATable;
+  // Append writes the count only after its record, so a sound table never counts a record
+  // it does not hold whole; a count beyond the file is a cut or overwritten header.
+  if (record_count > 0 &&
+      header_length + record_count * record_length > std::max<std::int64_t>(file_size, 0)) {
+    return kDbfDamaged;
+  }
+  header.record_count = record_count;
+  header.header_length = header_length;
+  header.record_length = record_length;
+  header.byte29 = data[dbf::kByte29Offset];
+  header.fields = std::move(fields);
+  return 0;
+}
+
 void DbfTable::Open(std::string_view file_name, DbfMode mode) {
   Close();
   last_error_ = 0;
@@ -111,55 +167,27 @@ void DbfTable::Open(std::string_view file_name, DbfMode mode) {
   if (!S_ISREG(st.st_mode)) return fail(kDbfNotATable);
   if (mode != DbfMode::ReadOnly && ::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(-errno);
 
-  unsigned char header[dbf::kHeaderSize];
-  if (dbf::PreadFully(fd, header, sizeof header, 0) != dbf::kHeaderSize ||
-      (header[0] & 0x0F) != dbf::kVersion) {
+  unsigned char fixed[dbf::kHeaderSize];
+  if (dbf::PreadFully(fd, fixed, sizeof fixed, 0) != dbf::kHeaderSize) {
     return fail(kDbfNotATable);
   }
-  std::int64_t record_count = dbf::GetLe32(header + dbf::kRecordCountOffset);
-  int header_length = dbf::GetLe16(header + dbf::kHeaderLengthOffset);
-  int record_length = dbf::GetLe16(header + dbf::kRecordLengthOffset);
-  int max_fields = header_length / dbf::kDescriptorSize - 1;
-  if (max_fields <= 0) return fail(kDbfNotATable);
-
-  std::vector<unsigned char> descriptors;
-  std::vector<DbfField> fields;
+  // At most 64 KiB: the header length is 16 bits.
+  std::string bytes;
   try {
-    descriptors.resize(static_cast<std::size_t>(max_fields) * dbf::kDescriptorSize);
-    fields.reserve(static_cast<std::size_t>(max_fields));
+    bytes.resize(DbfHeaderBytes(fixed));
   } catch (const std::bad_alloc&) {
     return fail(kDbfNoMemory);
   }
-  std::ptrdiff_t got =
-      dbf::PreadFully(fd, descriptors.data(), descriptors.size(), dbf::kHeaderSize);
-  if (got < 0) return fail(kDbfNotATable);
-
-  // The header length gives the most descriptors there can be; writers that leave room after
-  // the descriptors mark their end with the byte 13, and that mark ends the field table.
-  int offset = 1;
-  for (int i = 0; i < max_fields; ++i) {
-    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * dbf::kDescriptorSize;
-    if (at < got && descriptors[at] == dbf::kHeaderEnd) break;
-    // Name, type, length and decimals lie in the first 18 bytes of a descriptor.
-    if (at + dbf::kFieldDecimalsOffset + 1 > got) return fail(kDbfNotATable);
-    const unsigned char* d = descriptors.data() + at;
-    DbfField field;
-    const auto* name = reinterpret_cast<const char*>(d);
-    field.name.assign(name, strnlen(name, dbf::kMaxNameLength));
-    field.type = static_cast<char>(d[dbf::kFieldTypeOffset]);
-    field.length = d[dbf::kFieldLengthOffset];
-    field.decimals = d[dbf::kFieldDecimalsOffset];
-    field.offset = offset;
-    offset += field.length;
-    fields.push_back(std::move(field));
-  }
-  // `offset` is now 1 + the sum of the field lengths, computed wide enough not to wrap.
-  if (fields.empty() || offset != record_length) return fail(kDbfNotATable);
+  const std::ptrdiff_t got = dbf::PreadFully(fd, bytes.data(), bytes.size(), 0);
+  if (got < dbf::kHeaderSize) return fail(kDbfNotATable);
+  bytes.resize(static_cast<std::size_t>(got));
+  DbfHeader header;
+  if (const int error = ParseDbfHeader(bytes, st.st_size, header); error != 0) return fail(error);
 
   try {
     // One byte more than a record: the end-of-file mark, so Append writes record and mark
     // in one go.
-    buffer_.assign(static_cast<std::size_t>(record_length) + 1, dbf::kBlank);
+    buffer_.assign(static_cast<std::size_t>(header.record_length) + 1, dbf::kBlank);
     buffer_.back() = static_cast<char>(dbf::kEndOfFile);
     spare_ = buffer_;
   } catch (const std::bad_alloc&) {
@@ -168,11 +196,11 @@ void DbfTable::Open(std::string_view file_name, DbfMode mode) {
   }
   fd_ = fd;
   mode_ = mode;
-  record_count_ = record_count;
-  header_length_ = header_length;
-  record_length_ = record_length;
-  byte29_ = header[dbf::kByte29Offset];
-  fields_ = std::move(fields);
+  record_count_ = header.record_count;
+  header_length_ = header.header_length;
+  record_length_ = header.record_length;
+  byte29_ = header.byte29;
+  fields_ = std::move(header.fields);
   current_ = -1;
   position_ = -1;
   modified_ = false;

@@ -42,6 +42,26 @@ struct DbfField {
   int offset;  // of the field in the record; 1 for the first field (byte 0 is the flag)
 };
 
+// What the start of a table file says: the header values and the field table.
+struct DbfHeader {
+  std::int64_t record_count = 0;
+  int header_length = 0;
+  int record_length = 0;
+  unsigned char byte29 = 0;
+  std::vector<DbfField> fields;
+};
+
+// Returns how many bytes of the file's start ParseDbfHeader wants, given its first 32 bytes:
+// the header length the file gives (at least 32). DbfHeaderBytes of a table of two fields is
+// 97.
+std::size_t DbfHeaderBytes(const unsigned char (&fixed)[dbf::kHeaderSize]);
+
+// Returns 0 and fills `header` from the bytes a table file starts with (the whole header,
+// or less when the file is shorter), else the error code Open gives: kDbfNotATable for what
+// is not a dBASE III table, kDbfDamaged when the header promises more records than
+// `file_size` bytes can hold. Allocates nothing for the records; reads only `bytes`.
+int ParseDbfHeader(std::string_view bytes, std::int64_t file_size, DbfHeader& header);
+
 class DbfTable {
  public:
   explicit DbfTable(DbfToday today = LocalToday);
@@ -52,8 +72,8 @@ class DbfTable {
   DbfTable& operator=(const DbfTable&) = delete;
 
   // Opens DbfFileName(file_name). Afterwards record 1 (if any) is current and the buffer is
-  // blank. Errors: kDbfFileMissing, kDbfPathMissing, kDbfNotATable, kDbfLocked, kDbfNoMemory
-  // or a negated errno.
+  // blank. Errors: kDbfFileMissing, kDbfPathMissing, kDbfNotATable, kDbfDamaged, kDbfLocked,
+  // kDbfNoMemory or a negated errno.
   void Open(std::string_view file_name, DbfMode mode);
   // Stamps today's date into the header when anything was written, then closes the file.
   void Close();

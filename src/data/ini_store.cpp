@@ -114,7 +114,7 @@ std::optional<bool> ParseIniBool(std::string_view text) {
 // Turns the file's bytes into sections and entries, one physical line at a time.
 class IniStore::Parser {
  public:
-  explicit Parser(std::vector<Section>& sections) : sections_(sections) {}
+  explicit Parser(Sections& sections) : sections_(sections) {}
 
   void Feed(std::string_view bytes) {
     for (const char c : bytes) {
@@ -157,7 +157,9 @@ class IniStore::Parser {
         ParseHeader(proper, comment);
         break;
       case ';':
-        if (current_ >= 0) sections_[current_].entries.push_back({"", std::string(comment), ""});
+        if (current_ >= 0) {
+          sections_.list[static_cast<std::size_t>(current_)].Add({"", std::string(comment), ""});
+        }
         break;
       default:
         ParseKeyLine(proper, comment);
@@ -172,14 +174,14 @@ class IniStore::Parser {
       return;
     }
     const std::string_view name = Trim(proper.substr(1, close - 1));
-    for (std::size_t i = 0; i < sections_.size(); ++i) {
-      if (EqualIgnoringCaseAz(sections_[i].name, name)) {
-        current_ = static_cast<int>(i);  // a repeated header adds to the first one
-        return;
-      }
+    // A repeated header adds to the first one.
+    if (const auto found = sections_.names.find(UpperCaseAz(name));
+        found != sections_.names.end()) {
+      current_ = static_cast<int>(found->second);
+      return;
     }
-    sections_.push_back({std::string(name), std::string(comment), {}});
-    current_ = static_cast<int>(sections_.size() - 1);
+    sections_.Add(std::string(name), std::string(comment));
+    current_ = static_cast<int>(sections_.list.size() - 1);
   }
 
   void ParseKeyLine(std::string_view proper, std::string_view comment) {
@@ -188,17 +190,15 @@ class IniStore::Parser {
     if (equals == std::string_view::npos) return;
     const std::string_view key = Trim(proper.substr(0, equals));
     const std::string_view value = Trim(proper.substr(equals + 1));
-    auto& entries = sections_[current_].entries;
-    for (Entry& entry : entries) {
-      if (EqualIgnoringCaseAz(entry.key, key)) {
-        entry.value = value;  // a repeated key keeps its first place and comment
-        return;
-      }
+    Section& section = sections_.list[static_cast<std::size_t>(current_)];
+    if (Entry* entry = section.Find(key)) {
+      entry->value = value;  // a repeated key keeps its first place and comment
+      return;
     }
-    entries.push_back({std::string(key), std::string(comment), std::string(value)});
+    section.Add({std::string(key), std::string(comment), std::string(value)});
   }
 
-  std::vector<Section>& sections_;
+  Sections& sections_;
   int current_ = 0;  // the pseudo-section until the first header
   std::array<char, kIniMaxText> line_{};
   std::size_t line_length_ = 0;
@@ -206,7 +206,48 @@ class IniStore::Parser {
   bool after_cr_ = false;
 };
 
-IniStore::IniStore() { sections_.push_back({std::string(kIniSystemSection), "", {}}); }
+IniStore::Entry* IniStore::Section::Find(std::string_view key) {
+  const auto found = keys.find(UpperCaseAz(key));
+  return found == keys.end() ? nullptr : &entries[found->second];
+}
+
+void IniStore::Section::Add(Entry entry) {
+  // emplace keeps the first entry of a key (comment lines all have the empty key), as the
+  // file order gives it.
+  keys.emplace(UpperCaseAz(entry.key), entries.size());
+  entries.push_back(std::move(entry));
+}
+
+void IniStore::Section::Reindex() {
+  keys.clear();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    keys.emplace(UpperCaseAz(entries[i].key), i);
+  }
+}
+
+IniStore::Section* IniStore::Sections::Find(std::string_view name) {
+  const auto found = names.find(UpperCaseAz(name));
+  return found == names.end() ? nullptr : &list[found->second];
+}
+
+IniStore::Section& IniStore::Sections::Add(std::string name, std::string comment) {
+  names.emplace(UpperCaseAz(name), list.size());
+  list.push_back({std::move(name), std::move(comment), {}, {}});
+  return list.back();
+}
+
+void IniStore::Sections::Reindex() {
+  names.clear();
+  for (std::size_t i = 0; i < list.size(); ++i) names.emplace(UpperCaseAz(list[i].name), i);
+}
+
+void IniStore::Sections::Reset() {
+  list.clear();
+  names.clear();
+  Add(std::string(kIniSystemSection), "");
+}
+
+IniStore::IniStore() { sections_.Reset(); }
 
 IniStore IniStore::Open(std::string path) {
   IniStore store;
@@ -239,12 +280,7 @@ IniStore IniStore::FromText(std::string_view bytes) {
   return store;
 }
 
-IniStore::Section* IniStore::FindSection(std::string_view name) {
-  for (Section& section : sections_) {
-    if (EqualIgnoringCaseAz(section.name, name)) return &section;
-  }
-  return nullptr;
-}
+IniStore::Section* IniStore::FindSection(std::string_view name) { return sections_.Find(name); }
 
 const IniStore::Section* IniStore::FindSection(std::string_view name) const {
   return const_cast<IniStore*>(this)->FindSection(name);
@@ -253,10 +289,7 @@ const IniStore::Section* IniStore::FindSection(std::string_view name) const {
 const IniStore::Entry* IniStore::FindEntry(std::string_view section, std::string_view key) const {
   const Section* found = FindSection(section);
   if (found == nullptr) return nullptr;
-  for (const Entry& entry : found->entries) {
-    if (EqualIgnoringCaseAz(entry.key, key)) return &entry;
-  }
-  return nullptr;
+  return const_cast<Section*>(found)->Find(key);
 }
 
 std::string IniStore::ReadString(std::string_view section, std::string_view key,
@@ -283,17 +316,12 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
   const std::string name = StoredText(section);
   const std::string key_text = StoredText(key);
   Section* found = FindSection(name);
-  if (found == nullptr) {
-    sections_.push_back({name, "", {}});
-    found = &sections_.back();
+  if (found == nullptr) found = &sections_.Add(name, "");
+  if (Entry* entry = found->Find(key_text)) {
+    entry->value = StoredText(value);
+    return;
   }
-  for (Entry& entry : found->entries) {
-    if (EqualIgnoringCaseAz(entry.key, key_text)) {
-      entry.value = StoredText(value);
-      return;
-    }
-  }
-  found->entries.push_back({key_text, "", StoredText(value)});
+  found->Add({key_text, "", StoredText(value)});
 }
 
 void IniStore::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -307,30 +335,26 @@ void IniStore::WriteBool(std::string_view section, std::string_view key, bool va
 bool IniStore::DeleteKey(std::string_view section, std::string_view key) {
   Section* found = FindSection(section);
   if (found == nullptr) return false;
-  for (auto it = found->entries.begin(); it != found->entries.end(); ++it) {
-    if (EqualIgnoringCaseAz(it->key, key)) {
-      found->entries.erase(it);
-      modified_ = true;
-      return true;
-    }
-  }
-  return false;
+  const auto position = found->keys.find(UpperCaseAz(key));
+  if (position == found->keys.end()) return false;
+  found->entries.erase(found->entries.begin() + static_cast<std::ptrdiff_t>(position->second));
+  found->Reindex();
+  modified_ = true;
+  return true;
 }
 
 bool IniStore::EraseSection(std::string_view section) {
-  for (auto it = sections_.begin(); it != sections_.end(); ++it) {
-    if (EqualIgnoringCaseAz(it->name, section)) {
-      sections_.erase(it);
-      modified_ = true;
-      return true;
-    }
-  }
-  return false;
+  const auto position = sections_.names.find(UpperCaseAz(section));
+  if (position == sections_.names.end()) return false;
+  sections_.list.erase(sections_.list.begin() + static_cast<std::ptrdiff_t>(position->second));
+  sections_.Reindex();
+  modified_ = true;
+  return true;
 }
 
 std::string IniStore::Text() const {
   std::string out;
-  for (const Section& section : sections_) {
+  for (const Section& section : sections_.list) {
     if (!EqualIgnoringCaseAz(section.name, kIniSystemSection)) {
       out.append("[").append(section.name).append("] ").append(section.comment).append(kLineEnd);
     }
@@ -351,8 +375,7 @@ std::string IniStore::Text() const {
 bool IniStore::Close() {
   bool ok = true;
   if (modified_ && !path_.empty()) ok = ReplaceFileContents(path_, Text(), before_replace_);
-  sections_.clear();
-  sections_.push_back({std::string(kIniSystemSection), "", {}});
+  sections_.Reset();
   modified_ = false;
   return ok;
 }

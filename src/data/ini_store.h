@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/atomic_file.h"
@@ -101,10 +102,29 @@ class IniStore {
     std::string comment;
     std::string value;
   };
+  // A section's entries in file order, and its keys (upper-cased a-z) by entry position, so a
+  // look-up costs the same in a section of 200000 keys as in one of ten.
   struct Section {
     std::string name;
     std::string comment;
     std::vector<Entry> entries;
+    std::unordered_map<std::string, std::size_t> keys;
+
+    Entry* Find(std::string_view key);
+    // Adds the entry at the end.
+    void Add(Entry entry);
+    // Rebuilds `keys` after entries were removed.
+    void Reindex();
+  };
+  // The sections in file order, and their names (upper-cased a-z) by position.
+  struct Sections {
+    std::vector<Section> list;
+    std::unordered_map<std::string, std::size_t> names;
+
+    Section* Find(std::string_view name);
+    Section& Add(std::string name, std::string comment);
+    void Reindex();
+    void Reset();
   };
   class Parser;
 
@@ -114,7 +134,7 @@ class IniStore {
   const Entry* FindEntry(std::string_view section, std::string_view key) const;
 
   std::string path_;
-  std::vector<Section> sections_;
+  Sections sections_;
   bool modified_ = false;
   BeforeReplaceHook before_replace_;
 };

@@ -1,6 +1,8 @@
 #include "data/settings_text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -12,6 +14,19 @@ namespace tavoli {
 namespace {
 
 constexpr std::int32_t kMaxSmsFlags = 127;  // seven option bits
+constexpr std::int32_t kMaxColor = 0xFFFFFF;  // $00BBGGRR: blue, green and red bytes
+
+// The speeds a serial line runs at; any other number would open the port at the nearest
+// rate the system has (50 bit/s for 0).
+constexpr std::int32_t kLineSpeeds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+bool IsColorKey(std::string_view key) { return key.starts_with("KEY_Color"); }
+
+// Counts, intervals and time-outs: a negative one means nothing.
+bool IsCountKey(std::string_view key) {
+  return key == "SmsValNum" || key == "LogBtsUpdate" || key == "AvailNetsTimeOut" ||
+         key == "IndexMin" || key == "IndexMax";
+}
 
 struct ValueAsText {
   SettingText operator()(const std::int16_t* v) const { return Number(*v); }
@@ -35,18 +50,39 @@ struct FieldSetter {
   std::string& error;
 
   bool operator()(std::int16_t* field) const {
-    const std::int32_t low = key == "Port" ? 1 : std::numeric_limits<std::int16_t>::min();
-    const std::int32_t high =
-        key == "Port" ? kSerialPorts : std::numeric_limits<std::int16_t>::max();
+    std::int32_t low = std::numeric_limits<std::int16_t>::min();
+    std::int32_t high = std::numeric_limits<std::int16_t>::max();
+    if (key == "Port") {
+      low = 1;
+      high = kSerialPorts;
+    } else if (IsCountKey(key)) {
+      low = 0;
+    }
     const auto value = Integer(low, high);
     if (value) *field = static_cast<std::int16_t>(*value);
     return value.has_value();
   }
   bool operator()(std::int32_t* field) const {
-    const auto value =
-        Integer(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-    if (value) *field = *value;
-    return value.has_value();
+    std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    std::int32_t high = std::numeric_limits<std::int32_t>::max();
+    if (IsColorKey(key)) {
+      low = 0;
+      high = kMaxColor;
+    } else if (IsCountKey(key)) {
+      low = 0;
+    }
+    const auto value = Integer(low, high);
+    if (!value) return false;
+    if (key == "Speed" && std::find(std::begin(kLineSpeeds), std::end(kLineSpeeds), *value) ==
+                              std::end(kLineSpeeds)) {
+      error = std::string(key) + std::string(": rýchlosť linky je jedna z "_cp);
+      for (std::size_t i = 0; i < std::size(kLineSpeeds); ++i) {
+        error += (i ? ", " : "") + std::to_string(kLineSpeeds[i]);
+      }
+      return false;
+    }
+    *field = *value;
+    return true;
   }
   bool operator()(std::uint8_t* field) const {
     const auto value = Integer(0, std::numeric_limits<std::uint8_t>::max());

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "texts/cp1250.h"
 #include "texts/unicode_decoders.h"
 
 namespace tavoli {
@@ -277,7 +278,51 @@ std::string Birthday(std::string_view value) {
   return std::string(Cut(value, kVCardValueMax));
 }
 
-void AppendLine(std::string& out, std::string_view tag, std::string_view value, bool quotable) {
+// Whether a value goes in the phone's own form: it has a letter outside ASCII, and every
+// such byte is a character of cp1250. A byte cp1250 leaves undefined has no UTF-8 form to come
+// back from, so such a value stays as the bytes it is.
+bool WantsPhoneForm(std::string_view value) {
+  bool outside_ascii = false;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) continue;
+    if (Cp1250ToCodePoint(byte) == 0) return false;
+    outside_ascii = true;
+  }
+  return outside_ascii;
+}
+
+// A value with a letter outside ASCII in the form the phone writes its own cards: UTF-8,
+// quoted-printable, the bytes of the letters and "=" as =XX. Other bytes stay as they are, as
+// the plain form has them, so that what comes back is the same text.
+void AppendPhoneFormLine(std::string& out, std::string_view tag, std::string_view value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out += tag;
+  out += ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
+  std::string flat(value);
+  for (char& c : flat) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  for (const unsigned char c : Cp1250ToUtf8(flat)) {
+    if (c >= 0x80 || c == '=') {
+      out += '=';
+      out += kDigits[c >> 4];
+      out += kDigits[c & 0x0F];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += "\r\n";
+}
+
+// `quotable`: a text field, read back through quoted-printable when it has "="; `lettered`: a
+// field that may hold letters outside ASCII and is read back from the phone's form (the
+// texts, e-mail and URL; not REV, BDAY or the numbers, which are read as they stand).
+void AppendLine(std::string& out, std::string_view tag, std::string_view value, bool quotable,
+                bool lettered) {
+  // The phone (and our reader) take UTF-8 only with its CHARSET; raw cp1250 bytes would come
+  // back from the phone as other letters.
+  if (lettered && WantsPhoneForm(value)) return AppendPhoneFormLine(out, tag, value);
   const bool quote = quotable && value.find('=') != std::string_view::npos;
   out += tag;
   // Our reader and the phone read these fields as quoted-printable, where a bare "=" would
@@ -312,27 +357,28 @@ std::string CleanTelephone(std::string_view value) {
 
 std::string WriteVCard(const ContactRecord& contact) {
   std::string out = "BEGIN:VCARD\r\nVERSION:1.0\r\n";
-  AppendLine(out, "REV", contact.revision, false);
+  AppendLine(out, "REV", contact.revision, false, false);
   const struct {
     std::string_view tag;
     const std::string& value;
     bool quotable;
+    bool lettered;
   } kLines[] = {
-      {"CATEGORIES", contact.category, true},
-      {"N", contact.name, true},
-      {"FN", contact.display_name, true},
-      {"ADR", contact.address, true},
-      {"ORG", contact.company, true},
-      {"TEL;HOME", contact.tel_home, false},
-      {"TEL;WORK", contact.tel_work, false},
-      {"TEL;CELL", contact.tel_cell, false},
-      {"TEL;FAX", contact.tel_fax, false},
-      {"EMAIL;INTERNET", contact.email, false},
-      {"URL", contact.url, false},
-      {"BDAY", contact.birthday, false},
+      {"CATEGORIES", contact.category, true, true},
+      {"N", contact.name, true, true},
+      {"FN", contact.display_name, true, true},
+      {"ADR", contact.address, true, true},
+      {"ORG", contact.company, true, true},
+      {"TEL;HOME", contact.tel_home, false, false},
+      {"TEL;WORK", contact.tel_work, false, false},
+      {"TEL;CELL", contact.tel_cell, false, false},
+      {"TEL;FAX", contact.tel_fax, false, false},
+      {"EMAIL;INTERNET", contact.email, false, true},
+      {"URL", contact.url, false, true},
+      {"BDAY", contact.birthday, false, false},
   };
   for (const auto& line : kLines) {
-    if (!line.value.empty()) AppendLine(out, line.tag, line.value, line.quotable);
+    if (!line.value.empty()) AppendLine(out, line.tag, line.value, line.quotable, line.lettered);
   }
   out += "END:VCARD\r\n";
   return out;
@@ -399,11 +445,15 @@ ParsedVCard ParseVCard(std::string_view text) {
           c.tel_fax = CleanTelephone(value);
         }
         break;
+      // Plain as they stand, unless the card says they are quoted (as we write a value with
+      // a letter outside ASCII).
       case Property::kEmail:
-        c.email = Cut(value, kVCardValueMax);
+        c.email = HeadSays(head, "QUOTED-PRINTABLE") ? DecodeCardText(value, utf8)
+                                                     : std::string(Cut(value, kVCardValueMax));
         break;
       case Property::kUrl:
-        c.url = Cut(value, kVCardValueMax);
+        c.url = HeadSays(head, "QUOTED-PRINTABLE") ? DecodeCardText(value, utf8)
+                                                   : std::string(Cut(value, kVCardValueMax));
         break;
       case Property::kBday:
         c.birthday = Birthday(value);

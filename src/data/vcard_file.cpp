@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "data/atomic_file.h"
+#include "data/contact_marks.h"
 #include "data/contact_rows.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"
@@ -86,6 +88,7 @@ std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
   };
 
   int added = 0;
+  std::set<int> new_indexes;
   for (const std::string& card : CardsOf(text)) {
     ParsedVCard parsed = ParseVCard(card);
     ContactRecord& contact = parsed.contact;
@@ -99,9 +102,12 @@ std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
     row.vip = parsed.vip;
     local_rows.Insert(std::move(row));
     list.Insert(std::move(contact));
+    new_indexes.insert(index);
     ++added;
   }
   if (!SaveContacts(list)) return std::nullopt;
+  // The phone does not have these yet: a read of its address book must keep them.
+  MarkPcChanged(list.table_path(), new_indexes);
   return added;
 }
 

@@ -3,10 +3,12 @@
 #include <string.h>  // explicit_bzero
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "link/phone_link.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 #include "texts/name_tables.h"
 #include "texts/user_interface.h"
@@ -15,7 +17,9 @@ namespace tavoli {
 namespace {
 
 constexpr int kProbeTries = 10;
-constexpr int kProbeDelayMs = 250;  // before each ATZ: the phone settles after the port opens
+// Before each ATZ the line must have been quiet this long: the phone settles after the port
+// opens, and whatever an earlier run left on the line has arrived and been dropped.
+constexpr int kProbeQuietMs = 250;
 
 constexpr int kMessageModemNotFound = 1;  // "Modem nebol nájdený"
 constexpr int kMessageNew = 13;           // "Nový "
@@ -46,6 +50,70 @@ void RunStep(PhoneLink& link, std::string_view command) {
   link.WaitReply();
 }
 
+enum class CodeAnswer { kAccepted, kRefused, kCancelled, kNotAsked };
+
+// Asks for the code of `kind` with the PIN or the PUK box and hands it to the phone; a refused
+// code shows "Chybný PIN" / "Chybný PUK". kNotAsked for a kind no box asks for (0: none).
+CodeAnswer AskAndEnterCode(PhoneLink& link, int kind) {
+  UserInterface& ui = link.ui();
+  bool accepted = false;
+  int refusal = kMessageWrongPin;
+  if (kind == kSimPin || kind == kPhoneSimPin || kind == kSimPin2) {
+    std::optional<std::string> code;
+    {
+      const PhoneLink::UserWait prompt(link);
+      code = ui.AskAccessCode(PinKindName(kind));
+    }
+    if (!code) return CodeAnswer::kCancelled;
+    accepted = EnterAccessCode(link, *code);
+    Wipe(*code);
+  } else if (kind == kSimPuk || kind == kPhoneSimPuk || kind == kSimPuk2) {
+    // The PUK's code is the PIN of the kind just below it.
+    std::string new_label(MessageText(kMessageNew));
+    new_label.append(PinKindName(kind - 1));
+    std::optional<UserInterface::PukAnswer> answer;
+    {
+      const PhoneLink::UserWait prompt(link);
+      answer = ui.AskPuk(PinKindName(kind), new_label);
+    }
+    if (!answer) return CodeAnswer::kCancelled;
+    accepted = EnterAccessCode(link, answer->puk, answer->new_code);
+    Wipe(answer->puk);
+    Wipe(answer->new_code);
+    refusal = kMessageWrongPuk;
+  } else {
+    return CodeAnswer::kNotAsked;
+  }
+  if (accepted) return CodeAnswer::kAccepted;
+  {
+    const PhoneLink::UserWait box(link);
+    ui.ShowError(MessageText(refusal));
+  }
+  return CodeAnswer::kRefused;
+}
+
+// After the probe: a SIM (or phone) that waits for its PIN or PUK is asked for it before
+// anything else, as a phone asks when it is switched on. Cancel leaves the link connected
+// and the code unentered; the commands that need the SIM then fail as they would.
+void EnterWaitingCode(PhoneLink& link) {
+  // A refused code says "Chybný PIN", not the engine's words about a failed command.
+  const bool quiet = link.QuietErrors();
+  link.SetQuietErrors(true);
+  struct Restore {
+    PhoneLink& link;
+    bool quiet;
+    ~Restore() { link.SetQuietErrors(quiet); }
+  } restore{link, quiet};
+  for (;;) {
+    const int kind = QueryPinState(link);
+    if (kind != kSimPin && kind != kSimPuk && kind != kPhoneSimPin && kind != kPhoneSimPuk) {
+      return;
+    }
+    if (AskAndEnterCode(link, kind) == CodeAnswer::kCancelled) return;
+    if (!link.PhoneFound()) return;
+  }
+}
+
 }  // namespace
 
 Connection::Connection(PhoneLink& link, TargetSource target)
@@ -64,8 +132,10 @@ bool Connection::Connect() {
   UserInterface& ui = link_.ui();
   ui.ShowBusy(UserInterface::BusyBox::kOpeningPort);
   const ConnectTarget target = target_ ? target_() : ConnectTarget{};
-  if (link_.Open(target.device, target.speed)) ProbePhone(link_);
+  const bool found = link_.Open(target.device, target.speed) && ProbePhone(link_);
   ui.HideBusy(UserInterface::BusyBox::kOpeningPort);
+  // The code boxes come after the opening box, as on a phone that is switched on.
+  if (found) EnterWaitingCode(link_);
   connected_ = link_.PhoneFound();
   connect_failed_ = !connected_;
   HideBusyBox();
@@ -119,13 +189,21 @@ void InitializePhone(PhoneLink& link, bool with_reset) {
   link.ClearErrorText();
 }
 
+std::string ProbeProgressText(int attempt, int attempts) {
+  return std::string("Hľadám telefón "_cp) + std::to_string(attempt) + "/" +
+         std::to_string(attempts);
+}
+
 bool ProbePhone(PhoneLink& link) {
   UserInterface& ui = link.ui();
   const bool boxes = ui.error_boxes_enabled();
   link.ClearBreak();
   bool found = false;
   for (int tries = 0; tries < kProbeTries && !found && link.PortOpen(); ++tries) {
-    link.Delay(kProbeDelayMs);
+    // A phone that answers the first try costs no words; a silent one says how far it got.
+    if (tries > 0) ui.ShowProgress(ProbeProgressText(tries + 1, kProbeTries));
+    // ESC first: a phone left at a "> " prompt by an earlier run would take the ATZ for data.
+    link.CancelAndSettle(kProbeQuietMs);
     ui.set_error_boxes_enabled(false);
     RunStep(link, "ATZ");
     found = link.LastOk();
@@ -164,42 +242,10 @@ bool WriteWithAccessCodes(Connection& connection, const std::function<bool()>& w
     if (written) return true;
     // Keep the refused write's error text: it names the code the phone wants.
     link.SetReinitPending(false);
-    const int kind = QueryPinState(link);
-    bool accepted = false;
-    int refusal = kMessageWrongPin;
-    if (kind == kSimPin || kind == kPhoneSimPin || kind == kSimPin2) {
-      std::optional<std::string> code;
-      {
-        const PhoneLink::UserWait prompt(link);
-        code = ui.AskAccessCode(PinKindName(kind));
-      }
-      if (!code) return false;
-      accepted = EnterAccessCode(link, *code);
-      Wipe(*code);
-    } else if (kind == kSimPuk || kind == kPhoneSimPuk || kind == kSimPuk2) {
-      // The PUK's code is the PIN of the kind just below it.
-      std::string new_label(MessageText(kMessageNew));
-      new_label.append(PinKindName(kind - 1));
-      std::optional<UserInterface::PukAnswer> answer;
-      {
-        const PhoneLink::UserWait prompt(link);
-        answer = ui.AskPuk(PinKindName(kind), new_label);
-      }
-      if (!answer) return false;
-      accepted = EnterAccessCode(link, answer->puk, answer->new_code);
-      Wipe(answer->puk);
-      Wipe(answer->new_code);
-      refusal = kMessageWrongPuk;
-    } else {
-      return false;  // the write failed for another reason
-    }
-    if (!accepted) {
-      {
-        const PhoneLink::UserWait box(link);
-        ui.ShowError(MessageText(refusal));
-      }
-      continue;
-    }
+    const CodeAnswer answer = AskAndEnterCode(link, QueryPinState(link));
+    // Cancel, or no code wanted: the write failed for another reason.
+    if (answer == CodeAnswer::kCancelled || answer == CodeAnswer::kNotAsked) return false;
+    if (answer == CodeAnswer::kRefused) continue;
     if (write_in_box()) return true;
   }
 }

@@ -35,6 +35,15 @@ int WaitBudgetMs(int64_t timeout_ms, int64_t silent) {
       std::clamp<int64_t>(timeout_ms - silent + 1, 1, std::numeric_limits<int>::max()));
 }
 
+constexpr char kEsc = 0x1B;
+// How long the line must stay quiet after the ESC that cancels a prompt nobody answers.
+constexpr int kPromptSettleMs = 250;
+
+// True when the reply stops at the phone's "> " prompt: the phone waits for data.
+bool EndsAtPrompt(std::string_view reply) {
+  return reply.size() >= 2 && reply.substr(reply.size() - 2) == "> ";
+}
+
 bool IsCregQuery(std::string_view command) {
   constexpr std::string_view kCregQuery = "AT+CREG?";
   if (command.size() < kCregQuery.size()) return false;
@@ -138,6 +147,27 @@ void PhoneLink::ReadChunk() {
     return;
   }
   chunk_length_ = static_cast<int>(std::min<std::size_t>(r.count, kMaxChunk));
+}
+
+void PhoneLink::CancelAndSettle(int quiet_ms) {
+  if (!port_open_) return;
+  Write(std::string_view(&kEsc, 1));
+  const int64_t start = clock_.NowMs();
+  const int64_t give_up_ms = std::max<int64_t>(2 * quiet_ms, 4 * reply_timeout_ * kMsPerHundredth);
+  int64_t last_byte_at = start;
+  for (int64_t drained = 0; port_open_ && drained < kMaxDrained;) {
+    ReadChunk();
+    const int64_t now = clock_.NowMs();
+    if (chunk_length_ > 0) {
+      drained += chunk_length_;
+      last_byte_at = now;
+      continue;
+    }
+    const int64_t quiet = now - last_byte_at;
+    if (quiet >= quiet_ms || now - start >= give_up_ms) break;
+    ui_.Yield(port_.PollFd(), static_cast<int>(quiet_ms - quiet));
+  }
+  chunk_length_ = 0;
 }
 
 void PhoneLink::Write(std::string_view bytes) {
@@ -246,6 +276,9 @@ void PhoneLink::CollectReply() {
   if (collector.Damaged()) last_ok_ = false;
 
   if (timed_out_) {
+    // A prompt nobody awaited (a line typed by the user, say) is ended here, or the phone
+    // would take every later command, of this run and the next, for its data.
+    if (prompt_length_ == 0 && EndsAtPrompt(Store())) CancelAndSettle(kPromptSettleMs);
     timeout_seen_ = true;
     reinit_pending_ = true;
     failure_to_report_ = true;

@@ -84,6 +84,12 @@ class PhoneLink {
   void WriteText(std::string_view text);
   // Fetches at most 400 bytes that have arrived into ReadBuffer() and sets ChunkLength().
   void ReadChunk();
+  // Writes ESC, which ends a "> " prompt the phone may still be waiting at (a phone in
+  // command mode ignores it), then reads and drops input until the line has been quiet for
+  // `quiet_ms`: the end of an earlier run's reply, or the phone's answer to the ESC, cannot
+  // then be taken for the answer to the next command. Gives up on a phone that never pauses
+  // after kMaxDrained bytes or four reply time-outs.
+  void CancelAndSettle(int quiet_ms);
 
   // --- One command at a time -------------------------------------------------------------
 

@@ -92,7 +92,7 @@ std::optional<std::string> WriteEntryCommand(const PhoneBookEntry& entry) {
   std::string name;
   name.reserve(entry.name.size() + 1);
   for (char c : entry.name) {
-    name.push_back(static_cast<char>(AnsiToGsm(static_cast<unsigned char>(c))));
+    name.push_back(static_cast<char>(AnsiToGsmName(static_cast<unsigned char>(c))));
   }
   if (entry.vip) name.push_back(kVipMark);
   std::string command = "AT+CPBW=" + std::to_string(entry.index) + ",";
@@ -101,6 +101,54 @@ std::optional<std::string> WriteEntryCommand(const PhoneBookEntry& entry) {
   AppendQuotedParameter(command, name);
   if (command.size() > kLongestLine) return std::nullopt;
   return command;
+}
+
+std::optional<PhonebookWriteLimits> ParseWriteLimits(std::string_view line) {
+  // (lowest-highest),number length,(types),name length
+  if (line.empty() || line.front() != '(') return std::nullopt;
+  const std::size_t close = line.find(')');
+  if (close == std::string_view::npos) return std::nullopt;
+  const Range indexes = ParseRange(line.substr(1, close - 1));
+  std::string_view rest = line.substr(close + 1);
+  const auto number_at = [](std::string_view text, std::size_t& used) -> std::optional<int> {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t start = i;
+    int value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 5) {
+      value = value * 10 + (text[i++] - '0');
+    }
+    used = i;
+    if (i == start) return std::nullopt;
+    return value;
+  };
+  if (!rest.starts_with(',')) return std::nullopt;
+  rest.remove_prefix(1);
+  std::size_t used = 0;
+  const std::optional<int> number_length = number_at(rest, used);
+  if (!number_length) return std::nullopt;
+  rest.remove_prefix(used);
+  // The types, a list in parentheses (or a lone number), then the name length.
+  if (!rest.starts_with(',')) return std::nullopt;
+  rest.remove_prefix(1);
+  while (rest.starts_with(' ')) rest.remove_prefix(1);
+  const std::size_t types_end = rest.starts_with('(') ? rest.find(')') : 0;
+  if (types_end == std::string_view::npos) return std::nullopt;
+  const std::size_t comma = rest.find(',', types_end);
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<int> name_length = number_at(rest.substr(comma + 1), used);
+  if (!name_length || indexes.first <= 0 || indexes.last < indexes.first) return std::nullopt;
+  return PhonebookWriteLimits{indexes.first, indexes.last, *number_length, *name_length};
+}
+
+std::optional<PhonebookWriteLimits> QueryWriteLimits(PhoneLink& link) {
+  const std::string_view line = link.Query("AT+CPBW=?");
+  if (!link.LastOk()) return std::nullopt;
+  return ParseWriteLimits(line);
+}
+
+std::size_t WrittenNameLength(const PhoneBookEntry& entry) {
+  return entry.name.size() + (entry.vip ? 1 : 0);
 }
 
 bool WriteEntry(PhoneLink& link, const PhoneBookEntry& entry) {

@@ -65,6 +65,23 @@ std::optional<std::string> WriteEntryCommand(const PhoneBookEntry& entry);
 // Writes `entry` at its index of the selected storage, with QuietErrors set; true when the
 // answer holds "OK". A refusal shows "Nie je možné zapísať položku: <name>/<index>".
 bool WriteEntry(PhoneLink& link, const PhoneBookEntry& entry);
+// What the selected storage takes, as AT+CPBW=? says it: "+CPBW: (1-250),20,(129,145),14"
+// is indexes 1-250, numbers of up to 20 digits, names of up to 14 characters.
+struct PhonebookWriteLimits {
+  int lowest_index = 0;
+  int highest_index = 0;
+  int number_length = 0;
+  int name_length = 0;
+};
+// Returns the limits of an AT+CPBW=? answer line, its prefix already off
+// ("(1-250),20,(129,145),14"); nullopt for a line that does not give all four.
+std::optional<PhonebookWriteLimits> ParseWriteLimits(std::string_view line);
+// Asks the selected storage's limits; nullopt when the phone does not say (a refusal is
+// reported by the engine, as any other).
+std::optional<PhonebookWriteLimits> QueryWriteLimits(PhoneLink& link);
+// How many characters of a name the phone counts for `entry`: the name and the VIP mark.
+std::size_t WrittenNameLength(const PhoneBookEntry& entry);
+
 // Empties position `index` of the selected storage (AT+CPBW=<index>); true when the answer
 // holds "OK". A refusal is reported by the engine.
 bool DeleteEntry(PhoneLink& link, int index);

@@ -1,8 +1,14 @@
 #include "services/phonebook_storage.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "link/phone_link.h"
 #include "services/phone_work.h"
 #include "services/phonebook_commands.h"
+#include "services/storage_table.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 #include "texts/user_interface.h"
 
@@ -102,6 +108,47 @@ bool ReadStorageIfNeeded(const PhonebookAccess& access, PhoneBookList& list, int
   return true;
 }
 
+namespace {
+
+// "SM 3 Jano": the entry as the notices name it.
+std::string EntryText(const PhoneBookEntry& entry) {
+  return std::string(StorageCode(entry.storage)) + " " + std::to_string(entry.index) + " " +
+         entry.name;
+}
+
+// Names, in one notice before anything is written, the entries the phone will not take: an
+// index past the storage's total (the sending never reaches it) and a name longer than the
+// phone's limit (the phone refuses it, and the sending stops there).
+void WarnOfEntriesThePhoneWillNotTake(PhoneLink& link, const PhoneBookList& list, int storage,
+                                      int total, bool only_changed, const IndexRange& range) {
+  std::vector<const PhoneBookEntry*> sent;
+  for (const PhoneBookEntry& entry : list) {
+    if (entry.storage == storage && ShouldWriteEntry(entry, only_changed, range)) {
+      sent.push_back(&entry);
+    }
+  }
+  if (sent.empty()) return;
+  const std::optional<PhonebookWriteLimits> limits = QueryWriteLimits(link);
+  std::vector<std::string> lines;
+  for (const PhoneBookEntry* entry : sent) {
+    if (entry->index < 1 || entry->index > total) {
+      lines.push_back(EntryText(*entry) + std::string(": pozícia mimo 1 až "_cp) +
+                      std::to_string(total) + std::string(", nezapíše sa"_cp));
+    } else if (limits &&
+               WrittenNameLength(*entry) > static_cast<std::size_t>(limits->name_length)) {
+      lines.push_back(EntryText(*entry) + std::string(": telefón neprijme meno dlhšie ako "_cp) +
+                      std::to_string(limits->name_length) +
+                      std::string(" znakov, zápis sa pri ňom zastaví"_cp));
+    }
+  }
+  if (lines.empty()) return;
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  link.ui().ShowNotice(text);
+}
+
+}  // namespace
+
 bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storage,
                   bool only_changed, const IndexRange& range) {
   PhoneLink& link = access.link();
@@ -122,8 +169,11 @@ bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storag
   // the refusal (which may name the PIN2 it wants) goes back to the caller.
   if (status.storage != storage) return false;
 
+  WarnOfEntriesThePhoneWillNotTake(link, *list, storage, status.total, only_changed, range);
+
   int written = 0;
   bool deleted = false;
+  bool broken = false;
   const std::string code = state.current_storage_code();
   for (int index = 1; index <= status.total; ++index) {
     link.ShowProgress(WriteProgressText(code, index, status.total, written));
@@ -141,13 +191,17 @@ bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storag
       deleted = true;
     }
     if (link.TimeoutSeen()) return false;
-    if (link.BreakPressed()) break;
+    // Stopped half way: the phone holds part of the list, which is no success.
+    if (link.BreakPressed()) {
+      broken = true;
+      break;
+    }
   }
   if (deleted) {
     const StorageStatus after = QueryStorage(link);
     if (after.storage == storage) state[storage].used = after.used;
   }
-  return true;
+  return !broken;
 }
 
 bool WriteEntryChecked(const PhonebookAccess& access, const PhoneBookEntry& entry) {

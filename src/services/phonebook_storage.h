@@ -71,9 +71,9 @@ bool ReadStorageIfNeeded(const PhonebookAccess& access, PhoneBookList& list, int
 // sending only changed ones, but only inside `range` and as far as the last reading of the
 // storage got. Returns false when the phone does not have `storage` selected afterwards or
 // would not tell its counts (nothing is written then), when a write or a delete was refused,
-// or when the phone stopped answering; Esc stops the loop with what was done. A storage the
-// phone refuses to select shows "Požadovaný zoznam nie je podporovaný"; with no list nothing
-// is written.
+// when the phone stopped answering, or when Esc stopped the loop (what was done stays done). A
+// storage the phone refuses to select shows "Požadovaný zoznam nie je podporovaný"; with no list
+// nothing is written.
 bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storage,
                   bool only_changed, const IndexRange& range);
 

@@ -36,7 +36,9 @@ struct SmsPartLocation {
 struct SmsMessage {
   // First octet.
   std::uint8_t message_type = kSmsDeliver;
-  bool more_messages = false;        // more messages to send (DELIVER), reject duplicates (SUBMIT)
+  // Bit 0x04 of the first octet. DELIVER and STATUS-REPORT: TP-MMS, set when NO more messages
+  // wait at the centre; SUBMIT: TP-RD, reject duplicates.
+  bool no_more_messages = false;
   std::uint8_t validity_format = 0;  // bits 3-4
   bool status_report = false;        // indication in a DELIVER, request in a SUBMIT
   bool has_header = false;           // TP-UDHI

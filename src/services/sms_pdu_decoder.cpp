@@ -277,7 +277,7 @@ SmsMessage DecodeSmsPdu(std::uint8_t status, int index, SmsStorage storage,
 
   const std::uint8_t first = reader.ReadOctet();
   message.message_type = first & 0x03;
-  message.more_messages = (first & 0x04) != 0;
+  message.no_more_messages = (first & 0x04) != 0;
   message.validity_format = (first >> 3) & 0x03;
   message.status_report = (first & 0x20) != 0;
   message.has_header = (first & 0x40) != 0;

@@ -1,6 +1,7 @@
 #include "services/sms_sending.h"
 
 #include "link/phone_link.h"
+#include "link/reply_end.h"
 
 namespace tavoli {
 namespace {
@@ -42,6 +43,34 @@ std::string ServiceCentreFromReply(std::string_view line) {
   return std::string(line.substr(first, end - first));
 }
 
+namespace {
+
+// The number of "+CMGW: 5" / "+CMGS: 12" in a reply; -1 without one.
+int NumberAnswered(std::string_view reply) {
+  const std::size_t colon = reply.find(": ");
+  if (colon == std::string_view::npos) return -1;
+  int value = 0;
+  std::size_t i = colon + 2;
+  const std::size_t start = i;
+  while (i < reply.size() && i - start < 6 && reply[i] >= '0' && reply[i] <= '9') {
+    value = value * 10 + (reply[i++] - '0');
+  }
+  return i > start ? value : -1;
+}
+
+// The phone's words in its final error line: "memory full" of "+CMS ERROR: memory full";
+// "" when the line gives a number only or there is none.
+std::string RefusalReason(std::string_view error_text) {
+  const std::string_view line = LastCompleteLine(error_text);
+  const std::size_t colon = line.find("ERROR: ");
+  if (colon == std::string_view::npos) return {};
+  const std::string_view words = line.substr(colon + 7);
+  if (words.find_first_not_of("0123456789") == std::string_view::npos) return {};
+  return std::string(words);
+}
+
+}  // namespace
+
 bool HandSmsToPhone(PhoneLink& link, SmsSendMode mode, const EncodedSmsSubmit& pdu) {
   link.SetPrompt(kPduPrompt);
   link.Execute(SmsSubmitCommandLine(mode, pdu.tpdu_length));
@@ -59,16 +88,43 @@ bool HandSmsToPhone(PhoneLink& link, SmsSendMode mode, const EncodedSmsSubmit& p
 }
 
 bool SendSms(PhoneLink& link, SmsReferences& references, SmsSendMode mode,
-             const SmsSendRequest& request) {
+             const SmsSendRequest& request, SmsSendReport* report) {
+  SmsSendReport ignored;
+  SmsSendReport& out = report != nullptr ? *report : ignored;
+  out = SmsSendReport{};
   const std::vector<SmsSubmitEncoder> parts = PrepareSmsParts(request, references);
+  out.parts = static_cast<int>(parts.size());
   if (parts.empty()) return false;
   for (const SmsSubmitEncoder& part : parts) {
     // Each part is encoded just before it goes, so a part that is never sent takes no
     // message reference.
     const EncodedSmsSubmit pdu = EncodeSmsSubmit(part, references);
-    if (!pdu.ok || !HandSmsToPhone(link, mode, pdu)) return false;
+    if (!pdu.ok) return false;
+    if (!HandSmsToPhone(link, mode, pdu)) {
+      out.reason = RefusalReason(link.ErrorText());
+      return false;
+    }
+    out.taken.push_back(NumberAnswered(link.Store()));
   }
   return true;
+}
+
+std::string SmsWriteStorage(PhoneLink& link) {
+  // +CPMS: "SM",9,20,"SM",9,20,"SM",9,20: the second quoted code.
+  const std::string_view line = link.Query("AT+CPMS?");
+  std::size_t quote = 0;
+  for (int n = 0; n < 2; ++n) {
+    quote = line.find('"', quote);
+    if (quote == std::string_view::npos) return {};
+    quote = line.find('"', quote + 1);
+    if (quote == std::string_view::npos) return {};
+    ++quote;
+  }
+  const std::size_t open = line.find('"', quote);
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = line.find('"', open + 1);
+  if (close == std::string_view::npos || close - open - 1 > 2) return {};
+  return std::string(line.substr(open + 1, close - open - 1));
 }
 
 std::string ReadServiceCentre(PhoneLink& link) {

@@ -31,11 +31,25 @@ inline constexpr char kCancelPdu = 0x1B;  // ESC
 
 inline constexpr std::string_view kServiceCentreQuery = "AT+CSCA?";
 
+// What became of the parts of one text: those the phone took, each with the number it
+// answered (+CMGW: the index it stored the part at; +CMGS: the message reference), the parts
+// there were, and the phone's own words when it refused one ("memory full").
+struct SmsSendReport {
+  std::vector<int> taken;  // by part, in order: the number of "+CMGW: 5", -1 without one
+  int parts = 0;
+  std::string reason;
+};
+
 // Stores (AT+CMGW) or sends (AT+CMGS) a whole text as one message or as the parts of a long
 // one, in order, while the phone says OK to each; true when it said OK to the last. Nothing
-// is sent when a number is too short or too long: the first PDU fails to encode.
+// is sent when a number is too short or too long: the first PDU fails to encode. `report`,
+// when given, says which parts the phone took and why it refused one.
 bool SendSms(PhoneLink& link, SmsReferences& references, SmsSendMode mode,
-             const SmsSendRequest& request);
+             const SmsSendRequest& request, SmsSendReport* report = nullptr);
+
+// The storage AT+CMGW stores into (the second of AT+CPMS?): "SM", "ME", or "" when the phone
+// does not say.
+std::string SmsWriteStorage(PhoneLink& link);
 
 // Hands one PDU to the phone: the command, the phone's "> ", the hex in pieces, Ctrl-Z, and
 // up to 8 seconds of patience for the answer. True when the phone said OK.

@@ -2,29 +2,41 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "data/contact_marks.h"
 #include "data/contact_rows.h"
 #include "data/contact_table.h"
 #include "data/dbf_table.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"
 #include "texts/user_interface.h"
+#include "texts/cp1250.h"
+#include "texts/message_text.h"
 
 namespace tavoli {
 namespace {
 
+constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
+
 // Puts a new table holding `contacts` in place of the list's table: it is written beside the
 // old one and renamed over it, so an interruption leaves the old table whole. On success the
-// list holds the contacts with their record numbers.
-bool ReplaceTableWith(ContactList& list, std::vector<ContactRecord> contacts) {
+// list holds the contacts with their record numbers; on failure `why` says what went wrong.
+bool ReplaceTableWith(ContactList& list, std::vector<ContactRecord> contacts, std::string& why) {
   const std::string path = DbfFileName(list.table_path());
   const std::string staged_path = path + ".new";
   // A writer that has the old table open holds its lock; its work must not vanish under it.
   DbfTable old_table;
   old_table.Open(path, DbfMode::Update);
-  if (old_table.LastError() == kDbfLocked) return false;
+  // A damaged table, or a file that is no table, may hold the user's records: it is left
+  // alone rather than replaced.
+  const int error = old_table.LastError();
+  if (error != 0 && error != kDbfFileMissing) {
+    why = ContactTableErrorText(path, error);
+    return false;
+  }
 
   ContactList staged(staged_path);
   staged.InsertAll(std::move(contacts));
@@ -32,6 +44,7 @@ bool ReplaceTableWith(ContactList& list, std::vector<ContactRecord> contacts) {
                        std::rename(staged_path.c_str(), path.c_str()) == 0;
   if (!written) {
     std::remove(staged_path.c_str());
+    why = std::string(MessageText(kMessageFileNotCreated)) + ": " + path;
     return false;
   }
   std::vector<ContactRecord> saved(staged.begin(), staged.end());
@@ -41,7 +54,55 @@ bool ReplaceTableWith(ContactList& list, std::vector<ContactRecord> contacts) {
   return true;
 }
 
+// The index a PC-only contact moves to when a phone card took its own: the next one after it
+// that no card and no other kept contact has, within the phone's indexes where one is free
+// (so a later sending can write it), else anywhere a contact may be.
+int NextFreeIndex(int from, const VCardIndexRange& range, const std::set<int>& taken) {
+  for (int i = std::max(from + 1, range.lowest); i <= range.highest; ++i) {
+    if (!taken.contains(i)) return i;
+  }
+  for (int i = range.lowest; i < from && i <= range.highest; ++i) {
+    if (!taken.contains(i)) return i;
+  }
+  for (int i = std::max(range.highest + 1, 1); i <= kContactIndexMax; ++i) {
+    if (!taken.contains(i)) return i;
+  }
+  return -1;
+}
+
+// The contacts of `list` marked as created or changed on the PC, with the index each keeps:
+// its own, or the next free one where a phone card (or another kept contact) has it.
+std::vector<ContactRecord> PcOnlyContacts(const ContactList& list, const ContactList& cards,
+                                          const VCardIndexRange& range) {
+  std::set<int> taken;
+  for (const ContactRecord& card : cards) taken.insert(card.index);
+  const std::set<int> marks = LoadPcChanged(list.table_path());
+  std::vector<ContactRecord> kept;
+  // Those that keep their own index first, so a moved one cannot take another's place.
+  for (const int index : marks) {
+    if (list.FindByIndex(index) != nullptr && !taken.contains(index)) taken.insert(index);
+  }
+  for (const int index : marks) {
+    const ContactRecord* contact = list.FindByIndex(index);
+    if (contact == nullptr) continue;
+    ContactRecord copy = *contact;
+    copy.record_number = -1;
+    if (cards.FindByIndex(index) != nullptr) {
+      const int moved = NextFreeIndex(index, range, taken);
+      if (moved < 0) continue;
+      taken.insert(moved);
+      copy.index = static_cast<std::int16_t>(moved);
+    }
+    kept.push_back(std::move(copy));
+  }
+  return kept;
+}
+
 }  // namespace
+
+std::string KeptContactsText(int kept) {
+  return std::string("Kontakty len v PC ponechané: "_cp) + std::to_string(kept);
+}
 
 ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& store, PhoneLink& link,
                                         PhoneBookList& rows) {
@@ -78,17 +139,46 @@ ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& sto
   }
   result.read = static_cast<int>(cards.size());
   ContactsToPhonebookRows(cards, rows);
-  if (result.outcome == ContactReadOutcome::kComplete &&
-      !ReplaceTableWith(list, std::vector<ContactRecord>(cards.begin(), cards.end()))) {
-    result.outcome = ContactReadOutcome::kTableNotWritten;
+  if (result.outcome != ContactReadOutcome::kComplete) return result;
+
+  // Contacts made or changed on the PC since the last read or sending are not on the phone
+  // yet: they stay, beside the phone's cards, and stay marked until they are sent.
+  std::vector<ContactRecord> kept = PcOnlyContacts(list, cards, *range);
+  std::vector<ContactRecord> contacts(cards.begin(), cards.end());
+  std::set<int> marks;
+  for (const ContactRecord& contact : kept) {
+    marks.insert(contact.index);
+    PhoneBookEntry row = ContactRow(contact);
+    row.changed = true;
+    rows.Insert(std::move(row));
+    contacts.push_back(contact);
   }
+  std::string why;
+  if (!ReplaceTableWith(list, std::move(contacts), why)) {
+    result.outcome = ContactReadOutcome::kTableNotWritten;
+    ui.ShowError(why);
+    return result;
+  }
+  SavePcChanged(list.table_path(), marks);
+  result.kept = static_cast<int>(kept.size());
+  if (result.kept > 0) ui.ShowNotice(KeptContactsText(result.kept));
   return result;
 }
 
-bool SendContact(ContactList& list, VCardObjectStore& store, int index) {
+namespace {
+
+bool SendCard(ContactList& list, VCardObjectStore& store, int index) {
   const std::int32_t record = FindContactRecord(list, index);
   if (record <= 0) return false;
   return store.Write(index, WriteVCard(ContactFromTable(list, record, index)));
+}
+
+}  // namespace
+
+bool SendContact(ContactList& list, VCardObjectStore& store, int index) {
+  if (!SendCard(list, store, index)) return false;
+  ForgetPcChanged(list.table_path(), {index});
+  return true;
 }
 
 bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, PhoneLink& link,
@@ -108,6 +198,7 @@ bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, PhoneLink& 
   link.ClearBreak();
   bool all_taken = true;
   int written = 0;
+  std::set<int> sent;
   const std::string count = std::to_string(contact_rows.size());
   for (std::size_t k = 0; k < contact_rows.size(); ++k) {
     const Row& row = contact_rows[k];
@@ -116,8 +207,9 @@ bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, PhoneLink& 
     link.ShowProgress(std::string(StorageCode(kStorageAD)) + " " + std::to_string(k + 1) + "/" +
                       count + "-" + std::to_string(written));
     if (FindContactRecord(list, row.index) > 0) {
-      if (SendContact(list, store, row.index)) {
+      if (SendCard(list, store, row.index)) {
         rows.SetChanged(row.position, false);
+        sent.insert(row.index);
         ++written;
       } else {
         all_taken = false;
@@ -125,6 +217,8 @@ bool SendContactsToPhone(ContactList& list, VCardObjectStore& store, PhoneLink& 
     }
     if (link.BreakPressed()) break;
   }
+  // What the phone took is on it now: a later read may replace it.
+  ForgetPcChanged(list.table_path(), sent);
   return all_taken;
 }
 

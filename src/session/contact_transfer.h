@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "data/contact_list.h"
 #include "data/vcard_object_store.h"
@@ -33,12 +34,18 @@ struct ContactReadResult {
   ContactReadOutcome outcome = ContactReadOutcome::kNoVCards;
   int read = 0;  // cards read in this run: the storage's used count
   int size = 0;  // indexes the phone has for cards: the storage's total
+  int kept = 0;  // contacts made or changed on the PC since the last read or sending, kept
 };
+
+// The summary of a read that kept PC-only contacts: "Kontakty len v PC ponechané: 2".
+std::string KeptContactsText(int kept);
 
 // Reads every card index of the phone (progress "i/highest", Esc stops) and adds a row per
 // card read to `rows`. Only when every index was read does the list become these cards and
 // the table file is replaced by them (written beside it, then renamed over it); otherwise
-// the list and the table stay as they were.
+// the list and the table stay as they were. The contacts marked as made or changed on the
+// PC (contact_marks.h) stay too, as rows marked changed: one whose index a card has moves to
+// the next free index; one notice says how many were kept. A damaged table is not replaced.
 ContactReadResult ReadContactsFromPhone(ContactList& list, VCardObjectStore& store, PhoneLink& link,
                                         PhoneBookList& rows);
 

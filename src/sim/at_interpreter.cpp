@@ -85,6 +85,8 @@ void AtInterpreter::CommandByte(char c, int64_t now) {
     line_too_long_ = false;
   } else if (c == kLf) {
     // the LF of a CR LF, or a stray one: not a line of its own
+  } else if (c == kEsc) {
+    // cancels data after a prompt; in command mode it is ignored, and not echoed
   } else if (c == kBackspace) {
     if (!line_.empty()) line_.pop_back();
     Echo(c, now);

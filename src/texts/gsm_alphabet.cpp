@@ -79,4 +79,9 @@ unsigned char GsmToAnsi(unsigned char gsm) { return gsm < 128 ? kGsmToAnsi[gsm] 
 
 unsigned char AnsiToGsm(unsigned char ansi) { return kAnsiToGsm[ansi]; }
 
+unsigned char AnsiToGsmName(unsigned char ansi) {
+  const unsigned char gsm = kAnsiToGsm[ansi];
+  return GsmToAnsi(gsm) == ansi ? gsm : kQuestionMark;
+}
+
 }  // namespace tavoli

@@ -15,4 +15,11 @@ unsigned char GsmToAnsi(unsigned char gsm);
 // AnsiToGsm('[') is '[' (unchanged); a letter the alphabet lacks ('č', 'ł') gives '?'.
 unsigned char AnsiToGsm(unsigned char ansi);
 
+// Returns the GSM code of one cp1250 byte of a phonebook name: AnsiToGsm, except that a byte
+// whose code reads back as another character becomes '?' too. A name has no extension table,
+// so "[" would be stored as the code of "Ä" and "{" as that of "ä", and a control character
+// would come back as a blank. AnsiToGsmName('[') and AnsiToGsmName('\n') are '?';
+// AnsiToGsmName('é') is 5, as AnsiToGsm gives it.
+unsigned char AnsiToGsmName(unsigned char ansi);
+
 }  // namespace tavoli

@@ -44,7 +44,7 @@ TEST(PduDecode, PrintsEveryFieldOfTheListedExample) {
       {"address_ton", 1},
       {"address_npi", 1},
       {"message_reference", 0},
-      {"more_messages", true},
+      {"no_more_messages", true},  // TP-MMS set: no more messages wait
       {"reply_path", false},
       {"validity_format", 0},
       {"pid", 0},

@@ -52,19 +52,29 @@ TEST(SettingsCommand, ProfileOptionChangesThatProfileOnly) {
             std::string::npos);
 }
 
-TEST(SettingsCommand, RefusalsExitWithOneAndChangeNothing) {
+// A value the key cannot take is a usage error (status 2), as a missing one is.
+TEST(SettingsCommand, RefusalsExitWithTwoAndChangeNothing) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
     int status;
   } cases[] = {
-      {"port out of range", {"settings", "set", "Port", "9"}, 1},
-      {"unknown key", {"settings", "set", "NoSuchKey", "1"}, 1},
-      {"not a number", {"settings", "set", "Speed", "fast"}, 1},
+      {"port out of range", {"settings", "set", "Port", "9"}, 2},
+      {"port 0", {"settings", "set", "Port", "0"}, 2},
+      {"unknown key", {"settings", "set", "NoSuchKey", "1"}, 2},
+      {"not a number", {"settings", "set", "Speed", "fast"}, 2},
+      {"speed 0, which opened the port at 50 baud", {"settings", "set", "Speed", "0"}, 2},
+      {"a speed no line runs at", {"settings", "set", "Speed", "12345"}, 2},
+      {"a negative validity count", {"settings", "set", "SmsValNum", "-5"}, 2},
+      {"a negative BTS interval", {"settings", "set", "LogBtsUpdate", "-1"}, 2},
+      {"a negative index limit", {"settings", "set", "IndexMax", "-1"}, 2},
+      {"a colour past $FFFFFF", {"settings", "set", "KEY_Color3", "16777216"}, 2},
+      {"a negative colour", {"settings", "set", "KEY_ColorBK", "-1"}, 2},
+      {"a yes/no key given a number", {"settings", "set", "NoLoadON", "2"}, 2},
       {"missing value", {"settings", "set", "Speed"}, 2},
       {"a value the file would cut at its \";\"",
        {"settings", "set", "LocalPhoneDir", "/a;b.csv"},
-       1},
+       2},
       {"a profile name that breaks its section header",
        {"--profile", "x;y", "settings", "set", "Port", "2"},
        2},
@@ -84,10 +94,32 @@ TEST(SettingsCommand, RefusalsExitWithOneAndChangeNothing) {
   };
   for (const auto& c : cases) {
     Ctl ctl;
+    const auto before = ctl.Show();
     const auto run = ctl.Run(c.args);
     EXPECT_EQ(run.status, c.status) << "row: " << c.name;
     EXPECT_FALSE(run.err.empty()) << "row: " << c.name;
-    EXPECT_EQ(ctl.Show()["Port"], 1) << "row: " << c.name;
+    EXPECT_EQ(ctl.Show(), before) << "row: " << c.name;
+  }
+}
+
+TEST(SettingsCommand, ValuesInRangeAreStored) {
+  struct Case {
+    const char* key;
+    const char* value;
+    int stored;
+  } cases[] = {
+      {"Speed", "115200", 115200},
+      {"Speed", "9600", 9600},
+      {"Port", "8", 8},
+      {"SmsValNum", "0", 0},
+      {"KEY_Color1", "16777215", 16777215},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    Ctl ctl;
+    const auto run = ctl.Run({"settings", "set", c.key, c.value});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ctl.Show()[c.key], c.stored);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -342,44 +343,65 @@ TEST_F(DbfTableTest, OpenRefusesWhatIsNotATable) {
   }
 }
 
-TEST_F(DbfTableTest, ShortFiles) {
-  // The header counts two records, the file ends half-way through the second.
+TEST_F(DbfTableTest, HeadersThatPromiseMoreRecordsThanTheFileHoldsAreDamaged) {
   std::string path = MakeTable({{"1", "Jana"}, {"2", "Peter"}});
-  std::string bytes = ReadBytes(path);
-  WriteBytes(path, bytes.substr(0, kHeader + kRecord + kRecord / 2));
-  {
-    DbfTable table;
-    table.Open(path, DbfMode::UpdateAppend);
-    ASSERT_EQ(table.LastError(), 0);
-    table.ReadRecord();
-    EXPECT_EQ(table.LastError(), 0);
-    table.ReadRecord();
-    EXPECT_EQ(table.LastError(), kDbfShortRead);
-    EXPECT_EQ(table.GetFieldTrimmed(2), "Jana") << "a short read leaves the buffer alone";
-    table.ReadRecord();
-    EXPECT_EQ(table.LastError(), kDbfShortRead) << "and the record it failed on current";
-    // The place after the last record lies beyond the file's end.
-    table.Append();
-    EXPECT_EQ(table.LastError(), kDbfSeekFailed);
+  const std::string bytes = ReadBytes(path);
+  const std::string counted = bytes.substr(0, 4);
+  const std::string rest = bytes.substr(8);
+  struct Case {
+    const char* row;
+    std::string bytes;
+    int error;
+  } cases[] = {
+      {"two records, the file ends half-way through the second",
+       bytes.substr(0, kHeader + kRecord + kRecord / 2), kDbfDamaged},
+      {"two records without the end-of-file mark", bytes.substr(0, kHeader + 2 * kRecord), 0},
+      {"three records counted, two held", counted + Le32(3) + rest, kDbfDamaged},
+      {"a thousand million records", counted + Le32(1000000000u) + rest, kDbfDamaged},
+      {"four thousand million records", counted + Le32(0xFFFFFFFFu) + rest, kDbfDamaged},
+      {"no records counted in a file that holds two", counted + Le32(0) + rest, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    WriteBytes(path, c.bytes);
+    for (DbfMode mode : {DbfMode::ReadOnly, DbfMode::Update, DbfMode::UpdateAppend}) {
+      DbfTable table;
+      table.Open(path, mode);
+      EXPECT_EQ(table.LastError(), c.error);
+      EXPECT_EQ(table.IsOpen(), c.error == 0);
+      table.BlankRecord();
+      table.Append();
+      table.Close();
+      // A damaged table is never written: its intact records must stay as they are.
+      if (c.error != 0) {
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+      }
+    }
+    DbfHeader header;
+    EXPECT_EQ(ParseDbfHeader(c.bytes, static_cast<std::int64_t>(c.bytes.size()), header), c.error);
+    if (c.error != 0) {
+      EXPECT_TRUE(header.fields.empty());
+    }
   }
-  EXPECT_EQ(ReadBytes(path).size(), static_cast<std::size_t>(kHeader + kRecord + kRecord / 2));
+}
 
-  // A header that claims four thousand million records must not make us write a hole of
-  // terabytes.
-  WriteBytes(path, bytes.substr(0, 4) + Le32(0xFFFFFFFFu) + bytes.substr(8));
-  DbfTable table;
-  table.Open(path, DbfMode::UpdateAppend);
-  ASSERT_EQ(table.LastError(), 0);
-  EXPECT_EQ(table.RecordCount(), 0xFFFFFFFFLL);
-  table.GoTo(0xFFFFFFFFLL);
-  table.ReadRecord();
-  EXPECT_EQ(table.LastError(), kDbfShortRead);
-  table.WriteRecord();
-  EXPECT_EQ(table.LastError(), kDbfSeekFailed);
-  table.Append();
-  EXPECT_EQ(table.LastError(), kDbfSeekFailed);
-  table.Close();
-  EXPECT_EQ(ReadBytes(path).size(), bytes.size());
+TEST_F(DbfTableTest, HeaderParserReadsOnlyTheBytesItIsGiven) {
+  const std::string bytes = ReadBytes(MakeTable({{"1", "Jana"}}));
+  unsigned char fixed[dbf::kHeaderSize];
+  std::memcpy(fixed, bytes.data(), sizeof fixed);
+  ASSERT_EQ(DbfHeaderBytes(fixed), static_cast<std::size_t>(kHeader));
+  DbfHeader header;
+  ASSERT_EQ(
+      ParseDbfHeader(bytes.substr(0, kHeader), static_cast<std::int64_t>(bytes.size()), header), 0);
+  EXPECT_EQ(header.record_count, 1);
+  EXPECT_EQ(header.header_length, kHeader);
+  EXPECT_EQ(header.record_length, kRecord);
+  ASSERT_EQ(header.fields.size(), 2u);
+  EXPECT_EQ(header.fields[1].name, "NAME");
+  EXPECT_EQ(header.fields[1].offset, 1 + header.fields[0].length);
+  // The file size, not the bytes at hand, decides whether the records are there.
+  EXPECT_EQ(ParseDbfHeader(bytes.substr(0, kHeader), kHeader, header), kDbfDamaged);
+  EXPECT_EQ(ParseDbfHeader(bytes.substr(0, 31), 1000, header), kDbfNotATable);
 }
 
 TEST_F(DbfTableTest, DiskFullDuringAppendLeavesTheCountAlone) {

@@ -166,6 +166,26 @@ TEST(IniStore, DeleteKeyAndEraseSectionUnlinkOnlyWhatTheyName) {
   EXPECT_EQ(store.Text(), Crlf({"top=1 ", "[B] ", "b=1 ", "[C] "}));
 }
 
+TEST(IniStore, LookUpsStayRightInLargeStoresAndAfterRemovals) {
+  std::string text = "[Big]\r\n";
+  for (int i = 0; i < 200000; ++i)
+    text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  text += "K7=again\r\n[Other]\r\nx=1\r\n[big]\r\nlate=2\r\n";
+  IniStore store = IniStore::FromText(text);
+  EXPECT_EQ(store.ReadString("BIG", "k199999", "-"), "199999");
+  EXPECT_EQ(store.ReadString("big", "K7", "-"), "again") << "a repeated key keeps the last value";
+  EXPECT_EQ(store.ReadString("Big", "late", "-"), "2") << "a repeated header adds to the first";
+  EXPECT_TRUE(store.DeleteKey("Big", "k0"));
+  EXPECT_EQ(store.ReadString("Big", "k1", "-"), "1") << "the entries after a removal moved";
+  EXPECT_EQ(store.ReadString("Big", "k0", "-"), "-");
+  EXPECT_TRUE(store.EraseSection("big"));
+  EXPECT_EQ(store.ReadString("Other", "x", "-"), "1") << "the sections after a removal moved";
+  store.WriteString("Big", "k5", "new");
+  EXPECT_EQ(store.ReadString("Big", "k5", "-"), "new");
+  EXPECT_EQ(store.ReadString("Big", "k6", "-"), "-");
+  EXPECT_EQ(store.Text(), Crlf({"[Other] ", "x=1 ", "[Big] ", "k5=new "}));
+}
+
 class IniStoreFile : public ::testing::Test {
  protected:
   std::string Path() const { return dir_.File("Tavoli.ini"); }

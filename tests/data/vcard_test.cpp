@@ -37,10 +37,11 @@ TEST(WriteVCard, WritesTheFieldsInOrderWithCrLf) {
             "VERSION:1.0\r\n"
             "REV:20240517T093005\r\n"
             "CATEGORIES:VIP\r\n"
-            "N:Nováková;Jana\r\n"
-            "FN:Jana Nováková\r\n"
-            "ADR:;;Hlavná 1;Nitra;;94901;Slovensko\r\n"
-            "ORG:Ďalekohľad s.r.o.\r\n"
+            // Letters outside ASCII as the phone writes its own cards; ASCII as it stands.
+            "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Nov=C3=A1kov=C3=A1;Jana\r\n"
+            "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Jana Nov=C3=A1kov=C3=A1\r\n"
+            "ADR;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Hlavn=C3=A1 1;Nitra;;94901;Slovensko\r\n"
+            "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C4=8Ealekoh=C4=BEad s.r.o.\r\n"
             "TEL;HOME:037111222\r\n"
             "TEL;WORK:037333444\r\n"
             "TEL;CELL:+421905123456\r\n"
@@ -72,11 +73,20 @@ TEST(WriteVCard, NoValueCanStartAnotherProperty) {
 
 TEST(VCardRoundTrip, EveryFieldAndEveryCp1250ByteComesBack) {
   std::string high;
-  for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
+  std::string letters;  // the bytes cp1250 defines, which go as quoted UTF-8
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    high += static_cast<char>(b);
+    if (b != 0x81 && b != 0x83 && b != 0x88 && b != 0x90 && b != 0x98) {
+      letters += static_cast<char>(b);
+    }
+  }
   const std::string tricky[] = {
       high,
-      "A=B =C3=A1 ==",                 // looks quoted-printable, is not
-      "\xC3\xA1\xE2\x82\xAC\xF0\x9F",  // cp1250 letters shaped like UTF-8
+      letters,
+      "Kov\xE1\xE8 = 100 %",             // "Kováč": letters and an "=" in the quoted form
+      std::string("\xE1\0\x01\x7F", 4),  // control bytes beside a letter stay as they are
+      "A=B =C3=A1 ==",                   // looks quoted-printable, is not
+      "\xC3\xA1\xE2\x82\xAC\xF0\x9F",    // cp1250 letters shaped like UTF-8
       "x;y;;z",
   };
   for (const auto& text : tricky) {

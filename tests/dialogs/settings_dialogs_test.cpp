@@ -264,7 +264,8 @@ TEST(SaveDialog, AStorageNeverReadLosesNothingTheListLacks) {
   int deletes = 0;
   int writes = 0;
   for (const std::string& line : rig.Lines()) {
-    if (line.rfind("AT+CPBW=", 0) != 0) continue;
+    // AT+CPBW=? asks the phone's limits before the sending: neither a write nor a delete.
+    if (line.rfind("AT+CPBW=", 0) != 0 || line == "AT+CPBW=?") continue;
     (line.find(',') == std::string::npos ? deletes : writes) += 1;
   }
   EXPECT_EQ(writes, 1) << ::testing::PrintToString(rig.Lines());

@@ -33,7 +33,7 @@ struct Ctl {
   }
 };
 
-TEST(AtCommand, PrintsEachReplyAndExitsByTheLastOne) {
+TEST(AtCommand, PrintsEachReplyAndFailsWhenAnyLineFails) {
   const std::vector<std::string> tavolictl_sim = {BuiltProgram("src/cli/tavolictl"), "sim"};
   struct Case {
     const char* name;
@@ -56,7 +56,12 @@ TEST(AtCommand, PrintsEachReplyAndExitsByTheLastOne) {
        "\nSIEMENS\n\nOK\n\nERROR\n",
        1,
        kCommandFailed},
-      {"only the last line counts", {}, {"AT+NOSUCH", "AT"}, "\nERROR\n\nOK\n", 0, kCommandFailed},
+      {"every line counts, not only the last",
+       {},
+       {"AT+NOSUCH", "AT"},
+       "\nERROR\n\nOK\n",
+       1,
+       kCommandFailed},
   };
   for (const Case& c : cases) {
     SimulatedPhoneProcess phone(

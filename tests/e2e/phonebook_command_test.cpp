@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,17 @@ TEST(ObjectCommand, ObjectsGoThroughFilesWhole) {
 
   EXPECT_EQ(ctl.Run({"object", "write", "mid", "7", logo}).status, 0);
   EXPECT_EQ(ctl.Run({"object", "read", "mid", "7"}).out, bytes) << "to stdout";
+  EXPECT_EQ(ctl.Run({"object", "read", "mid", "7", "-"}).out, bytes) << "- is stdout";
+  EXPECT_FALSE(std::filesystem::exists("-")) << "no file named -";
   EXPECT_EQ(ctl.Run({"object", "erase", "mid", "7"}).status, 0);
-  EXPECT_EQ(ctl.Run({"object", "read", "mid", "7"}).out, "");
+  const RunResult empty_slot = ctl.Run({"object", "read", "mid", "7"});
+  EXPECT_EQ(empty_slot.out, "");
+  EXPECT_EQ(empty_slot.status, 1) << "an empty slot is no object";
+  EXPECT_NE(empty_slot.err.find("Na pozícii mid 7 nie je žiadny objekt"), std::string::npos)
+      << empty_slot.err;
+  const std::string not_made = ctl.dir.File("empty-slot.mid");
+  EXPECT_EQ(ctl.Run({"object", "read", "mid", "7", not_made}).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(not_made)) << "no 0-byte file";
 
   const std::string empty = ctl.dir.File("empty");
   testing::WriteFileBytes(empty, "");

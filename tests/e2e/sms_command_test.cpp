@@ -70,6 +70,40 @@ TEST(SmsCommand, ListPrintsTheExportLineOfEveryMessage) {
   EXPECT_EQ(phone.Stop(), 0);
 }
 
+// --json says where each message and each of its parts lies, as sms delete wants it.
+TEST(SmsCommand, ListJsonGivesEveryMessageWithItsStorageAndParts) {
+  SimulatedPhoneProcess phone({});
+  Ctl ctl{{}, phone.path()};
+  const RunResult lines_run = ctl.Run({"sms", "list"});
+  const RunResult run = ctl.Run({"sms", "list", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), Lines(lines_run.out).size()) << "one object per message";
+  const nlohmann::json first = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(first, nlohmann::json::parse(R"({"storage":"SM","index":2,
+      "parts":[{"storage":"SM","index":2}],"status":"REC_UNREAD","address":"+421907654321",
+      "name":"+421907654321","time":"2.3.2004 12:30:45",
+      "text":"Ďakujem, príď o šiestej – Ľuboš"})"));
+  bool long_message = false;
+  for (const std::string& line : lines) {
+    const nlohmann::json message = nlohmann::json::parse(line);
+    SCOPED_TRACE(line);
+    for (const char* key :
+         {"storage", "index", "parts", "status", "address", "name", "time", "text"}) {
+      EXPECT_TRUE(message.contains(key)) << key;
+    }
+    if (message["parts"].size() > 1) long_message = true;
+  }
+  EXPECT_TRUE(long_message) << "the default phone holds long messages";
+
+  const RunResult zero = ctl.Run({"sms", "delete", "--storage", "SM", "0"});
+  EXPECT_EQ(zero.status, 2);
+  EXPECT_NE(zero.err.find("INDEX 0: číslo správy je celé číslo od 1 do 65535"), std::string::npos)
+      << zero.err;
+  EXPECT_EQ(zero.err.find("float"), std::string::npos) << zero.err;
+  EXPECT_EQ(phone.Stop(), 0);
+}
+
 TEST(SmsCommand, ListNamesTheNumbersTheLocalListKnows) {
   SimulatedPhoneProcess phone({});
   Ctl ctl{{}, phone.path()};

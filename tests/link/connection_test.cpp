@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ Strings LinesOf(const std::string& written) {
   for (char c : written) {
     if (c == '\r') {
       lines.push_back(line);
+      line.clear();
+    } else if (c == '\x1B') {
+      if (!line.empty()) lines.push_back(line);
+      lines.emplace_back(1, c);  // the ESC the probe sends before each ATZ, as an item
       line.clear();
     } else {
       line.push_back(c);
@@ -120,10 +125,12 @@ TEST_F(ConnectionOnSimulatedPhone, ConnectsProbingWithAtzAndInitialisesOnce) {
     Strings lines;
     bool extended;
   } cases[] = {
-      {"answers the first ATZ", phonesim::DefaultScenario(), Join({"ATZ"}, kInitialisation), true},
-      {"answers the second ATZ", wakes_late, Join({"ATZ", "ATZ"}, kInitialisation), true},
+      {"answers the first ATZ", phonesim::DefaultScenario(),
+       Join({"\x1B", "ATZ"}, Join(kInitialisation, {"AT+CPIN?"})), true},
+      {"answers the second ATZ", wakes_late,
+       Join({"\x1B", "ATZ", "\x1B", "ATZ"}, Join(kInitialisation, {"AT+CPIN?"})), true},
       {"no extended commands", *phonesim::NamedScenario("no-extended"),
-       Join({"ATZ"}, kInitialisation), false},
+       Join({"\x1B", "ATZ"}, Join(kInitialisation, {"AT+CPIN?"})), false},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,6 +150,51 @@ TEST_F(ConnectionOnSimulatedPhone, ConnectsProbingWithAtzAndInitialisesOnce) {
     EXPECT_GT(ui_->status_refreshes, 0) << "row: " << c.name;
     EXPECT_EQ(port_->device, "/dev/ttyUSB0");
     EXPECT_EQ(link_->Query("AT+CGMI"), "SIEMENS") << "row: " << c.name;
+  }
+}
+
+// A SIM that waits for its code at power-on is asked for it at connect, before anything else,
+// with the boxes of a refused write; Cancel leaves the link connected.
+TEST_F(ConnectionOnSimulatedPhone, AWaitingSimCodeIsAskedForAtConnect) {
+  using PukAnswer = UserInterface::PukAnswer;
+  struct Case {
+    const char* name;
+    const char* scenario;
+    std::deque<std::optional<std::string>> codes;
+    std::deque<std::optional<PukAnswer>> puks;
+    Strings labels;
+    Strings errors;
+    bool ready;  // the SIM answers afterwards
+  } cases[] = {
+      {"no code wanted", "default", {}, {}, {}, {}, true},
+      {"the PIN", "pin", {"1234"}, {}, {"SIM PIN"}, {}, true},
+      {"a wrong PIN, then the right one",
+       "pin",
+       {"9999", "1234"},
+       {},
+       {"SIM PIN", "SIM PIN"},
+       {Message(31)},
+       true},
+      {"Cancel", "pin", {std::nullopt}, {}, {"SIM PIN"}, {}, false},
+      {"the PUK and a new PIN",
+       "puk",
+       {},
+       {PukAnswer{"12345678", "4321"}},
+       {"SIM PUK", std::string("Nový SIM PIN"_cp)},
+       {},
+       true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(*phonesim::NamedScenario(c.scenario));
+    ui_->access_codes = c.codes;
+    ui_->puk_answers = c.puks;
+    EXPECT_TRUE(connection_->Connect());
+    EXPECT_TRUE(connection_->Connected()) << "Cancel too leaves the link connected";
+    EXPECT_EQ(ui_->access_labels, c.labels);
+    EXPECT_EQ(ui_->ErrorTexts(), c.errors);
+    const std::string_view imsi = link_->Query("AT+CIMI");
+    EXPECT_EQ(link_->LastOk(), c.ready) << imsi;
   }
 }
 
@@ -171,7 +223,15 @@ TEST_F(ConnectionOnSimulatedPhone, FailedConnectStandsUntilToggledAgain) {
     const int64_t took = clock_.NowMs() - started;
     EXPECT_GE(took, c.min_ms) << "row: " << c.name;
     EXPECT_LE(took, c.max_ms) << "row: " << c.name;
-    EXPECT_EQ(Lines(), Strings(c.atz_tries, "ATZ")) << "row: " << c.name;
+    Strings tries;
+    Strings progress;
+    for (int t = 1; t <= c.atz_tries; ++t) {
+      tries.insert(tries.end(), {"\x1B", "ATZ"});
+      // From the second try on: a phone that answers at once costs no words.
+      if (t > 1) progress.push_back(ProbeProgressText(t, 10));
+    }
+    EXPECT_EQ(Lines(), tries) << "row: " << c.name;
+    EXPECT_EQ(ui_->progress, progress) << "row: " << c.name;
     EXPECT_EQ(ui_->ErrorTexts(), Strings{c.error}) << "row: " << c.name;
     EXPECT_TRUE(ui_->error_boxes_enabled()) << "row: " << c.name;
     EXPECT_FALSE(connection_->Connected()) << "row: " << c.name;
@@ -192,7 +252,7 @@ TEST_F(ConnectionOnSimulatedPhone, FailedConnectStandsUntilToggledAgain) {
     const bool answers = std::string_view(c.scenario) != "silent";
     EXPECT_EQ(connection_->ToggleConnection(), answers) << "row: " << c.name;
     EXPECT_EQ(connection_->ConnectFailed(), !answers) << "row: " << c.name;
-    EXPECT_EQ(Lines().front(), "ATZ") << "row: " << c.name;
+    EXPECT_EQ(Lines().at(1), "ATZ") << "row: " << c.name;
   }
 }
 
@@ -356,6 +416,42 @@ TEST(AccessCodes, OnlyCodesThatCannotLeaveTheirQuotesAreSent) {
   }
 }
 
+// The end of an earlier run's reply still trickles in when the port opens, and the phone
+// answers a command only once that is out (every answer takes 100 ms, the ATZ 2 s): an ATZ
+// written into the trickle would take its "OK", and every reply after it would be one
+// command late.
+TEST(ConnectionOnScriptedPort, TheEndOfAnEarlierRunsReplyAnswersNothing) {
+  testing::FakeClock clock;
+  testing::ScriptedPort port(clock);
+  testing::RecordingUserInterface ui(port);
+  PhoneLink link(port, clock, ui);
+  Connection connection(link, [] { return ConnectTarget{"/dev/ttyUSB0", 19200}; });
+  const std::string stale = "\r\n+CPBR: 7,\"0905111222\",129,\"Zuzka\"\r\n\r\nOK\r\n";
+  for (std::size_t at = 0; at < stale.size(); at += 3) {
+    port.SendAt(clock.NowMs() + static_cast<int64_t>(at / 3) * 100, stale.substr(at, 3));
+  }
+  const int64_t stale_end = clock.NowMs() + static_cast<int64_t>((stale.size() - 1) / 3) * 100;
+  port.Answer("ATZ", {{2000, "\r\nOK\r\n"}});
+  for (const char* line : {"ATE0", "ATV1", "ATQ0", "AT+CREG=2", "AT+CMEE=2"}) {
+    port.Answer(line, {{100, "\r\nOK\r\n"}});
+  }
+  port.Answer("AT^SMGL=?", {{100, "\r\n^SMGL: (0-4)\r\n\r\nOK\r\n"}});
+  port.Answer("AT+CPIN?", {{100, "\r\n+CPIN: READY\r\n\r\nOK\r\n"}});
+  port.Answer("AT+CGMI", {{100, "\r\nSIEMENS\r\n\r\nOK\r\n"}});
+  port.Answer("AT+CGMM", {{100, "\r\nC35i\r\n\r\nOK\r\n"}});
+
+  ASSERT_TRUE(connection.Connect());
+  EXPECT_EQ(port.written.substr(0, 5),
+            "\x1B"
+            "ATZ\r")
+      << "ESC, then the ATZ";
+  EXPECT_EQ(port.lines.front(), "ATZ");
+  EXPECT_EQ(link.Query("AT+CGMI"), "SIEMENS");
+  EXPECT_EQ(link.Query("AT+CGMM"), "C35i");
+  EXPECT_TRUE(ui.ErrorTexts().empty());
+  EXPECT_GE(clock.NowMs(), stale_end + 250 + 2000) << "the ATZ came after a quiet quarter second";
+}
+
 TEST(ConnectionOnScriptedPort, LostDeviceDropsConnectedAndALaterConnectWorks) {
   testing::FakeClock clock;
   testing::ScriptedPort port(clock);
@@ -365,6 +461,7 @@ TEST(ConnectionOnScriptedPort, LostDeviceDropsConnectedAndALaterConnectWorks) {
   for (const char* line : {"ATZ", "ATE0", "ATV1", "ATQ0", "AT+CREG=2", "AT+CMEE=2", "AT^SMGL=?"}) {
     port.AnswerOk(line);
   }
+  port.AnswerOk("AT+CPIN?", "+CPIN: READY");
   port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
   ASSERT_TRUE(connection.Connect());
   EXPECT_EQ(port.speed, 57600);

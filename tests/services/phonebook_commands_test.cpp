@@ -89,6 +89,34 @@ TEST(ParseStorageStatus, TakesTheFirstCodeAndTheTwoCounts) {
   }
 }
 
+TEST(ParseWriteLimits, ReadsTheFourFieldsOfTheTestAnswer) {
+  struct Case {
+    const char* line;
+    std::optional<PhonebookWriteLimits> limits;
+  } cases[] = {
+      {"(1-250),20,(129,145),14", PhonebookWriteLimits{1, 250, 20, 14}},
+      {"(1-100),40,(128-255),16", PhonebookWriteLimits{1, 100, 40, 16}},
+      {"(1-10),20,145,18", PhonebookWriteLimits{1, 10, 20, 18}},
+      {"(1-250), 20, (129,145), 14", PhonebookWriteLimits{1, 250, 20, 14}},
+      {"(1-250),20,(129,145)", std::nullopt},
+      {"(1-250),20", std::nullopt},
+      {"1-250,20,(129,145),14", std::nullopt},
+      {"(250-1),20,(129,145),14", std::nullopt},
+      {"", std::nullopt},
+      {"(1-250),x,(129,145),14", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::optional<PhonebookWriteLimits> got = ParseWriteLimits(c.line);
+    ASSERT_EQ(got.has_value(), c.limits.has_value());
+    if (!got) continue;
+    EXPECT_EQ(got->lowest_index, c.limits->lowest_index);
+    EXPECT_EQ(got->highest_index, c.limits->highest_index);
+    EXPECT_EQ(got->number_length, c.limits->number_length);
+    EXPECT_EQ(got->name_length, c.limits->name_length);
+  }
+}
+
 TEST(WriteEntryCommand, QuotesNumberAndGsmNameAndLeavesTheTypeEmpty) {
   struct Case {
     const char* name;
@@ -117,6 +145,15 @@ TEST(WriteEntryCommand, QuotesNumberAndGsmNameAndLeavesTheTypeEmpty) {
       {"nor can one in the number",
        {.index = 6, .number = "0905\";+CPBW=1", .name = "x"},
        "AT+CPBW=6,\"0905\\22;+CPBW=1\",,\"x\""},
+      {"brackets and braces the default alphabet lacks at their codes become ?",
+       {.index = 9, .number = "0905", .name = "Brk [x] {y} \\^|~"},
+       "AT+CPBW=9,\"0905\",,\"Brk ?x? ?y? ????\""},
+      {"control characters and ESC become ? too",
+       {.index = 10,
+        .number = "0905",
+        .name = "a\tb\nc\x1B"
+                "d\x7F"},
+       "AT+CPBW=10,\"0905\",,\"a?b?c?d?\""},
       {"too long for the line",
        {.index = 8, .number = std::string(240, '1'), .name = "x"},
        std::nullopt},

@@ -61,6 +61,8 @@ class StorageRoads : public ::testing::Test {
   PhonebookAccess Access() {
     return PhonebookAccess{rig_->context.connection, state_, caps_, nullptr};
   }
+  // The AT+CPBW lines that wrote or deleted a position (not the AT+CPBW=? of the limits).
+  int WritesAndDeletes() const { return rig_->Count("AT+CPBW=") - rig_->Count("AT+CPBW=?"); }
   // What the phone holds in `storage` now, read with a fresh state.
   PhoneBookList ReadBack(int storage) {
     PhoneBookState fresh;
@@ -120,7 +122,8 @@ struct CutShort {
 };
 
 std::vector<CutShort> CutShortCases() {
-  constexpr int kConnectLines = 7;   // ATZ and the six commands of the initialisation
+  // ATZ, the six commands of the initialisation, and AT+CPIN? (is a code awaited?)
+  constexpr int kConnectLines = 8;
   constexpr int kBeforeReading = 2;  // AT+CPBS="SM", AT+CPBS?
   const std::vector<int> five = {1, 2, 3, 4, 5};
   phonesim::Scenario silent = WithSim(five);
@@ -181,7 +184,7 @@ TEST_F(StorageRoads, SendingAfterACutShortReadingDeletesNothingItDidNotSee) {
     Start(WithSim({1, 2, 3, 4, 5}));
     EXPECT_TRUE(WriteStorage(Access(), &list, kStorageSM, true, IndexRange{})) << "row: " << c.name;
     EXPECT_EQ(rig_->Count("AT+CPBW=1,"), 1) << "row: " << c.name;
-    EXPECT_EQ(rig_->Count("AT+CPBW="), 1) << "row: " << c.name << ": no position deleted";
+    EXPECT_EQ(WritesAndDeletes(), 1) << "row: " << c.name << ": no position deleted";
     const PhoneBookList back = ReadBack(kStorageSM);
     EXPECT_EQ(Indexes(back, kStorageSM), (std::vector<int>{1, 2, 3, 4, 5})) << "row: " << c.name;
   }
@@ -205,7 +208,7 @@ TEST_F(StorageRoads, OnlyChangedDeletesMissingPositionsUpToTheUsedCount) {
     for (int i : {1, 2, 3, 4, 6}) list.Insert(SimEntry(i));
     EXPECT_TRUE(WriteStorage(Access(), &list, kStorageSM, true, IndexRange{})) << "row: " << c.name;
     EXPECT_EQ(rig_->Count("AT+CPBW=5"), c.deleted ? 1 : 0) << "row: " << c.name;
-    EXPECT_EQ(rig_->Count("AT+CPBW="), c.deleted ? 1 : 0) << "row: " << c.name;
+    EXPECT_EQ(WritesAndDeletes(), c.deleted ? 1 : 0) << "row: " << c.name;
   }
 }
 
@@ -216,7 +219,7 @@ TEST_F(StorageRoads, SendingAllWritesEveryEntryAndDeletesEveryOtherPosition) {
   list.Insert(SimEntry(2, "Druhy"));
   list.Insert(SimEntry(5, "Piaty"));
   EXPECT_TRUE(WriteStorage(Access(), &list, kStorageSM, false, IndexRange{}));
-  EXPECT_EQ(rig_->Count("AT+CPBW="), 10);
+  EXPECT_EQ(WritesAndDeletes(), 10);
   EXPECT_EQ(rig_->Count("AT+CPBW=2,"), 1);
   EXPECT_EQ(rig_->Count("AT+CPBW=10"), 1);
   EXPECT_EQ(state_[kStorageSM].used, 2) << "asked again after deleting";
@@ -233,7 +236,7 @@ TEST_F(StorageRoads, TheIndexRangeLimitsDeletionsToo) {
   list.Insert(SimEntry(1, "Prvy"));
   list.Insert(SimEntry(9, "Mimo"));
   EXPECT_TRUE(WriteStorage(Access(), &list, kStorageSM, false, IndexRange{true, 1, 2}));
-  EXPECT_EQ(rig_->Lines().size(), 5u) << "select, query, write 1, delete 2, query";
+  EXPECT_EQ(rig_->Lines().size(), 6u) << "select, query, limits, write 1, delete 2, query";
   EXPECT_EQ(rig_->Count("AT+CPBW=1,"), 1);
   EXPECT_EQ(rig_->Count("AT+CPBW=2"), 1);
   EXPECT_EQ(Indexes(ReadBack(kStorageSM), kStorageSM), (std::vector<int>{1, 3, 4, 5}));
@@ -250,7 +253,8 @@ TEST_F(StorageRoads, AStorageNeverReadIsSentWithoutDeletions) {
     changed.changed = true;
     list.Insert(changed);
     EXPECT_TRUE(WriteStorage(Access(), &list, kStorageSM, only_changed, IndexRange{}));
-    EXPECT_EQ(rig_->Count("AT+CPBW="), 1) << "only changed: " << only_changed;
+    EXPECT_EQ(rig_->Count("AT+CPBW=") - rig_->Count("AT+CPBW=?"), 1)
+        << "only changed: " << only_changed << ": the one write, no deletion";
     EXPECT_EQ(rig_->Count("AT+CPBW=2,"), 1) << "only changed: " << only_changed;
     EXPECT_EQ(Indexes(ReadBack(kStorageSM), kStorageSM), (std::vector<int>{1, 2, 3, 4, 5, 6}))
         << "only changed: " << only_changed;
@@ -263,16 +267,22 @@ TEST_F(StorageRoads, ARefusedWriteStopsTheSendingAndEscStopsTheLoop) {
   for (int i : {1, 2, 4}) list.Insert(SimEntry(i));
   list.Insert(SimEntry(3, "Meno, ktore je pridlhe"));  // the phone takes 14 characters
   EXPECT_FALSE(WriteStorage(Access(), &list, kStorageSM, false, IndexRange{}));
-  EXPECT_EQ(rig_->Count("AT+CPBW="), 3) << "1, 2 and the refused 3";
+  EXPECT_EQ(WritesAndDeletes(), 3) << "1, 2 and the refused 3";
   EXPECT_EQ(rig_->ui.ErrorTexts(),
             Strings{std::string("Nie je možné zapísať položku: Meno, ktore je pridlhe/3"_cp)});
+  // The stop was announced before the first entry went.
+  ASSERT_FALSE(rig_->ui.boxes.empty());
+  EXPECT_EQ(rig_->ui.boxes.front().text,
+            std::string("SM 3 Meno, ktore je pridlhe: telefón neprijme meno dlhšie ako 14 znakov, "
+                        "zápis sa pri ňom zastaví"_cp));
 
   Start(WithSim({}, 10));
   PhoneBookList short_list;
   for (int i = 1; i <= 4; ++i) short_list.Insert(SimEntry(i));
-  rig_->EscAfter("AT+CPBW=", 2);
-  EXPECT_TRUE(WriteStorage(Access(), &short_list, kStorageSM, false, IndexRange{}));
-  EXPECT_EQ(rig_->Count("AT+CPBW="), 2);
+  rig_->EscAfter("AT+CPBW=", 3);  // the limits' AT+CPBW=? and two writes
+  EXPECT_FALSE(WriteStorage(Access(), &short_list, kStorageSM, false, IndexRange{}))
+      << "an interrupted sending is no success";
+  EXPECT_EQ(WritesAndDeletes(), 2);
   EXPECT_EQ(rig_->ui.ErrorTexts(), Strings{"Break!"});
 }
 
@@ -285,7 +295,7 @@ TEST_F(StorageRoads, AnUnknownStorageIsReportedAndNothingWritten) {
   EXPECT_FALSE(WriteStorage(Access(), &list, kStorageFD, false, IndexRange{}))
       << "nothing was written, so the sending did not succeed";
   EXPECT_EQ(rig_->ui.ErrorTexts().back(), "Požadovaný zoznam nie je podporovaný"_cp);
-  EXPECT_EQ(rig_->Count("AT+CPBW="), 0);
+  EXPECT_EQ(WritesAndDeletes(), 0);
 }
 
 // Every character the GSM alphabet and cp1250 share, VIP marks, quotes and commas.

@@ -50,7 +50,7 @@ TEST(DecodeSmsPdu, ReceivedMessageOfTheExample) {
   EXPECT_EQ(m.user_data_length, 5);
   EXPECT_EQ(m.display_time, "12.6.2001 15:17:09");
   EXPECT_EQ(m.sort_key, "2001/06/12 15:17:09");
-  EXPECT_TRUE(m.more_messages);  // first octet 04
+  EXPECT_TRUE(m.no_more_messages);  // first octet 04: TP-MMS set, no more messages wait
   EXPECT_FALSE(m.concatenated);
   EXPECT_TRUE(m.parts.empty());
   EXPECT_EQ(m.status, kSmsReceivedRead);

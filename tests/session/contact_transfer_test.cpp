@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
+#include "data/contact_marks.h"
 #include "data/contact_rows.h"
 #include "data/contact_test_util.h"
 #include "data/vcard.h"
@@ -281,6 +284,86 @@ TEST_F(ContactTransferTest, ATableRoundTripThroughThePhoneLosesNothing) {
   ContactRecord empty = Contact(6, "Bez údajov"_cp);
   empty.birthday = "00000000";  // a card without BDAY
   EXPECT_EQ(*reloaded.FindByIndex(6), empty);
+}
+
+// The phone holds cards 1 and 3 (indexes 1-8); the table holds 2 "Stará Anna" and 9 "Starý
+// Ivan" from an earlier run, and possibly more. Contacts marked as made or changed on the PC
+// survive the read; one whose index a card took moves to the next free index.
+TEST_F(ContactTransferTest, AReadKeepsTheContactsMadeOrChangedOnThePc) {
+  struct Case {
+    const char* row;
+    std::vector<ContactRecord> more;  // saved to the table beside 2 and 9
+    std::set<int> marks;
+    std::vector<std::string> table;  // index:display name, in table order
+    std::set<int> marks_after;
+  } cases[] = {
+      {"nothing marked: the phone's cards only",
+       {},
+       {},
+       {"3:", std::string("1:Jana Nováková"_cp)},
+       {}},
+      {"two imported cards stay at their indexes",
+       {},
+       {2, 9},
+       {"3:", std::string("1:Jana Nováková"_cp), std::string("2:Stará Anna"_cp),
+        std::string("9:Starý Ivan"_cp)},
+       {2, 9}},
+      {"a changed contact at a card's index moves past the kept ones",
+       {Contact(1, "Upravená Jana"_cp), Contact(4, "Nová Eva"_cp)},
+       {1, 2, 4},
+       {"3:", std::string("1:Jana Nováková"_cp), std::string("2:Stará Anna"_cp),
+        std::string("4:Nová Eva"_cp), std::string("5:Upravená Jana"_cp)},
+       {2, 4, 5}},
+      {"a mark without a contact is dropped",
+       {},
+       {6},
+       {"3:", std::string("1:Jana Nováková"_cp)},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::vector<ContactRecord> earlier = {Contact(2, "Stará Anna"_cp, "0905000002"),
+                                          Contact(9, "Starý Ivan"_cp)};
+    earlier.insert(earlier.end(), c.more.begin(), c.more.end());
+    std::filesystem::remove(path());
+    SaveAsEarlierRun(earlier);
+    ASSERT_TRUE(SavePcChanged(path(), c.marks));
+    ContactList list(path());
+    ASSERT_TRUE(LoadContacts(list));
+    ui_.boxes.clear();
+    PhoneBookList rows(PhoneBookOrder::kPhoneList);
+
+    const ContactReadResult result = ReadContactsFromPhone(list, store_, link_, rows);
+    EXPECT_EQ(result.outcome, ContactReadOutcome::kComplete);
+    EXPECT_EQ(result.read, 2) << "the phone's cards";
+    EXPECT_EQ(result.kept, static_cast<int>(c.marks_after.size()));
+    std::vector<std::string> table = TableRecords();
+    std::sort(table.begin() + 2, table.end());
+    EXPECT_EQ(table, c.table);
+    EXPECT_EQ(LoadPcChanged(path()), c.marks_after) << "the kept ones stay marked";
+    EXPECT_EQ(list.size(), c.table.size());
+    EXPECT_EQ(rows.size(), c.table.size());
+    for (const auto& row : rows) {
+      EXPECT_EQ(row.changed, c.marks_after.contains(row.index)) << "row " << row.index;
+    }
+    if (c.marks_after.empty()) {
+      EXPECT_TRUE(ui_.boxes.empty());
+    } else {
+      ASSERT_EQ(ui_.boxes.size(), 1u) << "one summary";
+      EXPECT_EQ(ui_.boxes[0].text, KeptContactsText(result.kept));
+    }
+  }
+}
+
+// What went to the phone is no longer the PC's alone: the next read may replace it.
+TEST_F(ContactTransferTest, SendingACardForgetsItsMark) {
+  ASSERT_TRUE(SavePcChanged(path(), {2, 9}));
+  for (const auto& c : *list_) rows_.Insert(ContactRow(c));
+  ASSERT_TRUE(SendContactsToPhone(*list_, store_, link_, rows_, false, IndexRange{true, 1, 5}));
+  EXPECT_EQ(LoadPcChanged(path()), (std::set<int>{9}));
+  ASSERT_TRUE(SendContact(*list_, store_, 9));
+  EXPECT_EQ(LoadPcChanged(path()), std::set<int>{});
+  EXPECT_FALSE(std::filesystem::exists(PcChangedPath(path())));
 }
 
 }  // namespace

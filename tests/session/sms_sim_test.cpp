@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "session/app_context.h"
 #include "services/sms_reading.h"
 #include "services/sms_sending.h"
+#include "session/app_context.h"
 #include "sim/phone.h"
 #include "sim/phone_state.h"
 #include "sim/scenario.h"
@@ -40,7 +40,10 @@ struct Rig {
   // phone had by then, for faults that strike a later one.
   bool Connect() {
     const bool connected = context.connection.Connect();
-    lines_at_connect = static_cast<int64_t>(Lines().size());
+    // The phone counts the lines ended by CR, not the probe's ESC.
+    const std::vector<std::string> lines = Lines();
+    lines_at_connect =
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l != "\x1B"; });
     port.written.clear();
     ui.boxes.clear();
     return connected;

@@ -48,6 +48,8 @@ bool ScriptedPort::Write(std::string_view bytes) {
       lines.push_back(partial_line_);
       LineWritten(partial_line_);
       partial_line_.clear();
+    } else if (c == '\x1B') {
+      // A phone in command mode ignores ESC (it only cancels data after a prompt).
     } else {
       partial_line_ += c;
     }

@@ -10,6 +10,11 @@ std::vector<std::string> SplitLines(const std::string& written) {
     if (c == '\r' || c == '\x1A') {
       lines.push_back(line);
       line.clear();
+    } else if (c == '\x1B') {
+      // The cancel of a prompt, shown as an item of its own after the data it ends.
+      if (!line.empty()) lines.push_back(line);
+      lines.emplace_back(1, c);
+      line.clear();
     } else {
       line.push_back(c);
     }

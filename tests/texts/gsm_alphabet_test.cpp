@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "texts/cp1250.h"
 
 namespace tavoli {
@@ -42,6 +44,26 @@ TEST(AnsiToGsm, NeverProducesTheEscapeOrAnythingAbove127) {
       EXPECT_NE(g, 27) << b;
     }
   }
+}
+
+// A name keeps a character only where its code reads back as that character.
+TEST(AnsiToGsmName, EveryCodeReadsBackAsItsCharacterOrIsAQuestionMark) {
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE("ansi " + std::to_string(b));
+    const unsigned char g = AnsiToGsmName(static_cast<unsigned char>(b));
+    EXPECT_LT(g, 128);
+    EXPECT_TRUE(GsmToAnsi(g) == b || g == '?');
+    if (g != '?') {
+      EXPECT_EQ(g, AnsiToGsm(static_cast<unsigned char>(b))) << "otherwise as messages have it";
+    }
+  }
+  for (const unsigned char c : std::string("[\\]^{|}~\x7F\n\r\x1B")) {
+    EXPECT_EQ(AnsiToGsmName(c), '?') << int{c};
+  }
+  EXPECT_EQ(AnsiToGsmName('A'), 'A');
+  EXPECT_EQ(AnsiToGsmName(0xE4), 0x7B) << "ä";
+  EXPECT_EQ(AnsiToGsmName('@'), 0);
+  EXPECT_EQ(AnsiToGsm('['), '[') << "messages keep the extension table's [";
 }
 
 TEST(AnsiToGsm, InvertsGsmToAnsiForTheLettersBothKnow) {
