@@ -128,6 +128,11 @@ for step in m:phone_list s:sms i:info n:networks o:calendar; do
   seen[$view]=$previous
   shot "$view"
 done
+# The main window alone in the phone list view: the README's picture (docs/main_window.png)
+# is copied from this one.
+press alt+m
+list_again=$(settle "${seen[calendar]}" "the phone list again (Alt+M)") || fail "Alt+M again"
+import -window "$window" "$shots/real_main_window.png" || fail "no screenshot of the window"
 
 [ "${seen[info]}" != "$local_view" ] || fail "the Info view looks like the empty local list"
 # Each view showed its own rows: no two of them look alike.
@@ -141,7 +146,7 @@ done
 # shutdown drops every list, and the view must not read them again after the window closed
 # (it did: the port reopened, a network search ran, and the program never ended).
 press alt+n
-settle "${seen[calendar]}" "the networks view again (Alt+N)" >/dev/null || fail "Alt+N again"
+settle "$list_again" "the networks view again (Alt+N)" >/dev/null || fail "Alt+N again"
 press alt+x
 for _ in $(seq 1 150); do
   kill -0 "$tavoli_pid" 2>/dev/null || break
