@@ -44,6 +44,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The outer time limit ends the run with TERM: the programs go too.
+trap 'exit 1' TERM INT
 
 # The simulated phone serves until its standard input ends; its first line is the pty.
 # TAVOLI_PHONESIM_OPTIONS (e.g. "--baud 9600") slows the phone down for a look by hand.
