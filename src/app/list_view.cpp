@@ -94,6 +94,8 @@ void ListView::NoticeRetryEvents() {
 
 void ListView::RetryReads() { attempted_.fill(false); }
 
+void ListView::StopReading() { stopped_ = true; }
+
 void ListView::ShowView() {
   if (reading_) {
     // The lists are being read: their notices come back here, and the rows are laid out
@@ -115,7 +117,9 @@ void ListView::ShowView() {
 
 void ListView::QueueReadIfLacking() {
   const ViewKind view = context_.view.current_view;
-  if (reading_ || read_queued_ || attempted_[static_cast<std::size_t>(view)]) return;
+  if (stopped_ || reading_ || read_queued_ || attempted_[static_cast<std::size_t>(view)]) {
+    return;
+  }
   if (!ViewLacksData(context_, view)) return;
   read_queued_ = true;
   QTimer::singleShot(0, this, &ListView::RunQueuedRead);
@@ -125,7 +129,7 @@ void ListView::RunQueuedRead() {
   read_queued_ = false;
   const ViewKind view = context_.view.current_view;
   auto& attempted = attempted_[static_cast<std::size_t>(view)];
-  if (!attempted && ViewLacksData(context_, view)) {
+  if (!stopped_ && !attempted && ViewLacksData(context_, view)) {
     attempted = true;
     reading_ = true;
     EnsureViewData(context_, view);

@@ -48,6 +48,10 @@ class ListView : public QAbstractScrollArea {
   // Reads that failed are tried again at the next view switch, reload or connect; the list
   // view notices those itself, and its owner may say so too.
   void RetryReads();
+  // The window is shutting down: from now on the view reads nothing more from the phone,
+  // not even a read already queued (the shutdown drops the lists, which would queue one,
+  // and that read would reconnect the phone after the disconnect).
+  void StopReading();
 
   // The rows laid out for the current view and the list font's metrics on the screen.
   const ViewLayout& Layout() const { return layout_; }
@@ -104,6 +108,7 @@ class ListView : public QAbstractScrollArea {
   std::array<bool, 7> attempted_{};
   bool read_queued_ = false;
   bool reading_ = false;
+  bool stopped_ = false;
   bool layout_stale_ = false;
   std::uint32_t last_presence_ = 0;
   bool last_connected_ = false;

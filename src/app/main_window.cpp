@@ -363,6 +363,7 @@ bool MainWindow::SaveListsBeforeShutdown() {
 void MainWindow::ShutDown() {
   AppContext& context = *context_;
   shut_down_ = true;
+  list_view_->StopReading();
   if (context.link.PortOpen() || context.connection.Connected()) {
     context.connection.Disconnect();
     WriteConnectionState();
