@@ -192,6 +192,23 @@ TEST_F(ProfileDialogs, AReservedNameIsRefusedWithAMessage) {
   ASSERT_TRUE(RunBinding(bindings_, 1146, services_));
   EXPECT_EQ(rig_.context.settings.current_profile, "Tavoli");
   EXPECT_EQ(rig_.ui.ErrorTexts(), std::vector<std::string>{std::string(kReservedProfileNameText)});
+
+  // A slot of that name in a file an older program wrote is listed, and refused when chosen.
+  rig_.context.settings.profile_list[2] = "Ports";
+  WhenModalOpens([](QWidget* modal) {
+    auto* dialog = qobject_cast<ProfileListDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->list()->findText("Ports"), 3);
+    dialog->list()->setFocus();
+    QTest::keyClick(dialog->list(), Qt::Key_End);
+    EXPECT_EQ(dialog->chosen(), "Ports");
+    PressOk(dialog);
+  });
+  ASSERT_TRUE(RunBinding(bindings_, 1148, services_));
+  EXPECT_EQ(rig_.context.settings.current_profile, "Tavoli");
+  EXPECT_TRUE(services_.commands.empty()) << "no reload";
+  EXPECT_EQ(rig_.ui.ErrorTexts().size(), 2u);
+  EXPECT_EQ(rig_.ui.ErrorTexts().back(), kReservedProfileNameText);
 }
 
 PhoneBookEntry Entry(int storage, int index, std::string name) {
