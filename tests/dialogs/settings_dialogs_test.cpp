@@ -347,6 +347,14 @@ TEST(DialCommand, DialsTheSelectionOrAsksForANumber) {
   EXPECT_EQ(rig.Count("ATD"), 0) << "cancelled";
 }
 
+// The text of a Qt dialog's cancel button.
+QString CancelText(QDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  return buttons && buttons->button(QDialogButtonBox::Cancel)
+             ? buttons->button(QDialogButtonBox::Cancel)->text()
+             : QString();
+}
+
 TEST(ColourAndFont, TheColourCommandsAndTheFontWithItsColour) {
   SimulatedPhoneRig rig;
   TestWindowServices services(rig.context);
@@ -357,6 +365,7 @@ TEST(ColourAndFont, TheColourCommandsAndTheFontWithItsColour) {
     auto* dialog = qobject_cast<QColorDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->currentColor(), QColor(0, 0, 0)) << "KEY_Color1's own colour";
+    EXPECT_EQ(CancelText(*dialog), QString::fromUtf8("Zrušiť"));
     testing::SaveScreenshot(*dialog, "colour_dialog");
     dialog->setCurrentColor(QColor(10, 20, 30));
     dialog->accept();
@@ -368,6 +377,7 @@ TEST(ColourAndFont, TheColourCommandsAndTheFontWithItsColour) {
   WhenModalOpens([](QWidget* modal) {
     auto* dialog = qobject_cast<QFontDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(CancelText(*dialog), QString::fromUtf8("Zrušiť"));
     QFont font = dialog->currentFont();
     font.setPixelSize(17);
     dialog->setCurrentFont(font);
