@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,6 +195,9 @@ TEST(ItemCommands, DeleteAsksAndRemovesTheSelectedItemOfEveryView) {
   }
 }
 
+constexpr const char* kLongText =
+    "Porada s dodavatelom o zmluve na buduci rok, zasadacka na druhom poschodi";
+
 // The calendar view's new-item and edit-item commands: the dialog gets the phone's organiser
 // range, and what the user confirmed goes through the form's rules after it closed.
 TEST(ItemCommands, TheCalendarDialogSavesWithinThePhonesOrganiser) {
@@ -225,8 +229,8 @@ TEST(ItemCommands, TheCalendarDialogSavesWithinThePhonesOrganiser) {
       context.calendar.emplace();
       CalendarEntry entry;
       entry.index = 3;
-      entry.start = "20040310";  // a date alone: it must come back as it was
-      entry.description = "Porada";
+      entry.start = "20040310";       // a date alone: it must come back as it was
+      entry.description = kLongText;  // more than the 29 characters the field lets one type
       context.calendar->Insert(entry);
       context.view.selection.calendar_entry = entry;
     }
@@ -262,9 +266,15 @@ TEST(ItemCommands, TheCalendarDialogSavesWithinThePhonesOrganiser) {
     EXPECT_TRUE(entry.modified);
     if (c.existing) {
       EXPECT_EQ(entry.start, "20040310") << "an untouched start stays as stored";
-      EXPECT_EQ(entry.description, "Porada");
+      EXPECT_EQ(entry.description, kLongText) << "an untouched text stays whole";
       EXPECT_TRUE(context.calendar->SlotVacated(3)) << "the old slot is erased at the next send";
     } else {
+      // Today's date, read when the command ran (a run left past midnight offers today).
+      const std::string today = QDate::currentDate().toString("yyyyMMdd").toStdString();
+      const std::string earlier =
+          QDate::currentDate().addDays(-1).toString("yyyyMMdd").toStdString();
+      EXPECT_TRUE(entry.start.starts_with(today) || entry.start.starts_with(earlier))
+          << entry.start;
       EXPECT_EQ(entry.start.size(), 15u) << entry.start;
     }
   }
