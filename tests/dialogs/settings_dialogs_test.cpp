@@ -31,6 +31,7 @@
 
 #include "app/list_font.h"
 #include "app/qt_text.h"
+#include "data/contact_edit.h"
 #include "data/ini_store.h"
 #include "gui_support/screenshot.h"
 #include "session/profiles.h"
@@ -262,6 +263,46 @@ TEST(SaveDialog, SendsTheCheckedStoragesInOrderAndKeepsTheRangeForTheRun) {
     modal->close();
   });
   RunBinding(bindings, 1137, services);
+}
+
+// "Vlastné čísla" and "Kontakty" checked: the own numbers go first, the contacts' cards last.
+TEST(SaveDialog, OwnNumbersGoBeforeTheContacts) {
+  testing::TempDir dir;
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  AppContext& context = rig.context;
+  context.settings.local_dbf_path = dir.File("TAVOLI.DBF");
+  context.view.current_view = ViewKind::kLocalList;
+  context.local_list.emplace();
+  context.local_list->entries.Insert(Entry(kStorageAD, 1, "Anna"));
+  context.local_list->entries.Insert(Entry(kStorageON, 1, "Moje"));
+  ContactEditValues anna;
+  anna.display_name = "Anna";
+  anna.tel_cell = "0905000001";
+  ASSERT_TRUE(SaveContactEdit(context.contacts.For(context.settings.local_dbf_path), 0, 1, anna,
+                              "20240101T000000"));
+  TestWindowServices services(context);
+  WhenModalOpens([](QWidget* modal) {
+    auto* dialog = qobject_cast<SaveDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    Tick(dialog->storage(4));  // "Kontakty", ticked first
+    Tick(dialog->storage(3));  // "Vlastné čísla"
+    PressOk(dialog);
+  });
+  rig.Forget();
+  ASSERT_TRUE(RunBinding(PhoneDialogCommands(), 1137, services));
+  const std::vector<std::string> lines = rig.Lines();
+  const auto first = [&lines](std::string_view prefix) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const int own = first("AT+CPBS=\"ON\"");
+  const int card = first("AT^SBNW=\"VCF\"");
+  ASSERT_GE(own, 0) << ::testing::PrintToString(lines);
+  ASSERT_GE(card, 0) << ::testing::PrintToString(lines);
+  EXPECT_LT(own, card);
 }
 
 // Mend: with "NoLoadON" the own numbers were never read, and sending them erased the phone's.
