@@ -213,7 +213,8 @@ void EditItem(WindowServices& services) {
                          s.entry->number, false, SessionList::kLocalList);
       return;
     case ViewKind::kSms:
-      services.RunCommand(kSmsDialogCommand);
+      // The selected message, shown in the SMS dialog; without one there is nothing to edit.
+      if (s.sms) services.RunCommand(kSmsDialogCommand);
       return;
     case ViewKind::kCalendar:
       EditCalendarEntry(services, false);

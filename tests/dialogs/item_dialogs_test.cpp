@@ -301,6 +301,8 @@ TEST(ItemDialogs, TabGoesThroughTheFieldsInTheirOrder) {
 TEST(ItemCommands, TheSmsViewOpensTheSmsDialog) {
   Fixture f;
   f.rig.context.view.current_view = ViewKind::kSms;
+  RunItemCommand(f.services, kEditItemCommand);
+  EXPECT_TRUE(f.services.commands.empty()) << "no message selected: nothing to edit";
   f.rig.context.view.selection.sms.emplace();
   RunItemCommand(f.services, kEditItemCommand);
   EXPECT_TRUE(f.rig.context.view.selection.sms.has_value()) << "edit keeps the message";
