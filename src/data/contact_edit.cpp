@@ -33,6 +33,14 @@ std::string MergeAddress(std::string_view old, std::string_view street, std::str
 
 }  // namespace
 
+bool CategoryMarksVip(std::string_view category) {
+  std::string upper(category);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper.find("VIP") != std::string::npos;
+}
+
 ContactEditValues LoadContactEdit(ContactList& list, std::int32_t record_number,
                                   std::string_view row_name, std::string_view row_number) {
   ContactEditValues values;
@@ -59,7 +67,7 @@ ContactEditValues LoadContactEdit(ContactList& list, std::int32_t record_number,
   values.tel_fax = field(kContactTelFax);
   values.email = field(kContactEmail);
   values.url = field(kContactUrl);
-  values.vip = field(kContactCategory) == "VIP";
+  values.vip = CategoryMarksVip(field(kContactCategory));
   return values;
 }
 
@@ -114,8 +122,9 @@ bool SaveContactEdit(ContactList& list, std::int32_t record_number, int index,
   set(kContactTelFax, values.tel_fax);
   set(kContactEmail, values.email);
   set(kContactUrl, values.url);
-  // Another category than "VIP" stays unless the user changed the VIP box.
-  const bool was_vip = old_category == "VIP";
+  // The stored category stays unless the user changed the VIP box: "Business" or "vip;Friends"
+  // come back as they were, and only a changed box writes "VIP" or nothing.
+  const bool was_vip = CategoryMarksVip(old_category);
   if (!existing || values.vip != was_vip) {
     set(kContactCategory, values.vip ? "VIP" : "");
   } else {

@@ -38,6 +38,10 @@ struct ContactEditValues {
   friend bool operator==(const ContactEditValues&, const ContactEditValues&) = default;
 };
 
+// Returns whether the dialog shows a category as VIP: upper-cased, it holds "VIP" ("vip",
+// "VIP;Friends"). The phonebook row of a contact asks for exactly "VIP".
+bool CategoryMarksVip(std::string_view category);
+
 // Returns the dialog's values for a table record (0 or less: none), each field whole.
 // Without a record the display name and the last name start as the row's name and the
 // mobile number as the row's number.
@@ -49,9 +53,9 @@ std::string RevisionNow();
 
 // Stores the dialog's values as the contact `index` into its record (a new record when
 // `record_number` is 0 or less), with `revision` as REV; BDAY stays as it was, and so do the
-// address components the dialog does not show (1, 2 and 5) and a category other than "VIP"
-// while `values.vip` says what the record said. Then reloads the list from the table. Returns false
-// when the table could not be written.
+// address components the dialog does not show (1, 2 and 5) and the stored category
+// while `values.vip` says what CategoryMarksVip said of it. Then reloads the list from the table.
+// Returns false when the table could not be written.
 bool SaveContactEdit(ContactList& list, std::int32_t record_number, int index,
                      const ContactEditValues& values, std::string_view revision);
 

@@ -1,7 +1,9 @@
 #include "dialogs/colour_font_choice.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QPushButton>
 #include <array>
 
 #include "app/list_font.h"
@@ -15,6 +17,16 @@ namespace {
 constexpr int kCommandBackground = 2002;    // KEY_ColorBK
 constexpr int kCommandSelectedText = 2003;  // KEY_ColorSel
 constexpr int kColour5 = 4;                 // text_colors index of KEY_Color5
+
+// Qt's own colour and font dialogs say "Cancel"; every other box of the program says
+// "Zrušiť". (A native dialog of the desktop has no such button box and speaks its language.)
+void SayZrusit(QDialog& dialog) {
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) {
+      cancel->setText(ToQString("Zrušiť"_cp));
+    }
+  }
+}
 
 }  // namespace
 
@@ -55,6 +67,7 @@ std::int32_t* ColourSettingOf(Settings& settings, int command) {
 QColor ChooseColour(QWidget* parent, const QColor& initial) {
   QColorDialog dialog(initial, parent);
   dialog.setWindowTitle(ToQString("Farba"));
+  SayZrusit(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedColor();
 }
@@ -71,6 +84,7 @@ bool ChooseTextColour(QWidget* parent, Settings& settings, int command) {
 bool ChooseListFont(QWidget* parent, Settings& settings) {
   QFontDialog dialog(ListFont(settings), parent);
   dialog.setWindowTitle(ToQString("Písmo"_cp));
+  SayZrusit(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   settings.list_font = LogicalFromFont(dialog.selectedFont());
   settings.custom_font = !settings.list_font.face_name.empty();

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "app/qt_text.h"
 #include "dialogs/item_validators.h"
@@ -64,10 +66,20 @@ ContactDialog::ContactDialog(QWidget* parent, const ContactEditValues& values)
   }
   QDialogButtonBox* buttons = AddButtons();
 
-  const auto label = [this](int f) { return new QLabel(QString::fromUtf8(kSpecs[f].label), this); };
-  const auto group = [this](const QString& title, const QString& picture) {
+  // Labels by the column they stand in, so that every frame's columns line up.
+  std::vector<QLabel*> first_labels;
+  std::vector<QLabel*> second_labels;
+  std::vector<QGridLayout*> grids;
+  const auto label = [&](int f) {
+    auto* text = new QLabel(QString::fromUtf8(kSpecs[f].label), this);
+    const bool second = f == kLast || f == kHome || f == kFax || f == kCity || f == kCountry;
+    (second ? second_labels : first_labels).push_back(text);
+    return text;
+  };
+  const auto group = [&](const QString& title, const QString& picture) {
     auto* box = new QGroupBox(title, this);
     auto* grid = new QGridLayout(box);
+    grids.push_back(grid);
     grid->addWidget(AddPicture(picture), 0, 0, 3, 1, Qt::AlignTop);
     grid->setColumnMinimumWidth(0, 44);
     grid->setColumnStretch(4, 1);
@@ -112,6 +124,21 @@ ContactDialog::ContactDialog(QWidget* parent, const ContactEditValues& values)
   address_grid->addWidget(edits_[kPostalCode], 1, 2);
   address_grid->addWidget(label(kCountry), 1, 3);
   address_grid->addWidget(edits_[kCountry], 1, 4);
+
+  const auto widest = [](const std::vector<QLabel*>& labels) {
+    int width = 0;
+    for (const QLabel* l : labels) width = std::max(width, l->sizeHint().width());
+    return width;
+  };
+  int field_width = 0;
+  for (int f : {kFirst, kCompany, kMobile, kWork, kStreet, kPostalCode}) {
+    field_width = std::max(field_width, edits_[f]->minimumWidth());
+  }
+  for (QGridLayout* grid : grids) {
+    grid->setColumnMinimumWidth(1, widest(first_labels));
+    grid->setColumnMinimumWidth(2, field_width);
+    grid->setColumnMinimumWidth(3, widest(second_labels));
+  }
 
   auto* layout = new QVBoxLayout(this);
   for (QGroupBox* box : {names, company, phones, net, address}) layout->addWidget(box);

@@ -1,6 +1,7 @@
 #include "dialogs/item_commands.h"
 
 #include <QDateTime>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -63,7 +64,9 @@ void EditContactEntry(WindowServices& services, PhoneBookList& list,
   AfterChange(services, which);
 }
 
-// The phone's organiser slots, asking the phone when they are not known yet.
+// The phone's organiser slots, asking the phone when they are not known yet. Without a phone
+// to ask, any slot from 1 up (the entry waits in the list for the next upload): an unknown
+// range must not read as a full organiser.
 CalendarSlotRange OrganiserRange(AppContext& context) {
   if (context.object_caps.Has(BinaryObjectType::kVcs)) {
     const Range range = context.object_caps.RangeOf(BinaryObjectType::kVcs);
@@ -72,7 +75,7 @@ CalendarSlotRange OrganiserRange(AppContext& context) {
     }
     return {};
   }
-  if (!context.connection.Connect()) return {};
+  if (!context.connection.Connect()) return {1, std::numeric_limits<std::uint16_t>::max()};
   PhoneCalendarStore store(context.link, context.object_caps);
   return store.Range().value_or(CalendarSlotRange{});
 }
@@ -210,7 +213,8 @@ void EditItem(WindowServices& services) {
                          s.entry->number, false, SessionList::kLocalList);
       return;
     case ViewKind::kSms:
-      services.RunCommand(kSmsDialogCommand);
+      // The selected message, shown in the SMS dialog; without one there is nothing to edit.
+      if (s.sms) services.RunCommand(kSmsDialogCommand);
       return;
     case ViewKind::kCalendar:
       EditCalendarEntry(services, false);

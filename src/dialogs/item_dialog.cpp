@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QValidator>
 
+#include "dialogs/item_validators.h"
+
 namespace tavoli {
 
 ItemDialog::ItemDialog(QWidget* parent, const QString& caption) : QDialog(parent) {
@@ -15,9 +17,14 @@ ItemDialog::ItemDialog(QWidget* parent, const QString& caption) : QDialog(parent
 }
 
 void ItemDialog::accept() {
-  // In creation order, so the first failing field is the one that gets the focus.
-  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-    if (edit->isEnabled() && edit->validator() && !edit->hasAcceptableInput()) {
+  // In tab order (the order the fields were created in), so the first failing field is the
+  // one that gets the focus: a layout may have moved fields into frames of their own.
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (!edit || !isAncestorOf(edit) || !edit->isEnabled() || !edit->validator()) continue;
+    const auto* rules = qobject_cast<const FieldValidator*>(edit->validator());
+    const bool confirmable = rules ? rules->Confirmable(edit->text()) : edit->hasAcceptableInput();
+    if (!confirmable) {
       edit->setFocus(Qt::OtherFocusReason);
       edit->selectAll();
       return;

@@ -24,6 +24,10 @@ class FieldValidator : public QValidator {
   // user may type, 0 for no limit; `allowed`, when given, tells a character the field takes.
   FieldValidator(QLineEdit* edit, int limit, std::function<bool(QChar)> allowed = {});
   State validate(QString& input, int& pos) const override;
+  // Whether OK may close with `text` in the field. Only the whole-text rule counts: a stored
+  // text with characters the typing rule refuses ("0905/123 456" imported from a file) is
+  // confirmed as it stands.
+  bool Confirmable(const QString& text) const { return WholeTextValid(text); }
 
  protected:
   // The whole-text rule; none by default.

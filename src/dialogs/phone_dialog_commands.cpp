@@ -152,6 +152,10 @@ CommandBindings PhoneDialogCommands() {
        [](WindowServices& s) {
          ProfileListDialog dialog(s.Context().settings, ProfileListMode::kChange, s.Window());
          if (dialog.exec() != QDialog::Accepted) return;
+         if (IsReservedProfileName(dialog.chosen())) {
+           s.Context().ui.ShowError(kReservedProfileNameText);
+           return;
+         }
          ChangeProfile(s.Context().settings, dialog.chosen(), HooksFor(s));
        }},
       {2001,

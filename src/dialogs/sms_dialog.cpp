@@ -14,9 +14,11 @@
 #include <QRegularExpressionValidator>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/qt_text.h"
 #include "dialogs/dialog_pictures.h"
+#include "dialogs/item_validators.h"
 #include "services/sms_composition.h"
 #include "texts/cp1250.h"
 
@@ -44,7 +46,9 @@ SmsDialog::SmsDialog(AppContext& context, QWidget* parent) : QDialog(parent), co
   recipient_ = new QComboBox;
   recipient_->setEditable(true);
   recipient_->setInsertPolicy(QComboBox::NoInsert);
-  recipient_->lineEdit()->setMaxLength(kNumberFieldLength);
+  // The limit holds for typing: a list line longer than the field is shown whole, so that
+  // choosing it still sends to that entry's number.
+  recipient_->lineEdit()->setValidator(TextValidator(recipient_->lineEdit(), kNumberFieldLength));
   recipient_->setMinimumContentsLength(28);
 
   text_ = new QPlainTextEdit;
@@ -167,19 +171,32 @@ SmsForm SmsDialog::Form() const {
 
 void SmsDialog::TextChanged() {
   const QString text = text_->toPlainText();
-  if (CountedLength(text) > static_cast<int>(kMaxSmsDialogCharacters)) {
+  // What the message can carry: a character cp1250 lacks (a Cyrillic letter, an emoji) goes
+  // as "?", so the edit shows it so and counts it as the one character it becomes.
+  QString kept = ToQString(ToCp1250(text));
+  bool rewrite = kept != text;
+  if (CountedLength(kept) > static_cast<int>(kMaxSmsDialogCharacters)) {
     // Whatever was typed or pasted past the 760th character is not taken.
-    QString kept;
+    QString cut;
     int n = 0;
-    for (const QChar c : text) {
+    for (const QChar c : kept) {
       const bool counted = c != '\n' && c != '\r';
       if (counted && n == static_cast<int>(kMaxSmsDialogCharacters)) break;
-      kept += c;
+      cut += c;
       n += counted ? 1 : 0;
     }
+    kept = cut;
+    rewrite = true;
+  }
+  if (rewrite) {
+    const int cursor = text_->textCursor().position();
+    const int at = std::min(static_cast<int>(ToCp1250(text.left(cursor)).size()),
+                            static_cast<int>(kept.size()));
     const QSignalBlocker blocker(text_);
     text_->setPlainText(kept);
-    text_->moveCursor(QTextCursor::End);
+    QTextCursor moved = text_->textCursor();
+    moved.setPosition(at);
+    text_->setTextCursor(moved);
   }
   UpdateCounter();
 }

@@ -115,6 +115,9 @@ NewProfileResult NewProfile(Settings& settings, std::string_view typed_name,
 
 bool ChangeProfile(Settings& settings, std::string_view chosen, const ProfileHooks& hooks) {
   if (chosen.empty() || chosen == settings.current_profile) return false;
+  // A slot an older file holds under a section name of the file itself: as the current
+  // profile its settings would be read from and saved into that section.
+  if (IsReservedProfileName(chosen)) return false;
   SwitchTo(settings, chosen, hooks, /*show_local_list=*/true);
   Run(hooks.reload);
   Run(hooks.profile_shown);

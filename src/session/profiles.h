@@ -61,8 +61,9 @@ NewProfileResult NewProfile(Settings& settings, std::string_view typed_name,
                             const ProfileHooks& hooks);
 
 // Command 1148 with the chosen name: saves the current profile, makes `chosen` current,
-// loads it and reloads the lists. Does nothing (and returns false) for an empty name or the
-// current profile's own.
+// loads it and reloads the lists. Does nothing (and returns false) for an empty name, the
+// current profile's own, or a reserved name an older file holds in a slot (the caller tells
+// kReservedProfileNameText).
 bool ChangeProfile(Settings& settings, std::string_view chosen, const ProfileHooks& hooks);
 
 // Command 1147 with the chosen name: every slot of exactly that name is emptied, its key and

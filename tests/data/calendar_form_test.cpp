@@ -163,6 +163,37 @@ TEST_F(SaveCalendarFormTest, ANewEntryTakesTheLowestFreeSlot) {
   EXPECT_FALSE(list.pending_deletions());
 }
 
+// The repetition radio buttons, read in their order; none pressed reads as "Ročne", and a
+// weekly entry read with code 9 goes back with 10.
+TEST_F(SaveCalendarFormTest, TheRepetitionIsTheFirstPressedButtonAndNoneIsYearly) {
+  struct Case {
+    const char* name;
+    RepetitionChoice choice;
+    CalendarCode stored;
+  };
+  const Case cases[] = {
+      {"once", RepetitionChoice::kOnce, CalendarCode::kOnce},
+      {"daily", RepetitionChoice::kDaily, CalendarCode::kDaily},
+      {"weekly", RepetitionChoice::kWeekly, CalendarCode::kWeekly},
+      {"monthly", RepetitionChoice::kMonthly, CalendarCode::kMonthly},
+      {"yearly", RepetitionChoice::kYearly, CalendarCode::kYearly},
+      {"none pressed", RepetitionChoice::kNone, CalendarCode::kYearly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalendarList one;
+    CalendarEntry e;
+    e.index = 2;
+    e.repetition = CalendarCode::kEvery7Days;
+    one.Insert(e);
+    CalendarForm form = CalendarFormOf(one[0]);
+    EXPECT_EQ(form.repetition, RepetitionChoice::kWeekly) << "code 9 shows as weekly";
+    form.repetition = c.choice;
+    ASSERT_EQ(SaveCalendarForm(one, 0, form, range, ui), CalendarSaveResult::kSaved);
+    EXPECT_EQ(one[0].repetition, c.stored);
+  }
+}
+
 TEST_F(SaveCalendarFormTest, AFullOrganiserChangesNothing) {
   list.Insert([] {
     CalendarEntry e;

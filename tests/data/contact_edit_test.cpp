@@ -93,14 +93,18 @@ TEST_F(ContactEditTest, KeepsTheAddressPartsAndTheCategoryTheDialogDoesNotShow) 
   struct Case {
     const char* name;
     const char* category;
-    bool vip;  // what the box says on OK
+    bool shown;  // the box as the dialog opens: "VIP" upper-cased anywhere in the category
+    bool vip;    // what the box says on OK
     const char* stored_category;
   };
   const Case cases[] = {
-      {"another category, box untouched", "Business", false, "Business"},
-      {"another category, box checked", "Business", true, "VIP"},
-      {"VIP, box untouched", "VIP", true, "VIP"},
-      {"VIP, box cleared", "VIP", false, ""},
+      {"another category, box untouched", "Business", false, false, "Business"},
+      {"another category, box checked", "Business", false, true, "VIP"},
+      {"VIP, box untouched", "VIP", true, true, "VIP"},
+      {"VIP, box cleared", "VIP", true, false, ""},
+      {"lower-case vip, box untouched", "vip", true, true, "vip"},
+      {"VIP among others, box untouched", "Friends;VIP", true, true, "Friends;VIP"},
+      {"VIP among others, box cleared", "Friends;vip", true, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,7 +114,7 @@ TEST_F(ContactEditTest, KeepsTheAddressPartsAndTheCategoryTheDialogDoesNotShow) 
     SetRawField(1, kContactCategory, c.category);
 
     ContactEditValues values = LoadContactEdit(list, 1, "", "");
-    EXPECT_EQ(values.vip, std::string(c.category) == "VIP");
+    EXPECT_EQ(values.vip, c.shown);
     values.city = "Trnava";
     values.vip = c.vip;
     ASSERT_TRUE(SaveContactEdit(list, 1, 4, values, "20240517T093005"));

@@ -8,11 +8,13 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "app/qt_text.h"
+#include "data/settings.h"
 #include "dialogs/calendar_dialog.h"
 #include "dialogs/contact_dialog.h"
 #include "dialogs/edit_entry_dialog.h"
@@ -238,9 +240,69 @@ TEST(PreferredOperatorDialog, PicksAKnownNetworkAndRefusesATextWithoutACode) {
   EXPECT_EQ(row.name, f.rig.context.networks.known->entries()[1].name);
 }
 
+// The fields a Tab walks through from the first one, up to the OK / Cancel row; a combo
+// box's own line edit counts as the combo.
+std::vector<QWidget*> TabFields(QDialog& dialog, QWidget* first) {
+  std::vector<QWidget*> fields;
+  QWidget* w = first;
+  do {
+    if (qobject_cast<QPushButton*>(w)) break;
+    QWidget* field = qobject_cast<QComboBox*>(w->parentWidget()) ? w->parentWidget() : w;
+    if ((w->focusPolicy() & Qt::TabFocus) && dialog.isAncestorOf(w) &&
+        (fields.empty() || fields.back() != field)) {
+      fields.push_back(field);
+    }
+    w = w->nextInFocusChain();
+  } while (w != first);
+  return fields;
+}
+
+// Tab goes through the fields in the order they were created in, whatever the layout.
+TEST(ItemDialogs, TabGoesThroughTheFieldsInTheirOrder) {
+  {
+    SCOPED_TRACE("DL_EDIT");
+    EditEntryDialog d(nullptr, NewEntryForm("", ""));
+    EXPECT_EQ(TabFields(d, d.name_edit()),
+              (std::vector<QWidget*>{d.name_edit(), d.number_edit(), d.index_edit(), d.vip_box(),
+                                     d.storage_combo()}));
+  }
+  {
+    SCOPED_TRACE("DL_EDITCONTACT");
+    ContactDialog d(nullptr, ContactEditValues{});
+    std::vector<QWidget*> expected;
+    for (int f = 0; f < ContactDialog::kFieldCount; ++f) {
+      expected.push_back(d.edit(static_cast<ContactDialog::Field>(f)));
+      if (f == ContactDialog::kCompany) expected.push_back(d.vip_box());
+    }
+    EXPECT_EQ(TabFields(d, d.edit(ContactDialog::kDisplay)), expected);
+  }
+  {
+    SCOPED_TRACE("DL_PREFOPER");
+    PreferredOperatorDialog d(nullptr, "", "", {"Slovensko <Orange SK> 23101"});
+    EXPECT_EQ(TabFields(d, d.index_edit()),
+              (std::vector<QWidget*>{d.index_edit(), d.operator_combo()}));
+  }
+  {
+    SCOPED_TRACE("DL_CALENDAR");
+    Settings settings;
+    CalendarDialog d(nullptr, NewCalendarForm({2004, 3, 1, 9, 0, 0}), {1, 50}, settings,
+                     QDate(2004, 3, 1));
+    std::vector<QWidget*> expected = {d.start_date(), d.start_time(), d.end_date(),
+                                      d.end_time(),   d.text_edit(),  d.index_edit()};
+    for (int i = 0; i < 5; ++i) expected.push_back(d.repetition(i));
+    expected.push_back(d.alarm_box());
+    for (int day = 1; day <= 7; ++day) expected.push_back(d.weekday_box(day));
+    expected.push_back(d.class_combo());
+    expected.push_back(d.type_combo());
+    EXPECT_EQ(TabFields(d, d.start_date()), expected);
+  }
+}
+
 TEST(ItemCommands, TheSmsViewOpensTheSmsDialog) {
   Fixture f;
   f.rig.context.view.current_view = ViewKind::kSms;
+  RunItemCommand(f.services, kEditItemCommand);
+  EXPECT_TRUE(f.services.commands.empty()) << "no message selected: nothing to edit";
   f.rig.context.view.selection.sms.emplace();
   RunItemCommand(f.services, kEditItemCommand);
   EXPECT_TRUE(f.rig.context.view.selection.sms.has_value()) << "edit keeps the message";

@@ -159,5 +159,36 @@ TEST(ForwardDialog, OnlyTheChangedReasonIsSent) {
   EXPECT_EQ(rig.Count("AT+CCFC=0,2,,,2"), 1) << "data";
 }
 
+// A refused forwarding change is told twice, by the engine's box and by text 26, and the
+// read-back shows what the phone keeps.
+TEST(ForwardDialog, ARefusedChangeIsToldTwiceAndReadBack) {
+  // The command line the change will be: one after the connection's and the opening reads.
+  std::int64_t lines_before = 0;
+  {
+    SimulatedPhoneRig probe;
+    ASSERT_TRUE(probe.context.connection.Connect());
+    ForwardDialog opened(probe.context);
+    lines_before = static_cast<std::int64_t>(probe.Lines().size());
+  }
+  phonesim::Scenario scenario = phonesim::DefaultScenario();
+  scenario.faults.errors.push_back({.nth = lines_before + 1});
+  SimulatedPhoneRig rig(scenario);
+  ASSERT_TRUE(rig.context.connection.Connect());
+  ForwardDialog dialog(rig.context);
+  dialog.show();
+  const bool was = dialog.active(kForwardBusy)->isChecked();
+  const QString number = dialog.number(kForwardBusy)->text();
+  rig.Forget();
+  dialog.number(kForwardBusy)->setText("0905999888");
+  QTest::mouseClick(dialog.mode_button(kForwardEnable), Qt::LeftButton);
+  EXPECT_EQ(rig.Count("AT+CCFC=1,1,0905999888"), 1);
+  EXPECT_EQ(rig.Count("AT+CCFC=1,2"), 1) << "read back";
+  const std::vector<std::string> errors = rig.ui.ErrorTexts();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1], "Požiadavku nie je možné nastaviť"_cp);
+  EXPECT_EQ(dialog.active(kForwardBusy)->isChecked(), was);
+  EXPECT_EQ(dialog.number(kForwardBusy)->text(), number) << "the phone's number again";
+}
+
 }  // namespace
 }  // namespace tavoli

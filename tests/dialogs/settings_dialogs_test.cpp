@@ -31,6 +31,7 @@
 
 #include "app/list_font.h"
 #include "app/qt_text.h"
+#include "data/contact_edit.h"
 #include "data/ini_store.h"
 #include "gui_support/screenshot.h"
 #include "session/profiles.h"
@@ -192,6 +193,23 @@ TEST_F(ProfileDialogs, AReservedNameIsRefusedWithAMessage) {
   ASSERT_TRUE(RunBinding(bindings_, 1146, services_));
   EXPECT_EQ(rig_.context.settings.current_profile, "Tavoli");
   EXPECT_EQ(rig_.ui.ErrorTexts(), std::vector<std::string>{std::string(kReservedProfileNameText)});
+
+  // A slot of that name in a file an older program wrote is listed, and refused when chosen.
+  rig_.context.settings.profile_list[2] = "Ports";
+  WhenModalOpens([](QWidget* modal) {
+    auto* dialog = qobject_cast<ProfileListDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->list()->findText("Ports"), 3);
+    dialog->list()->setFocus();
+    QTest::keyClick(dialog->list(), Qt::Key_End);
+    EXPECT_EQ(dialog->chosen(), "Ports");
+    PressOk(dialog);
+  });
+  ASSERT_TRUE(RunBinding(bindings_, 1148, services_));
+  EXPECT_EQ(rig_.context.settings.current_profile, "Tavoli");
+  EXPECT_TRUE(services_.commands.empty()) << "no reload";
+  EXPECT_EQ(rig_.ui.ErrorTexts().size(), 2u);
+  EXPECT_EQ(rig_.ui.ErrorTexts().back(), kReservedProfileNameText);
 }
 
 PhoneBookEntry Entry(int storage, int index, std::string name) {
@@ -245,6 +263,46 @@ TEST(SaveDialog, SendsTheCheckedStoragesInOrderAndKeepsTheRangeForTheRun) {
     modal->close();
   });
   RunBinding(bindings, 1137, services);
+}
+
+// "Vlastné čísla" and "Kontakty" checked: the own numbers go first, the contacts' cards last.
+TEST(SaveDialog, OwnNumbersGoBeforeTheContacts) {
+  testing::TempDir dir;
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  AppContext& context = rig.context;
+  context.settings.local_dbf_path = dir.File("TAVOLI.DBF");
+  context.view.current_view = ViewKind::kLocalList;
+  context.local_list.emplace();
+  context.local_list->entries.Insert(Entry(kStorageAD, 1, "Anna"));
+  context.local_list->entries.Insert(Entry(kStorageON, 1, "Moje"));
+  ContactEditValues anna;
+  anna.display_name = "Anna";
+  anna.tel_cell = "0905000001";
+  ASSERT_TRUE(SaveContactEdit(context.contacts.For(context.settings.local_dbf_path), 0, 1, anna,
+                              "20240101T000000"));
+  TestWindowServices services(context);
+  WhenModalOpens([](QWidget* modal) {
+    auto* dialog = qobject_cast<SaveDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    Tick(dialog->storage(4));  // "Kontakty", ticked first
+    Tick(dialog->storage(3));  // "Vlastné čísla"
+    PressOk(dialog);
+  });
+  rig.Forget();
+  ASSERT_TRUE(RunBinding(PhoneDialogCommands(), 1137, services));
+  const std::vector<std::string> lines = rig.Lines();
+  const auto first = [&lines](std::string_view prefix) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const int own = first("AT+CPBS=\"ON\"");
+  const int card = first("AT^SBNW=\"VCF\"");
+  ASSERT_GE(own, 0) << ::testing::PrintToString(lines);
+  ASSERT_GE(card, 0) << ::testing::PrintToString(lines);
+  EXPECT_LT(own, card);
 }
 
 // Mend: with "NoLoadON" the own numbers were never read, and sending them erased the phone's.
@@ -331,6 +389,14 @@ TEST(DialCommand, DialsTheSelectionOrAsksForANumber) {
   EXPECT_EQ(rig.Count("ATD"), 0) << "cancelled";
 }
 
+// The text of a Qt dialog's cancel button.
+QString CancelText(QDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  return buttons && buttons->button(QDialogButtonBox::Cancel)
+             ? buttons->button(QDialogButtonBox::Cancel)->text()
+             : QString();
+}
+
 TEST(ColourAndFont, TheColourCommandsAndTheFontWithItsColour) {
   SimulatedPhoneRig rig;
   TestWindowServices services(rig.context);
@@ -341,6 +407,7 @@ TEST(ColourAndFont, TheColourCommandsAndTheFontWithItsColour) {
     auto* dialog = qobject_cast<QColorDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->currentColor(), QColor(0, 0, 0)) << "KEY_Color1's own colour";
+    EXPECT_EQ(CancelText(*dialog), QString::fromUtf8("Zrušiť"));
     testing::SaveScreenshot(*dialog, "colour_dialog");
     dialog->setCurrentColor(QColor(10, 20, 30));
     dialog->accept();
@@ -352,6 +419,7 @@ TEST(ColourAndFont, TheColourCommandsAndTheFontWithItsColour) {
   WhenModalOpens([](QWidget* modal) {
     auto* dialog = qobject_cast<QFontDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(CancelText(*dialog), QString::fromUtf8("Zrušiť"));
     QFont font = dialog->currentFont();
     font.setPixelSize(17);
     dialog->setCurrentFont(font);

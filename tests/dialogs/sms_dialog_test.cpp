@@ -161,5 +161,74 @@ TEST(SmsDialog, OpensWithTheSelectedMessageAndListsThePhonebook) {
   EXPECT_EQ(sent[0].decoded.text, "Prid zajtra");
 }
 
+// A list line longer than the recipient field (a long name from the local list) is shown
+// whole, so choosing it sends to that entry's number; a cut line was scanned instead and
+// lost the number's last digits. Typing is still held to 39 characters.
+TEST(SmsDialog, ALongListLineKeepsItsNumberAndTypingStopsAt39) {
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  rig.context.local_list.emplace();
+  PhoneBookEntry jozef;
+  jozef.name = "Ing. Jozef Mrkvička-Petrovský"_cp;
+  jozef.number = "0905123456";
+  jozef.index = 1;
+  jozef.storage = kStorageME;
+  rig.context.local_list->entries.Insert(jozef);
+
+  SmsDialog dialog(rig.context);
+  dialog.show();
+  ASSERT_EQ(dialog.recipient()->count(), 1);
+  dialog.recipient()->setCurrentIndex(0);
+  EXPECT_EQ(dialog.recipient()->currentText(),
+            QString::fromUtf8("Ing. Jozef Mrkvička-Petrovský  0905123456"));
+  Type(dialog, "Ahoj");
+  QTest::mouseClick(dialog.send_button(), Qt::LeftButton);
+  auto& sent = rig.phone.state().sms.sent;
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].decoded.address.value, "0905123456");
+
+  dialog.recipient()->clearEditText();
+  QTest::keyClicks(dialog.recipient()->lineEdit(), QString(45, '1'));
+  EXPECT_EQ(dialog.recipient()->currentText(), QString(39, '1'));
+}
+
+// A character cp1250 lacks cannot go in any coding the message has: the edit shows the "?"
+// it becomes, and the counter and the 760 limit count it as that one character.
+TEST(SmsDialog, ACharacterOutsideTheProgramsLettersShowsAsWhatItBecomes) {
+  struct Case {
+    const char* name;
+    const char* typed;  // UTF-8
+    const char* shown;
+    const char* counter;
+  };
+  const Case cases[] = {
+      {"Cyrillic letters", "Жук ok", "??? ok", "6/760/1"},
+      {"an emoji, two UTF-16 units", "a\U0001F600b", "a?b", "3/760/1"},
+      {"Slovak letters stay", "ďťľ", "ďťľ", "3/760/1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedPhoneRig rig;
+    ASSERT_TRUE(rig.Connect());
+    SmsDialog dialog(rig.context);
+    dialog.show();
+    dialog.text()->setFocus();
+    dialog.text()->insertPlainText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(dialog.text()->toPlainText(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(dialog.counter()->text(), c.counter);
+    Type(dialog, "z");
+    EXPECT_TRUE(dialog.text()->toPlainText().endsWith('z')) << "the cursor stays at the end";
+  }
+  // 759 characters and an emoji make 760: the limit counts the "?", not the emoji's halves.
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  SmsDialog dialog(rig.context);
+  dialog.show();
+  dialog.text()->setFocus();
+  dialog.text()->insertPlainText(QString(759, 'a') + QString::fromUtf8("\U0001F600"));
+  EXPECT_EQ(dialog.counter()->text(), "760/760/5");
+  EXPECT_TRUE(dialog.text()->toPlainText().endsWith('?'));
+}
+
 }  // namespace
 }  // namespace tavoli

@@ -186,8 +186,15 @@ TEST_F(ProfilesTest, TheFilesOwnSectionNamesAreNoProfileNames) {
   EXPECT_EQ(settings_.current_profile, "Home");
   EXPECT_EQ(Ini().ReadString("User", "Profile4", ""), "Work");
 
-  // A slot of such a name written by an older program loses only its slot.
+  // A slot of such a name written by an older program cannot become the current profile,
+  // and loses only its slot when deleted.
   settings_.profile_list[5] = "user";
+  const std::string before = ReadFileBytes(settings_.ini_path);
+  calls_.clear();
+  EXPECT_FALSE(ChangeProfile(settings_, "user", hooks_));
+  EXPECT_EQ(settings_.current_profile, "Home");
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(ReadFileBytes(settings_.ini_path), before);
   EXPECT_TRUE(DeleteProfile(settings_, "user"));
   EXPECT_EQ(Ini().ReadString("User", "Profile1", ""), "Home");
   EXPECT_EQ(Ini().ReadString("User", "Profile4", ""), "Work");
