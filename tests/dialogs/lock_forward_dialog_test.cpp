@@ -168,7 +168,8 @@ TEST(ForwardDialog, ARefusedChangeIsToldTwiceAndReadBack) {
     SimulatedPhoneRig probe;
     ASSERT_TRUE(probe.context.connection.Connect());
     ForwardDialog opened(probe.context);
-    lines_before = static_cast<std::int64_t>(probe.Lines().size());
+    // The ESC that frees a phone left at a prompt is no command line of the phone's count.
+    for (const std::string& line : probe.Lines()) lines_before += line == "\x1B" ? 0 : 1;
   }
   phonesim::Scenario scenario = phonesim::DefaultScenario();
   scenario.faults.errors.push_back({.nth = lines_before + 1});
@@ -184,7 +185,7 @@ TEST(ForwardDialog, ARefusedChangeIsToldTwiceAndReadBack) {
   EXPECT_EQ(rig.Count("AT+CCFC=1,1,0905999888"), 1);
   EXPECT_EQ(rig.Count("AT+CCFC=1,2"), 1) << "read back";
   const std::vector<std::string> errors = rig.ui.ErrorTexts();
-  ASSERT_EQ(errors.size(), 2u);
+  ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
   EXPECT_EQ(errors[1], "Požiadavku nie je možné nastaviť"_cp);
   EXPECT_EQ(dialog.active(kForwardBusy)->isChecked(), was);
   EXPECT_EQ(dialog.number(kForwardBusy)->text(), number) << "the phone's number again";
