@@ -196,14 +196,17 @@ void MainWindow::AdviseOnPortSetup() {
 }
 
 void MainWindow::Tick() {
-  // While phone work runs the tick waits for its next period.
-  if (running_depth_ > 0 || ui_->Waiting() || context_->link.Busy()) return;
-  if (close_pending_) {
+  // While phone work runs the tick waits for its next period. A dialog or box that a handler
+  // shows is no phone work: the clock goes on meanwhile, as it always did.
+  if (ui_->Waiting() || context_->link.Busy()) return;
+  if (running_depth_ == 0 && close_pending_) {
     close_pending_ = false;
     close();
     return;
   }
   WriteStatusFields();
+  // The first tick's command needs the window's own loop, not a dialog's inside a handler.
+  if (running_depth_ > 0) return;
   if (first_tick_) {
     first_tick_ = false;
     if (context_->settings.info_visible) RunCommand(kContactCardCommand);
