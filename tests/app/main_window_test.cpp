@@ -87,6 +87,13 @@ TEST(MainWindow, AcceleratorsWinOverTheMenuMnemonics) {
   EXPECT_EQ(recorder.commands, (std::vector<int>{1116, 1116, 1125, 1139}))
       << "Enter types character 13, which is Ctrl+M: the melody window";
   EXPECT_TRUE(rig.port().written.empty()) << "switching views talks to no phone";
+
+  // The menu still opens from the keyboard: F10 opens "&Súbor".
+  Key(w, Qt::Key_F10);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr) << "F10 opens the menu";
+  EXPECT_EQ(popup->title(), QString::fromUtf8("&Súbor"));
+  popup->close();
 }
 
 TEST(MainWindow, CtrlCConnectsAndTheStatusSaysSo) {

@@ -25,6 +25,7 @@ TEST(QtUserInterface, BoxesHaveTheirCaptionsIconsAndButtons) {
     const char* name;
     std::function<UserInterface::Button(QtUserInterface&)> show;
     const char* caption;
+    const char* text;
     QMessageBox::Icon icon;
     bool cancel;
   };
@@ -34,29 +35,31 @@ TEST(QtUserInterface, BoxesHaveTheirCaptionsIconsAndButtons) {
          ui.ShowError("Timeout");
          return UserInterface::Button::kOk;
        },
-       "Chyba", QMessageBox::Critical, false},
+       "Chyba", "Timeout", QMessageBox::Critical, false},
       {"notice",
        [](QtUserInterface& ui) {
          ui.ShowNotice("Hotovo");
          return UserInterface::Button::kOk;
        },
-       "Upozornenie", QMessageBox::Information, false},
-      {"question", [](QtUserInterface& ui) { return ui.ShowMessage("Otázka"_cp, "Vymazať?"); },
-       "Otázka", QMessageBox::Question, true},
-      {"stop", [](QtUserInterface& ui) { return ui.ShowMessage("Pozor", "Nie!"); }, "Pozor",
+       "Upozornenie", "Hotovo", QMessageBox::Information, false},
+      {"question", [](QtUserInterface& ui) { return ui.ShowMessage("Otázka"_cp, "Vymazať?"_cp); },
+       "Otázka", "Vymazať?", QMessageBox::Question, true},
+      {"stop", [](QtUserInterface& ui) { return ui.ShowMessage("Pozor", "Nie!"); }, "Pozor", "Nie!",
        QMessageBox::Critical, false},
       {"information", [](QtUserInterface& ui) { return ui.ShowMessage("Info", "Text."); }, "Info",
-       QMessageBox::Information, false},
+       "Text.", QMessageBox::Information, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QtUserInterface ui;
-    QString caption;
+    QString caption, text, buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool has_cancel = false;
     WhenModalOpens([&](QWidget* widget) {
       auto* box = static_cast<QMessageBox*>(widget);
       caption = box->windowTitle();
+      text = box->text();
+      for (QAbstractButton* button : box->buttons()) buttons += button->text() + QLatin1Char('|');
       icon = box->icon();
       has_cancel = box->findChild<QPushButton*>(QStringLiteral("cancel")) != nullptr;
       testing::SaveScreenshot(*box, QStringLiteral("message_box_") + QLatin1String(c.name));
@@ -65,6 +68,8 @@ TEST(QtUserInterface, BoxesHaveTheirCaptionsIconsAndButtons) {
     });
     const UserInterface::Button pressed = c.show(ui);
     EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(text, QString::fromUtf8(c.text)) << "the Slovak letters arrive as they are";
+    EXPECT_EQ(buttons, c.cancel ? QString::fromUtf8("OK|Zrušiť|") : QStringLiteral("OK|"));
     EXPECT_EQ(icon, c.icon);
     EXPECT_EQ(has_cancel, c.cancel);
     if (c.cancel) EXPECT_EQ(pressed, UserInterface::Button::kCancel);
