@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavoli"));
+  InstallToolkitTranslation();
   QString error;
   const auto tables = LoadWindowBarTables(&error);
   if (!tables) {
