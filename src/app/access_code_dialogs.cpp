@@ -13,7 +13,8 @@ QLineEdit* CodeField(const char* name, QWidget* parent) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(QString::fromLatin1(name));
   field->setMaxLength(AccessCodeDialog::kMaxCodeLength);
-  field->setEchoMode(QLineEdit::Password);
+  // Nothing of the code shows, not even one bullet per digit.
+  field->setEchoMode(QLineEdit::NoEcho);
   // A code is never offered to the clipboard, a drag or an input method's history.
   field->setContextMenuPolicy(Qt::NoContextMenu);
   field->setDragEnabled(false);

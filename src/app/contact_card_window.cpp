@@ -72,15 +72,21 @@ ContactCardWindow::ContactCardWindow(AppContext& context, QWidget* main_window)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Kontakt"));
   setObjectName(QStringLiteral("ContactCard"));
-  const WindowPlacement& place = context_.settings.contact_card_window;
-  move(place.left, place.top);
-  resize(std::max<int>(place.width, 60), std::max<int>(place.height, 60));
+  ApplyPlacement();
   context_.settings.info_visible = true;
   const std::array<std::string, kContactCardFields> values = ContactCardValues(context_);
   for (std::size_t i = 0; i < values.size(); ++i) values_[i] = ToQString(values[i]);
 }
 
-ContactCardWindow::~ContactCardWindow() {
+ContactCardWindow::~ContactCardWindow() { RecordPlacement(); }
+
+void ContactCardWindow::ApplyPlacement() {
+  const WindowPlacement& place = context_.settings.contact_card_window;
+  move(place.left, place.top);
+  resize(std::max<int>(place.width, 60), std::max<int>(place.height, 60));
+}
+
+void ContactCardWindow::RecordPlacement() {
   const QRect frame = frameGeometry();
   const QRect inner = geometry();
   WindowPlacement& place = context_.settings.contact_card_window;

@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "app/placed_window.h"
+
 namespace tavoli {
 
 struct AppContext;
@@ -22,7 +24,7 @@ inline constexpr int kContactCardFields = 16;
 // for a VIP entry, and SelectedNumber as the mobile number.
 std::array<std::string, kContactCardFields> ContactCardValues(AppContext& context);
 
-class ContactCardWindow : public QAbstractScrollArea {
+class ContactCardWindow : public QAbstractScrollArea, public PlacedWindow {
   Q_OBJECT
 
  public:
@@ -31,6 +33,10 @@ class ContactCardWindow : public QAbstractScrollArea {
   ContactCardWindow(AppContext& context, QWidget* main_window);
   // Saves the placement.
   ~ContactCardWindow() override;
+
+  // "InfoOrgX" ... "InfoOrgHeight".
+  void RecordPlacement() override;
+  void ApplyPlacement() override;
 
   // The main list's selection may have changed: the values shown are compared with the new
   // ones (not only the record number) and the card repaints when any differs.

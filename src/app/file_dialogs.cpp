@@ -99,6 +99,9 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogSetup& setu
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(setup.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The filter reads as its name ("Tel. zoznam *.csv"); the any-case pattern behind it stays
+  // out of sight.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilter(NameFilter(setup));
   dialog.selectFile(setup.initial_name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -2,9 +2,6 @@
 // display can be opened, loads the settings and the bar tables, and builds the main window
 // with the command areas of the dialogs.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <variant>
 
@@ -36,13 +33,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavoli"));
-  // Qt's own dialogs (colours, fonts, files, printing) speak the program's Slovak when the
-  // system has Qt's translations; otherwise they stay in English.
-  QTranslator qt_texts;
-  if (qt_texts.load(QLocale(QLocale::Slovak, QLocale::Slovakia), QStringLiteral("qtbase"),
-                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qt_texts);
-  }
+  InstallToolkitTranslation();
   QString error;
   const auto tables = LoadWindowBarTables(&error);
   if (!tables) {

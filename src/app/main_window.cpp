@@ -10,11 +10,14 @@
 #include <QMenuBar>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/about_dialog.h"
+#include "app/contact_card_window.h"
 #include "app/list_view.h"
 #include "app/menu_table.h"
 #include "app/mini_help_text.h"
+#include "app/placed_window.h"
 #include "app/qt_text.h"
 #include "app/qt_user_interface.h"
 #include "app/shortcut_table.h"
@@ -65,7 +68,7 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
   qApp->installEventFilter(this);
 
   // Window set-up: the saved placement, today's texts in the status bar, timer 1.
-  RestorePlacement();
+  RestoreWindowPlacements();
   // The first view is the local list: its file is read now, before the first paint, so that
   // painting never waits for a file.
   if (!context_->local_list) {
@@ -83,6 +86,16 @@ MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   timer_.stop();
   if (help_mode_) QApplication::restoreOverrideCursor();
+  // Our own windows go while the context they show still lives (the base class would delete
+  // them after it): the logo and melody windows, then the contact card.
+  std::vector<QWidget*> own;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow() && dynamic_cast<PlacedWindow*>(child) != nullptr) own.push_back(child);
+  }
+  std::stable_partition(own.begin(), own.end(), [](QWidget* window) {
+    return qobject_cast<ContactCardWindow*>(window) == nullptr;
+  });
+  for (QWidget* window : own) delete window;
   // A window destroyed without being closed (the tests) writes nothing; it only lets go of
   // the phone.
   context_->observer = nullptr;
@@ -127,13 +140,14 @@ void MainWindow::BuildWindow(const WindowBarTables& tables) {
   list_view_->setFocus();
 }
 
-void MainWindow::RestorePlacement() {
+void MainWindow::RestoreWindowPlacements() {
   const WindowPlacement& place = context_->settings.main_window;
   if (place.width > 0 && place.height > 0) resize(place.width, place.height);
   move(place.left, place.top);
+  for (PlacedWindow* window : OpenPlacedWindows()) window->ApplyPlacement();
 }
 
-void MainWindow::SavePlacement() {
+void MainWindow::SaveWindowPlacements() {
   const QRect normal =
       (isMaximized() || isMinimized() || isFullScreen()) ? normalGeometry() : geometry();
   const QPoint corner =
@@ -143,6 +157,18 @@ void MainWindow::SavePlacement() {
   place.top = static_cast<std::int16_t>(corner.y());
   place.width = static_cast<std::int16_t>(normal.width());
   place.height = static_cast<std::int16_t>(normal.height());
+  // The windows of our own are destroyed after the settings are saved, so each open one is
+  // asked now.
+  for (PlacedWindow* window : OpenPlacedWindows()) window->RecordPlacement();
+}
+
+std::vector<PlacedWindow*> MainWindow::OpenPlacedWindows() const {
+  std::vector<PlacedWindow*> windows;
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (!child->isWindow() || !child->isVisible()) continue;
+    if (auto* placed = dynamic_cast<PlacedWindow*>(child)) windows.push_back(placed);
+  }
+  return windows;
 }
 
 void MainWindow::RefreshView() {
@@ -196,14 +222,17 @@ void MainWindow::AdviseOnPortSetup() {
 }
 
 void MainWindow::Tick() {
-  // While phone work runs the tick waits for its next period.
-  if (running_depth_ > 0 || ui_->Waiting() || context_->link.Busy()) return;
-  if (close_pending_) {
+  // While phone work runs the tick waits for its next period. A dialog or box that a handler
+  // shows is no phone work: the clock goes on meanwhile, as it always did.
+  if (ui_->Waiting() || context_->link.Busy()) return;
+  if (running_depth_ == 0 && close_pending_) {
     close_pending_ = false;
     close();
     return;
   }
   WriteStatusFields();
+  // The first tick's command needs the window's own loop, not a dialog's inside a handler.
+  if (running_depth_ > 0) return;
   if (first_tick_) {
     first_tick_ = false;
     if (context_->settings.info_visible) RunCommand(kContactCardCommand);
@@ -293,6 +322,14 @@ bool MainWindow::FilterKey(QObject* watched, QKeyEvent* key) {
     }
     return true;
   }
+  // F10 opens the menu, as the keyboard's way into "&Súbor", whose Alt+S shows the messages.
+  if (key->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
+    if (press && !menuBar()->actions().isEmpty()) {
+      menuBar()->setActiveAction(menuBar()->actions().front());
+    }
+    key->accept();
+    return true;
+  }
   if (key->key() == Qt::Key_Escape && help_mode_) {
     if (press) LeaveHelpMode();
     key->accept();
@@ -368,7 +405,7 @@ void MainWindow::ShutDown() {
     context.connection.Disconnect();
     WriteConnectionState();
   }
-  SavePlacement();
+  SaveWindowPlacements();
   FreeAllLists(context);
   timer_.stop();
   LeaveHelpMode();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_map.h"
 #include "app/file_dialogs.h"
@@ -33,6 +34,7 @@ namespace tavoli {
 struct AppContext;
 class Clock;
 class ListView;
+class PlacedWindow;
 class QtUserInterface;
 class SerialPort;
 
@@ -51,6 +53,9 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   QWidget* Window() override { return this; }
   void RefreshView() override;
   void RunCommand(int command) override;
+  // The main window's placement and that of each open window of its own.
+  void SaveWindowPlacements() override;
+  void RestoreWindowPlacements() override;
 
   // SessionObserver: what shows a list repaints; the connection state goes to the status bar.
   void ListDropped(SessionList) override { RefreshView(); }
@@ -88,11 +93,10 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
 
  private:
   CommandBindings OwnCommands();
+  std::vector<PlacedWindow*> OpenPlacedWindows() const;
   // After a handler: the longer advice of a first open that failed for want of set-up.
   void AdviseOnPortSetup();
   void BuildWindow(const WindowBarTables& tables);
-  void RestorePlacement();
-  void SavePlacement();
 
   // Context help.
   void EnterHelpMode();

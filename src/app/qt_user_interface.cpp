@@ -233,10 +233,14 @@ std::optional<UserInterface::PukAnswer> QtUserInterface::AskPuk(std::string_view
 
 void QtUserInterface::Yield(int fd, int timeout_ms) {
   ++yield_depth_;
+  // Esc ends the one wait it interrupts, so the engine can look at it; the waits after it
+  // block as usual even though the press stays noted until EscPressed takes it. (Returning at
+  // once while it is noted would spin through the rest of the reply's time-out.)
+  esc_wake_ = false;
   if (fd < 0 && port_wait_) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!esc_) port_wait_(fd, timeout_ms);
-  } else if (!esc_) {
+    if (!esc_wake_) port_wait_(fd, timeout_ms);
+  } else {
     QEventLoop loop;
     QObject* outer = current_loop_;
     current_loop_ = &loop;
@@ -269,6 +273,7 @@ bool QtUserInterface::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     esc_ = true;
+    esc_wake_ = true;
     if (current_loop_) static_cast<QEventLoop*>(current_loop_)->quit();
   }
   return true;

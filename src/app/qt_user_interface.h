@@ -67,7 +67,8 @@ class QtUserInterface : public QObject, public UserInterface {
   std::function<void(int, int)> port_wait_;
   std::array<QDialog*, 2> busy_{};  // 205, 206; owned by the owner window or by us
   int yield_depth_ = 0;
-  bool esc_ = false;
+  bool esc_ = false;                 // noted for EscPressed
+  bool esc_wake_ = false;            // an Esc came during the current wait, which ends it
   QObject* current_loop_ = nullptr;  // the QEventLoop of the innermost wait
 };
 

@@ -1,5 +1,9 @@
 #include "app/start_up.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdlib>
 #include <string_view>
 
@@ -123,6 +127,21 @@ Settings LoadStartSettings(const StartOptions& options) {
 }  // namespace tavoli
 
 namespace tavoli {
+
+bool InstallToolkitTranslation() {
+  // Slovak whatever the desktop's language: the program speaks nothing else.
+  static QTranslator* translator = nullptr;
+  if (translator != nullptr) return true;
+  auto* loaded = new QTranslator(QCoreApplication::instance());
+  if (!loaded->load(QLocale(QLocale::Slovak, QLocale::Slovakia), QStringLiteral("qtbase"),
+                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete loaded;
+    return false;
+  }
+  QCoreApplication::installTranslator(loaded);
+  translator = loaded;
+  return true;
+}
 
 bool SaveStartSettings(const Settings& settings, const StartOptions& options) {
   std::string file_profile;

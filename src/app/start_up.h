@@ -31,6 +31,10 @@ std::optional<std::string> DisplayProblem();
 // The settings as the program starts with them: the data directory of --data-dir (or the
 // usual one), the file's current profile or the one of --profile.
 Settings LoadStartSettings(const StartOptions& options);
+// Gives the toolkit's own dialogs (files, printing, colours, fonts) their Slovak texts, as
+// the rest of the program has; returns whether the translation was found.
+bool InstallToolkitTranslation();
+
 // Saves the settings at the end of the run; a --profile of this run does not become the
 // file's current profile (as with tavolictl).
 bool SaveStartSettings(const Settings& settings, const StartOptions& options);

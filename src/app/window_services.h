@@ -22,6 +22,11 @@ class WindowServices {
   virtual void RefreshView() = 0;
   // Sends another command through the command map, as a menu item would.
   virtual void RunCommand(int command) = 0;
+  // The placements of the main window and of each open window of its own: recorded into the
+  // settings before they are saved under the old profile, applied after the new profile's
+  // settings are loaded.
+  virtual void SaveWindowPlacements() {}
+  virtual void RestoreWindowPlacements() {}
 };
 
 // One entry of the command map: a command number (menu, accelerator, toolbar, right-click

@@ -41,6 +41,8 @@ std::optional<std::string> AskNumberInBox(QWidget* parent) {
 ProfileHooks HooksFor(WindowServices& services) {
   AppContext& context = services.Context();
   ProfileHooks hooks;
+  hooks.save_window_placements = [&services] { services.SaveWindowPlacements(); };
+  hooks.restore_window_placements = [&services] { services.RestoreWindowPlacements(); };
   hooks.show_local_list = [&context] {
     context.view.current_view = ViewKind::kLocalList;
     context.NotifySelectionForgotten();

@@ -38,7 +38,7 @@ PictureWindow::PictureWindow(WindowServices& services, MediaKind kind, WindowPla
       slot_list_(new QComboBox(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(kClientWidth, kClientHeight);
-  move(placement_.left, placement_.top);
+  ApplyPlacement();
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(kLightGrey));
   setPalette(palette);
@@ -260,11 +260,17 @@ void PictureWindow::paintEvent(QPaintEvent*) {
 }
 
 void PictureWindow::closeEvent(QCloseEvent* event) {
+  RecordPlacement();
+  event->accept();
+}
+
+void PictureWindow::ApplyPlacement() { move(placement_.left, placement_.top); }
+
+void PictureWindow::RecordPlacement() {
   placement_.left = static_cast<std::int16_t>(pos().x());
   placement_.top = static_cast<std::int16_t>(pos().y());
   placement_.width = static_cast<std::int16_t>(frameGeometry().width());
   placement_.height = static_cast<std::int16_t>(frameGeometry().height());
-  event->accept();
 }
 
 }  // namespace tavoli

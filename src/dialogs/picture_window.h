@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/placed_window.h"
 #include "data/settings.h"
 #include "session/media_transfer.h"
 
@@ -32,7 +33,7 @@ struct PictureItem {
   bool pressed = false;
 };
 
-class PictureWindow : public QWidget {
+class PictureWindow : public QWidget, public PlacedWindow {
   Q_OBJECT
 
  public:
@@ -46,6 +47,10 @@ class PictureWindow : public QWidget {
 
   PictureWindow(WindowServices& services, MediaKind kind, WindowPlacement& placement);
   ~PictureWindow() override;
+
+  // The window's placement ("LogoOrgX" ..., "MusicOrgX" ...); its size is fixed.
+  void RecordPlacement() override;
+  void ApplyPlacement() override;
 
   // The picture of that name from the resources (our own SVG artwork), drawn once.
   static QPixmap Picture(const QString& name);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QTest>
 
+#include "app/start_up.h"
 #include "gui_support/screenshot.h"
 #include "support/temp_dir.h"
 #include "window_fixture.h"
@@ -76,14 +77,19 @@ TEST(FileDialogs, ResultsAndCancel) {
 }
 
 TEST(FileDialogs, ThePatternMatchesInAnyLetterCase) {
+  // As the program starts: the toolkit's own texts of the dialog in Slovak.
+  ASSERT_TRUE(InstallToolkitTranslation());
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
   testing::TempDir dir;
   for (const char* name : {"upper.CSV", "lower.csv", "Mixed.CsV", "other.txt"}) {
     testing::WriteFileBytes(dir.File(name), "");
   }
   QString title, directory;
   QStringList filters;
+  bool details_hidden = false;
   testing::WhenModalOpens([&](QWidget* widget) {
     auto* dialog = static_cast<QFileDialog*>(widget);
+    details_hidden = dialog->testOption(QFileDialog::HideNameFilterDetails);
     title = dialog->windowTitle();
     filters = dialog->nameFilters();
     directory = dialog->directory().absolutePath();
@@ -96,6 +102,7 @@ TEST(FileDialogs, ThePatternMatchesInAnyLetterCase) {
       << "Cancel";
   EXPECT_EQ(title, QString::fromUtf8("Adresár s tel. zoznamami (lower.csv)"));
   EXPECT_EQ(filters, QStringList{QStringLiteral("Tel. zoznam *.csv (*.[cC][sS][vV])")});
+  EXPECT_TRUE(details_hidden) << "the filter shows as its name, without the bracket pattern";
   EXPECT_EQ(directory, QDir(QString::fromStdString(dir.path())).absolutePath());
   // The filter's patterns as QFileDialog reads them.
   const QStringList patterns = QStringList{QStringLiteral("*.[cC][sS][vV]")};

@@ -87,6 +87,13 @@ TEST(MainWindow, AcceleratorsWinOverTheMenuMnemonics) {
   EXPECT_EQ(recorder.commands, (std::vector<int>{1116, 1116, 1125, 1139}))
       << "Enter types character 13, which is Ctrl+M: the melody window";
   EXPECT_TRUE(rig.port().written.empty()) << "switching views talks to no phone";
+
+  // The menu still opens from the keyboard: F10 opens "&Súbor".
+  Key(w, Qt::Key_F10);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr) << "F10 opens the menu";
+  EXPECT_EQ(popup->title(), QString::fromUtf8("&Súbor"));
+  popup->close();
 }
 
 TEST(MainWindow, CtrlCConnectsAndTheStatusSaysSo) {
@@ -128,8 +135,11 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
 
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
   EXPECT_TRUE(w.HelpMode());
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor) << "the help cursor";
   Key(w, Qt::Key_Escape);
   EXPECT_FALSE(w.HelpMode()) << "Esc leaves help mode";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and the window's own cursor is back";
 
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
   Key(w, Qt::Key_S, Qt::ControlModifier);
@@ -177,6 +187,48 @@ TEST(MainWindow, TheTimerWritesTheStatusFieldsAndReopensTheContactCard) {
   WindowRig hidden(recorder.For({1149}), [](Settings& s) { s.info_visible = false; });
   hidden.window().Tick();
   EXPECT_EQ(recorder.commands.size(), 1u);
+}
+
+// A box or dialog that a handler shows does not stop the clock; the engine's wait does. The
+// first tick's contact card waits for the window's own loop.
+TEST(MainWindow, TheClockGoesOnInADialogButWaitsDuringPhoneWork) {
+  Recorder recorder;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  CommandBindings extra = recorder.For({1149});
+  QString in_dialog, in_wait;
+  extra.push_back({1131, [&](WindowServices& w) {
+                     auto& window = static_cast<MainWindow&>(*w.Window());
+                     WhenModalOpens([&window, &in_dialog](QWidget* box) {
+                       window.StatusBarWidget().SetFieldText(3, QStringLiteral("12/40"));
+                       window.Tick();
+                       in_dialog = window.StatusBarWidget().FieldText(3);
+                       box->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+                     });
+                     w.Context().ui.ShowMessage("Dotaz", "Pokra\xE8ova\x9D?");
+                   }});
+  extra.push_back({1132, [&](WindowServices& w) {
+                     auto& window = static_cast<MainWindow&>(*w.Window());
+                     window.StatusBarWidget().SetFieldText(3, QStringLiteral("12/40"));
+                     QTimer::singleShot(10, &window, [&window, &in_wait, &fds] {
+                       window.Tick();
+                       in_wait = window.StatusBarWidget().FieldText(3);
+                       ASSERT_EQ(::write(fds[1], "O", 1), 1);
+                     });
+                     window.Ui().Yield(fds[0], 5000);
+                   }});
+  WindowRig rig(std::move(extra));
+  MainWindow& w = rig.window();
+  w.show();
+  w.RunCommand(1131);
+  EXPECT_EQ(in_dialog, QString()) << "the tick inside the dialog emptied the progress field";
+  EXPECT_TRUE(recorder.commands.empty()) << "the contact card waits for the window's loop";
+  w.RunCommand(1132);
+  EXPECT_EQ(in_wait, QStringLiteral("12/40")) << "no tick while the engine waits";
+  w.Tick();
+  EXPECT_EQ(recorder.commands, std::vector<int>{1149});
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 TEST(MainWindow, ANumberBoundTwiceIsNamed) {

@@ -1,6 +1,7 @@
 #include "app/qt_user_interface.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDialog>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "gui_support/screenshot.h"
 #include "texts/cp1250.h"
@@ -23,6 +25,7 @@ TEST(QtUserInterface, BoxesHaveTheirCaptionsIconsAndButtons) {
     const char* name;
     std::function<UserInterface::Button(QtUserInterface&)> show;
     const char* caption;
+    const char* text;
     QMessageBox::Icon icon;
     bool cancel;
   };
@@ -32,29 +35,31 @@ TEST(QtUserInterface, BoxesHaveTheirCaptionsIconsAndButtons) {
          ui.ShowError("Timeout");
          return UserInterface::Button::kOk;
        },
-       "Chyba", QMessageBox::Critical, false},
+       "Chyba", "Timeout", QMessageBox::Critical, false},
       {"notice",
        [](QtUserInterface& ui) {
          ui.ShowNotice("Hotovo");
          return UserInterface::Button::kOk;
        },
-       "Upozornenie", QMessageBox::Information, false},
-      {"question", [](QtUserInterface& ui) { return ui.ShowMessage("Otázka"_cp, "Vymazať?"); },
-       "Otázka", QMessageBox::Question, true},
-      {"stop", [](QtUserInterface& ui) { return ui.ShowMessage("Pozor", "Nie!"); }, "Pozor",
+       "Upozornenie", "Hotovo", QMessageBox::Information, false},
+      {"question", [](QtUserInterface& ui) { return ui.ShowMessage("Otázka"_cp, "Vymazať?"_cp); },
+       "Otázka", "Vymazať?", QMessageBox::Question, true},
+      {"stop", [](QtUserInterface& ui) { return ui.ShowMessage("Pozor", "Nie!"); }, "Pozor", "Nie!",
        QMessageBox::Critical, false},
       {"information", [](QtUserInterface& ui) { return ui.ShowMessage("Info", "Text."); }, "Info",
-       QMessageBox::Information, false},
+       "Text.", QMessageBox::Information, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QtUserInterface ui;
-    QString caption;
+    QString caption, text, buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool has_cancel = false;
     WhenModalOpens([&](QWidget* widget) {
       auto* box = static_cast<QMessageBox*>(widget);
       caption = box->windowTitle();
+      text = box->text();
+      for (QAbstractButton* button : box->buttons()) buttons += button->text() + QLatin1Char('|');
       icon = box->icon();
       has_cancel = box->findChild<QPushButton*>(QStringLiteral("cancel")) != nullptr;
       testing::SaveScreenshot(*box, QStringLiteral("message_box_") + QLatin1String(c.name));
@@ -63,6 +68,8 @@ TEST(QtUserInterface, BoxesHaveTheirCaptionsIconsAndButtons) {
     });
     const UserInterface::Button pressed = c.show(ui);
     EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(text, QString::fromUtf8(c.text)) << "the Slovak letters arrive as they are";
+    EXPECT_EQ(buttons, c.cancel ? QString::fromUtf8("OK|Zrušiť|") : QStringLiteral("OK|"));
     EXPECT_EQ(icon, c.icon);
     EXPECT_EQ(has_cancel, c.cancel);
     if (c.cancel) EXPECT_EQ(pressed, UserInterface::Button::kCancel);
@@ -131,7 +138,7 @@ TEST(QtUserInterface, CodePromptsHideTheCodeAndTakeAtMost29Characters) {
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("label147"))->text(),
               QStringLiteral("SIM PIN2"));
     auto* code = dialog->findChild<QLineEdit*>(QStringLiteral("edit148"));
-    EXPECT_NE(code->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(code->echoMode(), QLineEdit::NoEcho) << "not even a bullet per digit";
     EXPECT_EQ(code->maxLength(), 29);
     QTest::keyClicks(code, QString(40, QLatin1Char('1')));
     testing::SaveScreenshot(*dialog, QStringLiteral("dl_pin"));
@@ -150,7 +157,9 @@ TEST(QtUserInterface, CodePromptsHideTheCodeAndTakeAtMost29Characters) {
               QString::fromUtf8("Nový SIM PIN2"));
     auto* code = dialog->findChild<QLineEdit*>(QStringLiteral("edit148"));
     auto* fresh = dialog->findChild<QLineEdit*>(QStringLiteral("edit150"));
-    EXPECT_NE(fresh->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(code->echoMode(), QLineEdit::NoEcho);
+    EXPECT_EQ(fresh->echoMode(), QLineEdit::NoEcho);
+    EXPECT_EQ(code->maxLength(), 29);
     EXPECT_EQ(fresh->maxLength(), 29);
     QTest::keyClicks(code, QStringLiteral("12345678"));
     QTest::keyClicks(fresh, QStringLiteral("4321"));
@@ -168,6 +177,49 @@ TEST(QtUserInterface, BoxesShownBetweenCommandsTakeInput) {
   QtUserInterface ui;
   WhenModalOpens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
   EXPECT_EQ(ui.ShowMessage("Otázka"_cp, "Pokračovať?"_cp), UserInterface::Button::kCancel);
+}
+
+// Esc ends the wait it comes in, so the engine can look at it; the press stays noted for
+// BreakPressed, and the waits that follow block again instead of returning at once for the
+// rest of the reply's time-out.
+TEST(QtUserInterface, AfterEscTheNextWaitsBlockAgain) {
+  struct Case {
+    const char* name;
+    bool descriptor;  // a real port's descriptor, or the in-process phone's own wait
+  };
+  for (const Case c : {Case{"descriptor", true}, Case{"in-process port", false}}) {
+    SCOPED_TRACE(c.name);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    QWidget window;
+    window.show();
+    QtUserInterface ui;
+    int port_waits = 0;
+    if (!c.descriptor) ui.SetPortWait([&](int, int) { ++port_waits; });
+    const int fd = c.descriptor ? fds[0] : -1;
+
+    QTimer::singleShot(0, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+    ui.Yield(fd, 5000);
+    if (!c.descriptor) EXPECT_EQ(port_waits, 0) << "the Esc ended this wait";
+
+    if (c.descriptor) {
+      // The second wait is ended by the phone's byte, which comes from inside it.
+      bool inside = false;
+      QTimer::singleShot(10, &window, [&] {
+        inside = true;
+        ASSERT_EQ(::write(fds[1], "O", 1), 1);
+      });
+      ui.Yield(fd, 5000);
+      EXPECT_TRUE(inside) << "the wait after the Esc waited for the phone";
+    } else {
+      ui.Yield(fd, 5000);
+      EXPECT_EQ(port_waits, 1) << "the wait after the Esc waited on the port";
+    }
+    EXPECT_TRUE(ui.EscPressed()) << "the press is still there for BreakPressed";
+    EXPECT_FALSE(ui.EscPressed());
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
 }
 
 }  // namespace
