@@ -23,12 +23,12 @@ StatusBar::StatusBar(const BarTables& tables, QWidget* parent) : QWidget(parent)
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(kHeight);
   int x = 0;
-  for (const StatusFieldSpec& spec : tables.status_bar) {
+  for (const StatusFieldSpec& row : tables.status_bar) {
     Field field;
-    field.alignment = spec.alignment;
+    field.alignment = row.alignment;
     field.left = x;
-    field.right = x + 8 * spec.width_units + 8;
-    x += 8 * spec.width_units + 9;
+    field.right = x + 8 * row.width_units + 8;
+    x += 8 * row.width_units + 9;
     fields_.push_back(field);
   }
   Field filler;

@@ -37,17 +37,17 @@ ToolBar::ToolBar(const BarTables& tables, QWidget* parent)
   mini_help_ = [](int command) { return MiniHelpText(command, false); };
 
   int x = kOrigin;
-  for (const ToolBarItemSpec& spec : tables.tool_bar) {
+  for (const ToolBarItemSpec& row : tables.tool_bar) {
     Item item;
     item.left = x;
     item.top = kOrigin;
-    if (spec.IsGap()) {
+    if (row.IsGap()) {
       item.gap = true;
-      item.width = spec.command;
+      item.width = row.command;
     } else {
-      item.command = spec.command;
+      item.command = row.command;
       item.width = kButtonSize;
-      item.picture = LoadBarPicture(spec.picture);
+      item.picture = LoadBarPicture(row.picture);
     }
     x += item.width;
     items_.push_back(std::move(item));
