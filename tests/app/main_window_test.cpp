@@ -20,6 +20,7 @@
 #include "gui_support/screenshot.h"
 #include "link/port_error.h"
 #include "services/phonebook_entry.h"
+#include "session/view_data.h"
 #include "window_fixture.h"
 
 namespace tavoli {
@@ -483,6 +484,58 @@ TEST(MainWindow, AFirstFailedOpenExplainsTheSetUpOnce) {
   w.RunCommand(1106);
   EXPECT_EQ(boxes.size(), 3u) << "the advice comes once a run";
   EXPECT_FALSE(rig.context().connection.Connected());
+}
+
+// 1141 in each view, over the simulated phone's lists: the calls and SMS views append to the
+// file, the others replace it, the Info view leaves it empty.
+TEST(MainWindow, ExportFromEachViewAppendsOrReplacesAsTheViewSays) {
+  struct Row {
+    const char* name;
+    int view_command;
+    ViewKind view;
+    bool appends;
+    const char* holds;  // a text the export must hold ("" for the empty Info file)
+  } rows[] = {
+      {"local list", 1103, ViewKind::kLocalList, false, "\"SM\",1,\"Jano\""},
+      {"phone list", 1104, ViewKind::kPhoneList, false, "Zuzka"},
+      {"calls", 1105, ViewKind::kCalls, true, "\"DC\""},
+      {"messages", 1102, ViewKind::kSms, true, "+421907654321"},
+      {"networks", 1101, ViewKind::kNetworks, false, "23002"},
+      {"calendar", 1135, ViewKind::kCalendar, false, "Lieky"},
+      {"info", 1100, ViewKind::kInfo, false, ""},
+  };
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(rig.context().connection.Connect());
+  PhoneBookEntry local;
+  local.storage = kStorageSM;
+  local.index = 1;
+  local.name = "Jano";
+  local.number = "0905";
+  rig.context().local_list->entries.Insert(local);
+  const std::string file = rig.dir().File("export.csv");
+  w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
+    return QString::fromStdString(file);
+  });
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    w.RunCommand(row.view_command);
+    ASSERT_EQ(rig.context().view.current_view, row.view);
+    if (row.view != ViewKind::kLocalList) {
+      ASSERT_TRUE(EnsureViewData(rig.context(), row.view));
+    }
+    testing::WriteFileBytes(file, "old\r\n");
+    w.RunCommand(1141);
+    const std::string written = testing::ReadFileBytes(file);
+    EXPECT_EQ(written.rfind("old\r\n", 0) == 0, row.appends) << written;
+    if (*row.holds == '\0') {
+      EXPECT_EQ(written, "");
+    } else {
+      EXPECT_NE(written.find(row.holds), std::string::npos) << written;
+      EXPECT_GT(written.size(), row.appends ? 5u : 0u) << written;
+    }
+  }
 }
 
 }  // namespace
