@@ -108,20 +108,7 @@ std::optional<std::string> DisplayProblem() {
 }
 
 Settings LoadStartSettings(const StartOptions& options) {
-  Settings settings;
-  SetDataDir(settings, options.data_dir.empty() ? LocateDataDir(DataDirSourcesOfProcess())
-                                                : options.data_dir);
-  LoadSettings(settings, true);
-  if (options.profile.empty()) return settings;
-  // The chosen profile over the built-in values, so that keys it lacks do not carry over
-  // those of the file's current profile.
-  Settings chosen;
-  SetDataDir(chosen, settings.data_dir);
-  chosen.profile_list = settings.profile_list;
-  chosen.current_profile = Utf8ToCp1250(options.profile);
-  chosen.file_stem = MakeFileStem(chosen.current_profile);
-  LoadSettings(chosen, false);
-  return chosen;
+  return LoadStartingSettings(options.data_dir, options.profile);
 }
 
 }  // namespace tavoli

@@ -10,28 +10,10 @@ namespace {
 constexpr std::string_view kUserSection = "User";
 constexpr std::string_view kProfileKey = "Profile";
 
-std::string DataDirFor(const GlobalOptions& options) {
-  if (!options.data_dir.empty()) return options.data_dir;
-  return LocateDataDir(DataDirSourcesOfProcess());
-}
-
 }  // namespace
 
 Settings LoadCliSettings(const GlobalOptions& options) {
-  Settings settings;
-  SetDataDir(settings, DataDirFor(options));
-  LoadSettings(settings, true);
-  if (options.profile.empty()) return settings;
-
-  // Start again from the built-in values so that keys missing from the chosen profile do
-  // not carry over those of the file's current profile.
-  Settings chosen;
-  SetDataDir(chosen, settings.data_dir);
-  chosen.profile_list = settings.profile_list;
-  chosen.current_profile = Utf8ToCp1250(options.profile);
-  chosen.file_stem = MakeFileStem(chosen.current_profile);
-  LoadSettings(chosen, false);
-  return chosen;
+  return LoadStartingSettings(options.data_dir, options.profile);
 }
 
 bool SaveCliSettings(const Settings& settings, const GlobalOptions& options) {

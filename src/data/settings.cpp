@@ -5,6 +5,7 @@
 #include "data/ini_store.h"
 #include "data/paths.h"
 #include "link/port_path.h"
+#include "texts/cp1250.h"
 
 namespace tavoli {
 namespace {
@@ -221,6 +222,20 @@ void LoadSettings(Settings& settings, bool read_user_section) {
         });
   }
   store.Close();  // nothing was written, so the file is left alone
+}
+
+Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile) {
+  Settings settings;
+  SetDataDir(settings, data_dir.empty() ? LocateDataDir(DataDirSourcesOfProcess()) : data_dir);
+  LoadSettings(settings, true);
+  if (profile.empty()) return settings;
+  Settings chosen;
+  SetDataDir(chosen, settings.data_dir);
+  chosen.profile_list = settings.profile_list;
+  chosen.current_profile = Utf8ToCp1250(profile);
+  chosen.file_stem = MakeFileStem(chosen.current_profile);
+  LoadSettings(chosen, false);
+  return chosen;
 }
 
 bool SaveSettings(const Settings& settings) {

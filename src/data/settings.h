@@ -149,6 +149,12 @@ void SetDataDir(Settings& settings, std::string data_dir);
 // file thus leaves the values in memory (the built-in ones at start-up). Never writes.
 void LoadSettings(Settings& settings, bool read_user_section);
 
+// The settings a program starts with: those of `data_dir` (the located one when empty) and
+// of the file's current profile, or of `profile` (UTF-8) when one is named. A named profile
+// is read over the built-in values, so keys it lacks do not carry over those of the file's
+// current profile.
+Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile);
+
 // Writes "User"/"Profile" and the current profile's keys (the font keys other than
 // "lfFaceName" only with a custom font). Returns false when the file could not be written;
 // the old file then stays as it was.

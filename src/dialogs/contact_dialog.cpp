@@ -86,44 +86,36 @@ ContactDialog::ContactDialog(QWidget* parent, const ContactEditValues& values)
     return std::pair{box, grid};
   };
 
+  // A field's label and its edit side by side; `span` columns for the edit.
+  const auto field = [&](QGridLayout* grid, int f, int row, int column, int span = 1) {
+    grid->addWidget(label(f), row, column);
+    grid->addWidget(edits_[f], row, column + 1, 1, span);
+  };
+
   auto [names, names_grid] = group(QStringLiteral("Meno"), QStringLiteral("person"));
-  names_grid->addWidget(label(kDisplay), 0, 1);
-  names_grid->addWidget(edits_[kDisplay], 0, 2, 1, 3);
-  names_grid->addWidget(label(kFirst), 1, 1);
-  names_grid->addWidget(edits_[kFirst], 1, 2);
-  names_grid->addWidget(label(kLast), 1, 3);
-  names_grid->addWidget(edits_[kLast], 1, 4);
+  field(names_grid, kDisplay, 0, 1, 3);
+  field(names_grid, kFirst, 1, 1);
+  field(names_grid, kLast, 1, 3);
 
   auto [company, company_grid] = group(QStringLiteral("Firma"), QStringLiteral("company"));
-  company_grid->addWidget(label(kCompany), 0, 1);
-  company_grid->addWidget(edits_[kCompany], 0, 2);
+  field(company_grid, kCompany, 0, 1);
   company_grid->addWidget(vip_, 0, 3);
 
   auto [phones, phones_grid] = group(QStringLiteral("Telefóny"), QStringLiteral("mobile"));
-  phones_grid->addWidget(label(kMobile), 0, 1);
-  phones_grid->addWidget(edits_[kMobile], 0, 2);
-  phones_grid->addWidget(label(kHome), 0, 3);
-  phones_grid->addWidget(edits_[kHome], 0, 4);
-  phones_grid->addWidget(label(kWork), 1, 1);
-  phones_grid->addWidget(edits_[kWork], 1, 2);
-  phones_grid->addWidget(label(kFax), 1, 3);
-  phones_grid->addWidget(edits_[kFax], 1, 4);
+  field(phones_grid, kMobile, 0, 1);
+  field(phones_grid, kHome, 0, 3);
+  field(phones_grid, kWork, 1, 1);
+  field(phones_grid, kFax, 1, 3);
 
   auto [net, net_grid] = group(QStringLiteral("Internet"), QStringLiteral("mail"));
-  net_grid->addWidget(label(kEmail), 0, 1);
-  net_grid->addWidget(edits_[kEmail], 0, 2, 1, 3);
-  net_grid->addWidget(label(kUrl), 1, 1);
-  net_grid->addWidget(edits_[kUrl], 1, 2, 1, 3);
+  field(net_grid, kEmail, 0, 1, 3);
+  field(net_grid, kUrl, 1, 1, 3);
 
   auto [address, address_grid] = group(QStringLiteral("Adresa"), QStringLiteral("house"));
-  address_grid->addWidget(label(kStreet), 0, 1);
-  address_grid->addWidget(edits_[kStreet], 0, 2);
-  address_grid->addWidget(label(kCity), 0, 3);
-  address_grid->addWidget(edits_[kCity], 0, 4);
-  address_grid->addWidget(label(kPostalCode), 1, 1);
-  address_grid->addWidget(edits_[kPostalCode], 1, 2);
-  address_grid->addWidget(label(kCountry), 1, 3);
-  address_grid->addWidget(edits_[kCountry], 1, 4);
+  field(address_grid, kStreet, 0, 1);
+  field(address_grid, kCity, 0, 3);
+  field(address_grid, kPostalCode, 1, 1);
+  field(address_grid, kCountry, 1, 3);
 
   const auto widest = [](const std::vector<QLabel*>& labels) {
     int width = 0;

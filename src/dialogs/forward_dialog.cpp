@@ -26,14 +26,7 @@ constexpr std::size_t kNumberReadLength = 32;
 ForwardDialog::ForwardDialog(AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
   setWindowTitle(ToQString("Presmerovanie hovorov"_cp));
-  classes_ = new QComboBox;
-  FillClassList(*classes_);
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(ToQString("Druh komunikácie"_cp)));
-  top->addWidget(classes_, 1);
-  auto* picture = new QLabel;
-  picture->setPixmap(ForwardPicture());
-  top->addWidget(picture);
+  QHBoxLayout* top = ClassRow(classes_, ForwardPicture());
 
   const std::array<std::string_view, kForwardReasons> reasons = {
       "Vždy"_cp, "Obsadené"_cp, "Neodpovedám"_cp, "Som nedostupný"_cp};
@@ -91,12 +84,7 @@ void ForwardDialog::Refresh() {
 }
 
 void ForwardDialog::ClassChosen(int index) {
-  if (index == last_index_) return;
-  last_index_ = index;
-  const std::optional<ClassSelector> selector = ClassSelectorOf(classes_->itemData(index).toInt());
-  if (!selector) return;
-  selector_ = *selector;
-  Refresh();
+  if (TakeClassChoice(*classes_, index, last_index_, selector_)) Refresh();
 }
 
 void ForwardDialog::Apply(int mode) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
+#include "dialogs/ok_cancel_buttons.h"
 #include "texts/cp1250.h"
 #include "texts/name_tables.h"
 
@@ -21,10 +22,7 @@ LanguageDialog::LanguageDialog(PhoneLink& link, QWidget* parent) : QDialog(paren
           [this] { choice_.SelectText(ToCp1250(list_->currentText())); });
   auto* rows = new QFormLayout;
   rows->addRow(ToQString("Jazyk"), list_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Zrušiť"_cp));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(rows);
   layout->addWidget(buttons);

@@ -45,6 +45,28 @@ void FillClassList(QComboBox& list) {
   list.setCurrentIndex(0);
 }
 
+QHBoxLayout* ClassRow(QComboBox*& classes, const QPixmap& picture) {
+  classes = new QComboBox;
+  FillClassList(*classes);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(ToQString("Druh komunikácie"_cp)));
+  top->addWidget(classes, 1);
+  auto* shown = new QLabel;
+  shown->setPixmap(picture);
+  top->addWidget(shown);
+  return top;
+}
+
+bool TakeClassChoice(const QComboBox& classes, int index, int& last_index,
+                     ClassSelector& selector) {
+  if (index == last_index) return false;
+  last_index = index;
+  const std::optional<ClassSelector> chosen = ClassSelectorOf(classes.itemData(index).toInt());
+  if (!chosen) return false;
+  selector = *chosen;
+  return true;
+}
+
 std::optional<QString> LockDialog::AskCodeInBox(QWidget* parent, const QString& prompt,
                                                 const QString& offered) {
   QInputDialog box(parent);
@@ -62,14 +84,7 @@ LockDialog::LockDialog(AppContext& context, QWidget* parent, AskCode ask_code)
     : QDialog(parent), context_(context), ask_code_(std::move(ask_code)) {
   if (!ask_code_) ask_code_ = &LockDialog::AskCodeInBox;
   setWindowTitle(ToQString("Zámky a blokácie"_cp));
-  classes_ = new QComboBox;
-  FillClassList(*classes_);
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(ToQString("Druh komunikácie"_cp)));
-  top->addWidget(classes_, 1);
-  auto* picture = new QLabel;
-  picture->setPixmap(PadlockPicture());
-  top->addWidget(picture);
+  QHBoxLayout* top = ClassRow(classes_, PadlockPicture());
 
   auto* frame = new QGroupBox;
   auto* column = new QVBoxLayout(frame);
@@ -101,12 +116,7 @@ void LockDialog::Show(const std::array<bool, kDialogFacilities>& locked) {
 void LockDialog::Refresh() { Show(ReadLocks(context_, selector_)); }
 
 void LockDialog::ClassChosen(int index) {
-  if (index == last_index_) return;
-  last_index_ = index;
-  const std::optional<ClassSelector> selector = ClassSelectorOf(classes_->itemData(index).toInt());
-  if (!selector) return;
-  selector_ = *selector;
-  Refresh();
+  if (TakeClassChoice(*classes_, index, last_index_, selector_)) Refresh();
 }
 
 void LockDialog::FacilityClicked(int facility, bool wanted) {

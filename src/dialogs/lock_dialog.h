@@ -13,6 +13,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QPixmap;
 
 namespace tavoli {
 
@@ -52,5 +54,13 @@ class LockDialog : public QDialog {
 
 // The class list of both dialogs: texts 71 "Hovory", 72 "Dáta", 73 "Faxy".
 void FillClassList(QComboBox& list);
+
+// The top row of both dialogs: "Druh komunikácie", the class list (made here, filled) and
+// the dialog's picture.
+QHBoxLayout* ClassRow(QComboBox*& classes, const QPixmap& picture);
+
+// The user picked the class at `index`: true, with `selector` set, when it is another class
+// than the one shown; `last_index` remembers the pick so the same one reads nothing again.
+bool TakeClassChoice(const QComboBox& classes, int index, int& last_index, ClassSelector& selector);
 
 }  // namespace tavoli

@@ -19,24 +19,9 @@ constexpr int kLogoFilter = 61;
 LogoWindow::LogoWindow(WindowServices& services)
     : PictureWindow(services, MediaKind::kLogo, services.Context().settings.logo_window) {
   setWindowTitle(ToQString(MessageText(kLogoCaption)));
-  AddItem("tbC35i", 25, 20);
-  AddItem("tbDisplay", 185, 5);
-  AddItem("dlLogoPhToMemUp", 100, 35, 1110, "dlLogoPhToMemDn");
-  AddItem("dlLogoMemToPhUp", 100, 60, 1111, "dlLogoMemToPhDn");
-  AddItem("dlLogoPhToBinUp", 100, 120, 1112, "dlLogoPhToBinDn");
-  AddItem("dlLogoBin", 140, 115);
-  AddItem("dlLogo", 380, 25);
-  AddItem("dlLogoOpenFolderUp", 360, 80, 1113, "dlLogoOpenFolderDn");
-  AddItem("dlLogoLeftUp", 360, 130, 1114, "dlLogoLeftDn");
-  AddItem("dlLogoRightUp", 405, 130, 1115, "dlLogoRightDn");
+  AddCommonItems("dlLogo");
+  FillSlotsFromPhone(BinaryObjectType::kBmp, 0);
   AppContext& c = context();
-  if (c.connection.Connect()) {
-    ProbeBinaryObjects(c.link, c.object_caps);
-    if (c.object_caps.Has(BinaryObjectType::kBmp)) {
-      const Range range = c.object_caps.RangeOf(BinaryObjectType::kBmp);
-      FillSlots(range.first, range.last, 0);
-    }
-  }
   LoadFolder(c.settings.bmp_dir);
 }
 

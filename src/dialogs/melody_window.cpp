@@ -40,16 +40,7 @@ MelodyWindow::MelodyWindow(WindowServices& services, MidiOutputOptions output_op
       mute_box_(new QCheckBox(this)),
       alert_group_(new QGroupBox(this)) {
   setWindowTitle(ToQString(MessageText(kMelodyCaption)));
-  AddItem("tbC35i", 25, 20);
-  AddItem("tbDisplay", 185, 5);
-  AddItem("dlLogoPhToMemUp", 100, 35, 1110, "dlLogoPhToMemDn");
-  AddItem("dlLogoMemToPhUp", 100, 60, 1111, "dlLogoMemToPhDn");
-  AddItem("dlLogoPhToBinUp", 100, 120, 1112, "dlLogoPhToBinDn");
-  AddItem("dlLogoBin", 140, 115);
-  AddItem("dlMusicLogo", 380, 25);
-  AddItem("dlLogoOpenFolderUp", 360, 80, 1113, "dlLogoOpenFolderDn");
-  AddItem("dlLogoLeftUp", 360, 130, 1114, "dlLogoLeftDn");
-  AddItem("dlLogoRightUp", 405, 130, 1115, "dlLogoRightDn");
+  AddCommonItems("dlMusicLogo");
   AddItem("dlMusicPhoneTestUp", 100, 5, 1117, "dlMusicPhoneTestDn");
   AddItem("dlMusicPlayUp", 310, 5, 1121, "dlMusicPlayDn");
   AddItem("dlMusicStopUp", 310, 35, 1122, "dlMusicStopDn");
@@ -74,14 +65,8 @@ MelodyWindow::MelodyWindow(WindowServices& services, MidiOutputOptions output_op
   connect(vibration_box_, &QCheckBox::clicked, this, &MelodyWindow::VibrationClicked);
   connect(mute_box_, &QCheckBox::clicked, this, &MelodyWindow::MuteClicked);
 
+  FillSlotsFromPhone(BinaryObjectType::kMid, 1);
   AppContext& c = context();
-  if (c.connection.Connect()) {
-    ProbeBinaryObjects(c.link, c.object_caps);
-    if (c.object_caps.Has(BinaryObjectType::kMid)) {
-      const Range range = c.object_caps.RangeOf(BinaryObjectType::kMid);
-      FillSlots(range.first, range.last, 1);
-    }
-  }
   const RingerRanges ranges = ReadRingerRanges(c.link);
   ringer_ = ReadRinger(c.link);
   vibration_ = ReadVibration(c.link);

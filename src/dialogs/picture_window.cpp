@@ -84,6 +84,28 @@ void PictureWindow::AddItem(const QString& picture, int x, int y, int id, const 
   items_.push_back({picture, pressed, x, y, id, false});
 }
 
+void PictureWindow::AddCommonItems(const QString& display_picture) {
+  AddItem("tbC35i", 25, 20);
+  AddItem("tbDisplay", 185, 5);
+  AddItem("dlLogoPhToMemUp", 100, 35, 1110, "dlLogoPhToMemDn");
+  AddItem("dlLogoMemToPhUp", 100, 60, 1111, "dlLogoMemToPhDn");
+  AddItem("dlLogoPhToBinUp", 100, 120, 1112, "dlLogoPhToBinDn");
+  AddItem("dlLogoBin", 140, 115);
+  AddItem(display_picture, 380, 25);
+  AddItem("dlLogoOpenFolderUp", 360, 80, 1113, "dlLogoOpenFolderDn");
+  AddItem("dlLogoLeftUp", 360, 130, 1114, "dlLogoLeftDn");
+  AddItem("dlLogoRightUp", 405, 130, 1115, "dlLogoRightDn");
+}
+
+void PictureWindow::FillSlotsFromPhone(BinaryObjectType type, int offset) {
+  AppContext& c = context();
+  if (!c.connection.Connect()) return;
+  ProbeBinaryObjects(c.link, c.object_caps);
+  if (!c.object_caps.Has(type)) return;
+  const Range range = c.object_caps.RangeOf(type);
+  FillSlots(range.first, range.last, offset);
+}
+
 void PictureWindow::FillSlots(int first, int last, int offset) {
   slot_list_->clear();
   for (int position = first; position <= last; ++position) {

@@ -77,6 +77,11 @@ class PictureWindow : public QWidget, public PlacedWindow {
   void AddItem(const QString& picture, int x, int y, int id = 0, const QString& pressed = {});
   // Fills the slot list from `first` to `last`, each shown as `first + offset`...
   void FillSlots(int first, int last, int offset);
+  // The pictures and buttons both windows share, with `display_picture` beside the display.
+  void AddCommonItems(const QString& display_picture);
+  // Connects, learns which objects the phone keeps and fills the slot list with the
+  // positions of `type`, each shown as the position + `offset`.
+  void FillSlotsFromPhone(BinaryObjectType type, int offset);
   // Loads the gallery of `folder` anew: nothing picked, page 0.
   void LoadFolder(const std::string& folder);
   // Adds a file read from the phone to the gallery and picks it.

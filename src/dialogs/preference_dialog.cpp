@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
+#include "dialogs/ok_cancel_buttons.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
@@ -35,10 +36,7 @@ PreferenceDialog::PreferenceDialog(const Settings& settings, QWidget* parent) : 
   rows->addRow(no_load_on_);
   rows->addRow(no_load_fd_);
   rows->addRow(mini_help_off_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Zrušiť"_cp));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
   layout->addWidget(buttons);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
+#include "dialogs/ok_cancel_buttons.h"
 #include "session/profiles.h"
 #include "texts/cp1250.h"
 
@@ -33,10 +34,7 @@ ProfileListDialog::ProfileListDialog(const Settings& settings, ProfileListMode m
 
   auto* rows = new QFormLayout;
   rows->addRow(ToQString("Profile"), list_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Zrušiť"_cp));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(rows);
   layout->addWidget(buttons);

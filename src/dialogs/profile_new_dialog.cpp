@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
+#include "dialogs/ok_cancel_buttons.h"
 #include "session/profiles.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
@@ -29,10 +30,7 @@ ProfileNewDialog::ProfileNewDialog(QWidget* parent) : QDialog(parent) {
   edit_->setMaxLength(kNameFieldLength);
   edit_->setValidator(new ProfileNameValidator(edit_));
   edit_->setMinimumWidth(220);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Zrušiť"_cp));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(ToQString(MessageText(kTextProfileName))));
   layout->addWidget(edit_);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
+#include "dialogs/ok_cancel_buttons.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
@@ -48,10 +49,7 @@ SaveDialog::SaveDialog(const SaveForm& form, QWidget* parent) : QDialog(parent) 
   range_row->addWidget(index_max_);
   range_row->addStretch();
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Zrušiť"_cp));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
   layout->addWidget(only_changed_);

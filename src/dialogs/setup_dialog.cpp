@@ -12,6 +12,7 @@
 
 #include "app/qt_text.h"
 #include "dialogs/dialog_pictures.h"
+#include "dialogs/ok_cancel_buttons.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
@@ -55,10 +56,7 @@ SetupDialog::SetupDialog(const Settings& settings, QWidget* parent) : QDialog(pa
   speed_grid->addWidget(cable, 1, 1);
   speed_grid->addWidget(infrared, 3, 1);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Zrušiť"_cp));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
   auto* groups = new QHBoxLayout;
   groups->addWidget(port_frame);
   groups->addWidget(speed_frame);

@@ -12,16 +12,10 @@
 namespace tavoli {
 namespace {
 
+using testing::Crlf;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
-
-// Lines joined with CR LF, the way the store writes them.
-std::string Crlf(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (std::string_view line : lines) out.append(line).append("\r\n");
-  return out;
-}
 
 TEST(IniStore, ParsesAndWritesBackInItsOwnForm) {
   struct Case {

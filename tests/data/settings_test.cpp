@@ -12,15 +12,10 @@
 namespace tavoli {
 namespace {
 
+using testing::Crlf;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
-
-std::string Crlf(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (std::string_view line : lines) out.append(line).append("\r\n");
-  return out;
-}
 
 // What the first run writes: every key at its built-in value, in the order of the save.
 // "@" stands for the data directory.

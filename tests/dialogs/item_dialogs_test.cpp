@@ -26,32 +26,17 @@
 #include "sim/phone_state.h"
 #include "support/simulated_phone_rig.h"
 #include "support/temp_dir.h"
+#include "test_window_services.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
 namespace {
 
-class TestServices final : public WindowServices {
- public:
-  explicit TestServices(AppContext& context) : context_(context) {}
-  AppContext& Context() override { return context_; }
-  QWidget* Window() override { return &window_; }
-  void RefreshView() override { ++refreshes; }
-  void RunCommand(int command) override { commands.push_back(command); }
-
-  int refreshes = 0;
-  std::vector<int> commands;
-
- private:
-  AppContext& context_;
-  QWidget window_;
-};
+using TestServices = testing::TestWindowServices;
 
 void RunItemCommand(WindowServices& services, int command) {
-  for (const CommandBinding& b : ItemCommands()) {
-    if (b.command == command) return b.handler(services);
-  }
-  FAIL() << "no binding for " << command;
+  if (!testing::RunBinding(ItemCommands(), command, services))
+    FAIL() << "no binding for " << command;
 }
 
 // Runs `command`; once its dialog is up, `act` works it (and must close it).

@@ -32,6 +32,17 @@ struct Asked {
   QString offered;
 };
 
+// An AskCode that records each question in `asked` and gives the next of `answers`.
+LockDialog::AskCode AskingFrom(std::vector<Asked>& asked,
+                               std::deque<std::optional<QString>>& answers) {
+  return [&asked, &answers](QWidget*, const QString& prompt, const QString& offered) {
+    asked.push_back({prompt, offered});
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  };
+}
+
 TEST(LockDialog, NineQueriesPerClassAndNoneForTheSameClass) {
   SimulatedPhoneRig rig;
   ASSERT_TRUE(rig.Connect());
@@ -64,13 +75,7 @@ TEST(LockDialog, ACancelledCodeSendsNothingAndTheKeypadAsksForNone) {
   ASSERT_TRUE(rig.Connect());
   std::vector<Asked> asked;
   std::deque<std::optional<QString>> answers = {std::nullopt};
-  LockDialog dialog(rig.context, nullptr,
-                    [&](QWidget*, const QString& prompt, const QString& offered) {
-                      asked.push_back({prompt, offered});
-                      auto answer = answers.front();
-                      answers.pop_front();
-                      return answer;
-                    });
+  LockDialog dialog(rig.context, nullptr, AskingFrom(asked, answers));
   dialog.show();
   rig.Forget();
   Tick(dialog.facility(kFacilitySimPin));
@@ -92,13 +97,7 @@ TEST(LockDialog, ACodeIsOfferedOnlyToAFacilityOfItsKind) {
   std::vector<Asked> asked;
   std::deque<std::optional<QString>> answers = {QString("1234"), std::nullopt, QString("0000"),
                                                 QString("0000")};
-  LockDialog dialog(rig.context, nullptr,
-                    [&](QWidget*, const QString& prompt, const QString& offered) {
-                      asked.push_back({prompt, offered});
-                      auto answer = answers.front();
-                      answers.pop_front();
-                      return answer;
-                    });
+  LockDialog dialog(rig.context, nullptr, AskingFrom(asked, answers));
   dialog.show();
   Tick(dialog.facility(kFacilitySimPin));  // the SIM PIN 1234: the PIN goes on
   EXPECT_TRUE(dialog.facility(kFacilitySimPin)->isChecked());

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "data/settings.h"
-#include "dialogs/media_test_services.h"
+#include "dialogs/test_window_services.h"
 #include "gui_support/screenshot.h"
 #include "sim/phone_state.h"
 #include "sim/sample_objects.h"
@@ -26,7 +26,7 @@ struct LogoRig {
   testing::TempDir data;
   testing::TempDir folder;
   testing::SimulatedPhoneRig rig;
-  testing::TestServices services{rig.context};
+  testing::TestWindowServices services{rig.context, /*with_window=*/false};
 };
 
 QPoint CellCentre(int cell) {

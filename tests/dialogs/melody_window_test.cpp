@@ -13,8 +13,8 @@
 
 #include "data/midi_file.h"
 #include "data/settings.h"
-#include "dialogs/media_test_services.h"
 #include "dialogs/midi_output.h"
+#include "dialogs/test_window_services.h"
 #include "gui_support/screenshot.h"
 #include "sim/phone_state.h"
 #include "support/media_files.h"
@@ -42,7 +42,7 @@ struct MelodyRig {
   testing::TempDir data;
   testing::TempDir folder;
   testing::SimulatedPhoneRig rig;
-  testing::TestServices services{rig.context};
+  testing::TestWindowServices services{rig.context, /*with_window=*/false};
 };
 
 QPoint ItemCentre(const PictureWindow& window, int id) {

@@ -1,4 +1,4 @@
-// WindowServices for the dialogs' command tests: the rig's context, a plain parent window,
+// WindowServices for the dialogs' tests: the rig's context, a plain parent window (or none),
 // and a record of the repaints and commands asked for.
 #pragma once
 
@@ -15,9 +15,11 @@ namespace tavoli::testing {
 
 class TestWindowServices final : public WindowServices {
  public:
-  explicit TestWindowServices(AppContext& context) : context_(context) {}
+  // Without `with_window` there is no parent window, as for a media window standing alone.
+  explicit TestWindowServices(AppContext& context, bool with_window = true)
+      : context_(context), with_window_(with_window) {}
   AppContext& Context() override { return context_; }
-  QWidget* Window() override { return &window_; }
+  QWidget* Window() override { return with_window_ ? &window_ : nullptr; }
   void RefreshView() override { ++refreshes; }
   void RunCommand(int command) override { commands.push_back(command); }
 
@@ -26,6 +28,7 @@ class TestWindowServices final : public WindowServices {
 
  private:
   AppContext& context_;
+  bool with_window_;
   QWidget window_;
 };
 

@@ -6,34 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
-#include "support/simulated_phone_process.h"
+#include "support/ctl_over_simulated_phone.h"
 #include "support/temp_dir.h"
 
 namespace tavoli {
 namespace {
 
-using testing::BuiltProgram;
-using testing::RunProgram;
 using testing::RunResult;
-using testing::SimulatedPhoneProcess;
 
-struct Ctl {
-  SimulatedPhoneProcess phone{{}};
-  testing::TempDir dir;
-  RunResult Run(std::vector<std::string> args) {
-    std::vector<std::string> argv = {BuiltProgram("src/cli/tavolictl"), "--data-dir", dir.path(),
-                                     "--device", phone.path()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv);
-  }
-  std::string Table() const {
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      if (entry.path().extension() == ".DBF") return entry.path().string();
-    }
-    return {};
-  }
-};
+using Ctl = testing::CtlOverSimulatedPhone;
 
 constexpr const char* kTwoCards =
     "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Eva Nova\r\nTEL;CELL:0905000004\r\nEND:VCARD\r\n"

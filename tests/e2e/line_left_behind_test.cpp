@@ -9,26 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
-#include "support/simulated_phone_process.h"
+#include "support/ctl_over_simulated_phone.h"
 #include "support/temp_dir.h"
 
 namespace tavoli {
 namespace {
 
-using testing::BuiltProgram;
-using testing::RunProgram;
 using testing::RunResult;
-using testing::SimulatedPhoneProcess;
 
-struct Ctl {
-  explicit Ctl(const std::vector<std::string>& phone_options) : phone(phone_options) {}
-  RunResult Run(std::vector<std::string> args) {
-    std::vector<std::string> argv = {BuiltProgram("src/cli/tavolictl"), "--data-dir", dir.path(),
-                                     "--device", phone.path()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv);
-  }
+struct Ctl : testing::CtlOverSimulatedPhone {
+  using CtlOverSimulatedPhone::CtlOverSimulatedPhone;
   // The identity fields `info` prints, checked against what the simulated phone holds.
   void ExpectTheRightIdentity(const RunResult& info) {
     ASSERT_EQ(info.status, 0) << info.err;
@@ -38,8 +28,6 @@ struct Ctl {
     EXPECT_EQ(json["battery"], "80 %");
     EXPECT_EQ(json["sim_number"], "89421020012345678901");
   }
-  SimulatedPhoneProcess phone;
-  testing::TempDir dir;
 };
 
 std::string Hex(std::string_view bytes) {
@@ -69,7 +57,7 @@ TEST(LineLeftBehind, TheEndOfAnEarlierReplyAnswersNothing) {
 }
 
 TEST(LineLeftBehind, APhoneLeftAtThePromptIsFreedByTheNextCommand) {
-  Ctl ctl({});
+  Ctl ctl;
   // Our own line that prompts: the run ends it with ESC once the wait is over.
   const RunResult ours = ctl.Run({"--reply-timeout", "100", "at", "AT+CMGS=10"});
   EXPECT_EQ(ours.status, 1);

@@ -8,29 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
-#include "support/simulated_phone_process.h"
+#include "support/ctl_over_simulated_phone.h"
 #include "support/temp_dir.h"
 
 namespace tavoli {
 namespace {
 
-using testing::BuiltProgram;
-using testing::RunProgram;
 using testing::RunResult;
-using testing::SimulatedPhoneProcess;
 
-// tavolictl with an empty data directory of its own, talking to one simulated phone.
-struct Ctl {
-  SimulatedPhoneProcess phone{{}};
-  testing::TempDir dir;
-  RunResult Run(std::vector<std::string> args, const std::string& input = {}) {
-    std::vector<std::string> argv = {BuiltProgram("src/cli/tavolictl"), "--data-dir", dir.path(),
-                                     "--device", phone.path()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv, input);
-  }
-};
+using Ctl = testing::CtlOverSimulatedPhone;
 
 constexpr const char* kSim =
     "\"SM\",1,\"Jano\",\"'+421905123456\",\"!\",145\n"

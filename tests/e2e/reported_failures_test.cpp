@@ -5,29 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
-#include "support/simulated_phone_process.h"
+#include "support/ctl_over_simulated_phone.h"
 #include "support/temp_dir.h"
 
 namespace tavoli {
 namespace {
 
-using testing::BuiltProgram;
-using testing::RunProgram;
 using testing::RunResult;
-using testing::SimulatedPhoneProcess;
 
-struct Ctl {
-  explicit Ctl(const std::vector<std::string>& phone_options) : phone(phone_options) {}
-  RunResult Run(std::vector<std::string> args, const std::string& input = {}) {
-    std::vector<std::string> argv = {BuiltProgram("src/cli/tavolictl"), "--data-dir", dir.path(),
-                                     "--device", phone.path()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv, input);
-  }
-  SimulatedPhoneProcess phone;
-  testing::TempDir dir;
-};
+using Ctl = testing::CtlOverSimulatedPhone;
 
 // The SIM's storage holds 13 messages, of which 9 and 11 are free: a text of three parts
 // gets two of them stored before the phone says its memory is full.
@@ -60,7 +46,7 @@ TEST(ReportedFailures, AWaitingPinIsAskedForBeforeAnyRead) {
 // Entries a sending cannot place are named before it starts: a second line of a place (the
 // first in list order is written), an index past the storage's 250, a name past its 14.
 TEST(ReportedFailures, EntriesASendingSkipsAreNamed) {
-  Ctl ctl({});
+  Ctl ctl;
   const std::string file = ctl.dir.File("sm.csv");
   testing::WriteFileBytes(file,
                           "\"SM\",2,\"Prvy\",\"'0905000002\",\" \",129\n"

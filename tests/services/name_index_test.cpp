@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "services/storage_table.h"
+#include "support/phonebook_entries.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
 namespace {
 
-PhoneBookEntry E(int storage, int index, std::string name, std::string number) {
-  PhoneBookEntry e;
-  e.storage = static_cast<std::uint8_t>(storage);
-  e.index = static_cast<std::int16_t>(index);
-  e.name = std::move(name);
-  e.number = std::move(number);
-  return e;
-}
+using testing::E;
 
 // The index answers as the walk through the lists does, for every kind of match: an entry
 // longer than the number, a shorter one, the first of several in list order whichever kind

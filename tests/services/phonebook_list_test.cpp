@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "services/storage_table.h"
+#include "support/phonebook_entries.h"
 
 namespace tavoli {
 namespace {
 
-PhoneBookEntry E(int storage, int index, std::string name, std::string number = "0905123456") {
-  PhoneBookEntry e;
-  e.storage = static_cast<std::uint8_t>(storage);
-  e.index = static_cast<std::int16_t>(index);
-  e.name = std::move(name);
-  e.number = std::move(number);
-  return e;
-}
+using testing::E;
 
 std::vector<PhoneBookEntry> Entries(const PhoneBookList& list) {
   return std::vector<PhoneBookEntry>(list.begin(), list.end());

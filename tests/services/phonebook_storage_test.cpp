@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/phonebook_commands.h"
+#include "support/sim_phonebook_scenario.h"
 #include "support/simulated_phone_rig.h"
 #include "texts/cp1250.h"
 
@@ -18,20 +19,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// The default phone with storage SM holding entries at `positions` ("Meno<i>", 09050000<i>).
-phonesim::Scenario WithSim(std::vector<int> positions, int total = 250) {
-  phonesim::Scenario s = phonesim::DefaultScenario();
-  for (phonesim::PhonebookStorage& storage : s.phone.phonebooks) {
-    if (storage.code != "SM") continue;
-    storage.total = total;
-    storage.entries.clear();
-    for (int i : positions) {
-      storage.entries.push_back(
-          {i, "09050000" + std::to_string(i), 129, "Meno" + std::to_string(i)});
-    }
-  }
-  return s;
-}
+using testing::WithSim;
 
 PhoneBookEntry SimEntry(int index, std::string name = {}) {
   PhoneBookEntry e;

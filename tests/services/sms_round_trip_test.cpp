@@ -8,23 +8,14 @@
 #include "services/sms_pdu_decoder.h"
 #include "services/sms_splitting.h"
 #include "services/sms_submit_encoder.h"
+#include "support/gsm_characters.h"
 #include "texts/cp1250.h"
 #include "texts/gsm_alphabet.h"
 
 namespace tavoli {
 namespace {
 
-// Every cp1250 character the default alphabet carries: what its main table shows (line ends
-// aside, which show as blanks) and the characters of its extension table.
-std::string GsmCarriedCharacters() {
-  std::set<unsigned char> carried;
-  for (int code = 0; code < 128; ++code) {
-    if (code == 27 || code == 10 || code == 13) continue;
-    carried.insert(GsmToAnsi(static_cast<unsigned char>(code)));
-  }
-  for (unsigned char c : "[\\]^{|}~€"_cp) carried.insert(c);
-  return {carried.begin(), carried.end()};
-}
+using testing::GsmCarriedCharacters;
 
 TEST(SmsRoundTrip, EveryGsmCharacterThroughALongStoredMessage) {
   const std::string alphabet = GsmCarriedCharacters();

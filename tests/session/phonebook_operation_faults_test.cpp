@@ -14,19 +14,20 @@
 #include <string>
 #include <vector>
 
-#include "session/app_context.h"
-#include "session/phonebook_operations.h"
 #include "services/binary_objects.h"
 #include "services/identity.h"
 #include "services/phonebook_storage.h"
 #include "services/sms_reading.h"
 #include "services/sms_sending.h"
+#include "session/app_context.h"
+#include "session/phonebook_operations.h"
 #include "sim/phone.h"
 #include "sim/phone_state.h"
 #include "sim/scenario.h"
 #include "support/fake_clock.h"
 #include "support/in_process_phone_port.h"
 #include "support/recording_user_interface.h"
+#include "support/sim_phonebook_scenario.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
 
@@ -137,20 +138,7 @@ struct Program {
 
 // --- What the roads work on ----------------------------------------------------------------
 
-// The default phone with storage SM of `total` positions holding "Meno<i>" at `positions`.
-phonesim::Scenario WithSim(std::vector<int> positions, int total) {
-  phonesim::Scenario s = phonesim::DefaultScenario();
-  for (phonesim::PhonebookStorage& storage : s.phone.phonebooks) {
-    if (storage.code != "SM") continue;
-    storage.total = total;
-    storage.entries.clear();
-    for (int i : positions) {
-      storage.entries.push_back(
-          {i, "09050000" + std::to_string(i), 129, "Meno" + std::to_string(i)});
-    }
-  }
-  return s;
-}
+using testing::WithSim;
 
 phonesim::Scenario ReadingScenario() { return WithSim({2, 3, 5, 8}, 10); }
 

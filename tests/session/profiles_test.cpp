@@ -12,16 +12,11 @@
 namespace tavoli {
 namespace {
 
+using testing::Crlf;
 using ::testing::ElementsAre;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
-
-std::string Crlf(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (std::string_view line : lines) out.append(line).append("\r\n");
-  return out;
-}
 
 // A file with three profiles in slots 1, 3 and 4, "Home" current; "Car" has no "Speed".
 class ProfilesTest : public ::testing::Test {

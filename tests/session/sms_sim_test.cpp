@@ -17,6 +17,7 @@
 #include "sim/sms_pdu.h"
 #include "sim/sms_storage.h"
 #include "support/fake_clock.h"
+#include "support/gsm_characters.h"
 #include "support/in_process_phone_port.h"
 #include "support/recording_user_interface.h"
 #include "texts/cp1250.h"
@@ -430,17 +431,7 @@ TEST(SmsOnSimulatedPhone, AHangUpWhileSendingEndsClearlyAndAtOnce) {
   EXPECT_EQ(rig.Count("AT+CMGS="), 1);
 }
 
-// Every cp1250 character the default alphabet carries: its main table (line ends aside)
-// and the characters of its extension table.
-std::string GsmCarriedCharacters() {
-  std::set<unsigned char> carried;
-  for (int code = 0; code < 128; ++code) {
-    if (code == 27 || code == 10 || code == 13) continue;
-    carried.insert(GsmToAnsi(static_cast<unsigned char>(code)));
-  }
-  for (unsigned char c : "[\\]^{|}~€"_cp) carried.insert(c);
-  return {carried.begin(), carried.end()};
-}
+using testing::GsmCarriedCharacters;
 
 // Every printable character cp1250 defines.
 std::string Cp1250Characters() {
