@@ -21,13 +21,13 @@
 #include <thread>
 #include <vector>
 
-#include "session/app_context.h"
 #include "full_sim.h"
 #include "link/clock.h"
 #include "link/phone_link.h"
 #include "link/posix_serial_port.h"
 #include "pty_link.h"
 #include "services/phonebook_storage.h"
+#include "session/app_context.h"
 #include "sim/scenario.h"
 #include "support/fake_clock.h"
 #include "support/recording_user_interface.h"

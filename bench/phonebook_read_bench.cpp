@@ -7,9 +7,9 @@
 #include <chrono>
 #include <string>
 
-#include "session/app_context.h"
 #include "full_sim.h"
 #include "services/phonebook_storage.h"
+#include "session/app_context.h"
 #include "sim/phone.h"
 #include "sim/scenario.h"
 #include "support/simulated_phone_rig.h"

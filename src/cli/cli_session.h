@@ -9,9 +9,9 @@
 
 #include "cli/frame.h"
 #include "cli/terminal_ui.h"
-#include "session/app_context.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
+#include "session/app_context.h"
 
 namespace tavoli::cli {
 

@@ -13,7 +13,7 @@
 namespace tavoli {
 namespace {
 
-constexpr std::int32_t kMaxSmsFlags = 127;  // seven option bits
+constexpr std::int32_t kMaxSmsFlags = 127;    // seven option bits
 constexpr std::int32_t kMaxColor = 0xFFFFFF;  // $00BBGGRR: blue, green and red bytes
 
 // The speeds a serial line runs at; any other number would open the port at the nearest

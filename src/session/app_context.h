@@ -16,7 +16,6 @@
 #include <string>
 
 #include "data/calendar_list.h"
-#include "session/held_contacts.h"
 #include "data/local_list.h"
 #include "data/settings.h"
 #include "link/clock.h"
@@ -30,6 +29,7 @@
 #include "services/sms_list.h"
 #include "services/sms_references.h"
 #include "services/storage_state.h"
+#include "session/held_contacts.h"
 #include "session/session_observer.h"
 #include "session/view_state.h"
 #include "texts/user_interface.h"

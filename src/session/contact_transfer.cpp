@@ -12,9 +12,9 @@
 #include "data/dbf_table.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"
-#include "texts/user_interface.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
+#include "texts/user_interface.h"
 
 namespace tavoli {
 namespace {

@@ -2,8 +2,9 @@
 //
 //   HeldContacts contacts;
 //   LocalList local = OpenLocalList(settings.local_list_path, settings.local_dbf_path, &contacts);
-//   ContactList& list = contacts.For(settings.local_dbf_path);   // the dialogs, the phone operations
-//   SaveLocalList(local, &contacts);                            // saves the contacts too
+//   ContactList& list = contacts.For(settings.local_dbf_path);   // the dialogs, the phone
+//   operations SaveLocalList(local, &contacts);                            // saves the contacts
+//   too
 //
 // Loading the local list replaces the contacts with those of its table; saving it writes them
 // back to that table. Contacts held for another table (the local list file was changed) are

@@ -5,9 +5,9 @@
 //   ReadPhoneListView(context, &contacts);
 #pragma once
 
+#include "services/phonebook_storage.h"
 #include "session/app_context.h"
 #include "session/phone_object_stores.h"
-#include "services/phonebook_storage.h"
 
 namespace tavoli {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "session/calendar_transfer.h"
 #include "data/vcard_object_store.h"
 #include "services/binary_objects.h"
+#include "session/calendar_transfer.h"
 
 namespace tavoli {
 

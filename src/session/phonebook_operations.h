@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "session/app_context.h"
 #include "services/phonebook_storage.h"
+#include "session/app_context.h"
 
 namespace tavoli {
 

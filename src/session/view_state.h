@@ -27,10 +27,10 @@ struct ViewSelection {
   // the rows: at most one is set. `list_index` is that record's position in its own list
   // (the local, phone or calls list, the messages, the preferred operators, the calendar),
   // -1 when none.
-  std::optional<PhoneBookEntry> entry;                // SelectedEntry
-  std::optional<SmsMessage> sms;                      // SelectedSms
-  std::optional<OperatorEntry> preferred_operator;    // SelectedOperator
-  std::optional<CalendarEntry> calendar_entry;        // SelectedCalendarEntry
+  std::optional<PhoneBookEntry> entry;              // SelectedEntry
+  std::optional<SmsMessage> sms;                    // SelectedSms
+  std::optional<OperatorEntry> preferred_operator;  // SelectedOperator
+  std::optional<CalendarEntry> calendar_entry;      // SelectedCalendarEntry
   int list_index = -1;
 
   // SelectedNumber (at most 32 characters) and the contact record number behind it.

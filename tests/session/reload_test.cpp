@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "session/phonebook_operations.h"
 #include "services/identity.h"
+#include "session/phonebook_operations.h"
 #include "support/simulated_phone_rig.h"
 #include "support/temp_dir.h"
 
