@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace tavoli {
 namespace {
@@ -40,8 +41,14 @@ bool ShowHelp(const QString& help_path, const HelpOpener& opener, const QString&
   if (!HoldsText(path, text) && !installed.isEmpty() && HoldsText(installed, text)) {
     path = QFileInfo(installed).canonicalFilePath();
   } else if (!HoldsText(path, text) && !WriteText(path, text)) {
-    path = QDir::temp().filePath(QStringLiteral("Tavoli.html"));
-    if (!HoldsText(path, text)) WriteText(path, text);
+    // A folder of this user's own: a fixed name in the shared temporary folder could be a
+    // file another user put there, and the browser would show that instead.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    path = QDir(cache).filePath(QStringLiteral("Tavoli.html"));
+    if (cache.isEmpty() || !QDir().mkpath(cache) ||
+        (!HoldsText(path, text) && !WriteText(path, text))) {
+      return false;
+    }
   }
   const QUrl url = QUrl::fromLocalFile(path);
   return opener ? opener(url) : QDesktopServices::openUrl(url);

@@ -19,8 +19,9 @@ QByteArray HelpText();
 QString InstalledHelpPath();
 
 // Opens the help: `help_path` when it holds the help text, else the `installed` copy when that
-// does, else `help_path` after writing the text there (a file in the temporary folder when it
-// cannot be written). Returns whether the opener took it.
+// does, else `help_path` after writing the text there (a file in the user's cache folder when
+// it cannot be written). Returns whether the opener took it; false, opening nothing, when no
+// copy could be written.
 bool ShowHelp(const QString& help_path, const HelpOpener& opener,
               const QString& installed = InstalledHelpPath());
 

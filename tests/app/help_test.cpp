@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -65,6 +66,31 @@ TEST(ShowHelp, OpensTheCopyThatMatchesTheProgram) {
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
     EXPECT_EQ(shown.readAll(), text);
   }
+}
+
+// A data folder that cannot take the file: the copy goes to the user's own cache folder, never
+// to a fixed name in the shared temporary folder, which another user could have filled.
+TEST(ShowHelp, AnUnwritableDataFolderUsesTheUsersCacheFolder) {
+  QStandardPaths::setTestModeEnabled(true);
+  testing::TempDir dir;
+  const QString data = InDir(dir, "missing/folder/Tavoli.html");
+  std::vector<QUrl> opened;
+  EXPECT_TRUE(ShowHelp(
+      data,
+      [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+      },
+      QString()));
+  ASSERT_EQ(opened.size(), 1u);
+  const QString shown = opened[0].toLocalFile();
+  EXPECT_TRUE(shown.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)))
+      << shown.toStdString();
+  EXPECT_FALSE(shown.startsWith(QDir::tempPath() + QStringLiteral("/Tavoli.html")));
+  QFile file(shown);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), HelpText());
+  QStandardPaths::setTestModeEnabled(false);
 }
 
 }  // namespace
