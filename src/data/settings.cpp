@@ -218,6 +218,9 @@ void LoadSettings(Settings& settings, bool read_user_section) {
   settings.custom_font = !settings.list_font.face_name.empty();
   settings.local_dbf_path = ChangeExtension(settings.local_list_path, "DBF");
 
+  settings.export_dir = store.ReadString(kFoldersSection, "Export", settings.export_dir);
+  settings.cards_dir = store.ReadString(kFoldersSection, "Cards", settings.cards_dir);
+
   // The device of each COM slot; an empty entry means the slot's usual device.
   for (int port = 1; port <= kSerialPorts; ++port) {
     settings.port_devices[static_cast<std::size_t>(port - 1)] =
@@ -264,6 +267,8 @@ bool SaveSettings(const Settings& settings) {
     if (IsFontDetailKey(key.key) && !fields.custom_font) continue;
     std::visit(FieldWriter{store, section, key.key}, key.field(fields));
   }
+  if (!settings.export_dir.empty()) store.WriteString(kFoldersSection, "Export", settings.export_dir);
+  if (!settings.cards_dir.empty()) store.WriteString(kFoldersSection, "Cards", settings.cards_dir);
   return store.Close();
 }
 

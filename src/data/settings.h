@@ -28,6 +28,7 @@ namespace tavoli {
 
 inline constexpr std::string_view kDefaultProfileName = "Tavoli";  // profile 0
 inline constexpr std::string_view kUserSection = "User";
+inline constexpr std::string_view kFoldersSection = "Folders";  // our own: last folders used
 inline constexpr std::string_view kPortsSection = "Ports";
 inline constexpr int kProfileSlots = 16;
 inline constexpr std::size_t kProfileNameLength = 32;
@@ -134,6 +135,10 @@ struct Settings {
   std::int16_t sms_validity_count = 3;  // "SmsValNum"
   std::string bmp_dir;                  // offered for logo files
   std::string midi_dir;                 // offered for melody files
+  // The folders last used for exports and for cards (section "Folders", kept for every
+  // profile alike); empty until the user picked one.
+  std::string export_dir;
+  std::string cards_dir;
 
   std::chrono::year_month_day today{};
 

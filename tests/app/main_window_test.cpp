@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QDir>
+#include <filesystem>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -241,9 +243,13 @@ TEST(MainWindow, ANumberBoundTwiceIsNamed) {
 TEST(MainWindow, ExportWritesTheCurrentView) {
   WindowRig rig;
   MainWindow& w = rig.window();
-  const std::string file = rig.dir().File("export.csv");
+  // Outside the data folder, which is no place a dialog remembers.
+  std::filesystem::create_directory(rig.dir().File("exports"));
+  const std::string file = rig.dir().File("exports/export.csv");
+  QStringList starts;
   w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
     EXPECT_TRUE(setup.save);
+    starts.push_back(setup.directory);
     return QString::fromStdString(file);
   });
   testing::WriteFileBytes(file, "old\r\n");
@@ -264,6 +270,10 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   EXPECT_EQ(testing::ReadFileBytes(file),
             "old\r\n\"DC\",1,\"0905123456\",\"'0905123456\",\" \",129\r\n")
       << "the calls view appends, with a name found for the number";
+  // The first export starts at home, not in the hidden data folder; the next where the last
+  // one went, and the folder is kept with the settings.
+  EXPECT_EQ(starts, (QStringList{QDir::homePath(), QString::fromStdString(rig.dir().File("exports/"))}));
+  EXPECT_EQ(rig.context().settings.export_dir, rig.dir().File("exports/"));
 
   w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
     return QString::fromStdString(rig.dir().File("missing/export.csv"));
