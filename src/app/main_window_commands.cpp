@@ -171,8 +171,8 @@ void MainWindow::ImportLocalList() {
 
 void MainWindow::ExportView() {
   AppContext& c = *context_;
-  const auto chosen = ChooseSave(FileKind::kPhoneLists,
-                                 StartingFolder(c.settings.export_dir, c.settings.data_dir));
+  const auto chosen =
+      ChooseSave(FileKind::kPhoneLists, StartingFolder(c.settings.export_dir, c.settings.data_dir));
   if (!chosen) return;
   c.settings.export_dir = FolderOfFile(*chosen);
   const NameSources names{c.phone_list ? &*c.phone_list : nullptr,

@@ -55,14 +55,14 @@ std::string LocateDataDir(const DataDirSources& sources);
 struct FileMove {
   std::string from;
   std::string to;
-  bool moved = false;          // the file now stands at `to`
-  bool source_kept = false;    // copied, but the old file could not be removed
-  std::string error;           // why not, when !moved (the system's text)
+  bool moved = false;        // the file now stands at `to`
+  bool source_kept = false;  // copied, but the old file could not be removed
+  std::string error;         // why not, when !moved (the system's text)
 };
 
 // Moves the files of an earlier release into `folders`: those that 1.56 kept next to the
-// program (when we may write there, as 1.56 then did) or in $XDG_DATA_HOME/tavoli/ (its settings and BTS
-// log, now in their own folders). Only the settings file, the BTS log and the local lists
+// program (when we may write there, as 1.56 then did) or in $XDG_DATA_HOME/tavoli/ (its settings
+// and BTS log, now in their own folders). Only the settings file, the BTS log and the local lists
 // that the settings name in the same folder (with their contacts tables) are taken; a file
 // already at its new place is never replaced, and a source is removed only once its copy is
 // complete. The settings' paths into the old folder are made to point at the new one.

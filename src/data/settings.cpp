@@ -232,7 +232,7 @@ void LoadSettings(Settings& settings, bool read_user_section) {
 }
 
 Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile,
-                               std::ostream& notes) {
+                              std::ostream& notes) {
   Settings settings;
   Folders folders = OneFolder(data_dir);
   if (data_dir.empty()) {
@@ -267,7 +267,8 @@ bool SaveSettings(const Settings& settings) {
     if (IsFontDetailKey(key.key) && !fields.custom_font) continue;
     std::visit(FieldWriter{store, section, key.key}, key.field(fields));
   }
-  if (!settings.export_dir.empty()) store.WriteString(kFoldersSection, "Export", settings.export_dir);
+  if (!settings.export_dir.empty())
+    store.WriteString(kFoldersSection, "Export", settings.export_dir);
   if (!settings.cards_dir.empty()) store.WriteString(kFoldersSection, "Cards", settings.cards_dir);
   return store.Close();
 }

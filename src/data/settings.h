@@ -167,7 +167,7 @@ void LoadSettings(Settings& settings, bool read_user_section);
 // is read over the built-in values, so keys it lacks do not carry over those of the file's
 // current profile.
 Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile,
-                               std::ostream& notes = std::cerr);
+                              std::ostream& notes = std::cerr);
 
 // Writes "User"/"Profile" and the current profile's keys (the font keys other than
 // "lfFaceName" only with a custom font). Returns false when the file could not be written;

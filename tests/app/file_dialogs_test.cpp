@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
-#include <filesystem>
 #include <QTest>
+#include <filesystem>
 
 #include "app/start_up.h"
 #include "gui_support/screenshot.h"

@@ -94,15 +94,13 @@ TEST_F(LocateFoldersTest, FollowsTheXdgRulesAndNeverThePrograms) {
        {"/srv/tavoli/", "/srv/tavoli/", "/srv/tavoli/"}},
       {"an empty TAVOLI_DATA_DIR counts as unset; a writable program folder is not used",
        {"", {}, home, Program(), {}, {}},
-       {home + "/.config/tavoli/", home + "/.local/share/tavoli/",
-        home + "/.local/state/tavoli/"}},
+       {home + "/.config/tavoli/", home + "/.local/share/tavoli/", home + "/.local/state/tavoli/"}},
       {"each XDG variable moves its own folder",
        {{}, root + "/xdg/", home, Program(), root + "/cfg", root + "/st//"},
        {root + "/cfg/tavoli/", root + "/xdg/tavoli/", root + "/st/tavoli/"}},
       {"a relative XDG variable is ignored",
        {{}, "rel", home, Program(), "rel", "rel"},
-       {home + "/.config/tavoli/", home + "/.local/share/tavoli/",
-        home + "/.local/state/tavoli/"}},
+       {home + "/.config/tavoli/", home + "/.local/share/tavoli/", home + "/.local/state/tavoli/"}},
       {"no home at all: the working folder", {{}, {}, {}, Program(), {}, {}}, {"./", "./", "./"}},
   };
   for (const auto& c : cases) {
@@ -144,8 +142,9 @@ TEST_F(LocateFoldersTest, MovesWhat156KeptInTheDataFolderOnce) {
 
 TEST_F(LocateFoldersTest, TakesTheProgramFoldersFilesAndPointsTheSettingsAtTheirNewPlace) {
   const Folders folders = LocateFolders(Sources());
-  Write(Bin() + "Tavoli.ini", "[User]\r\nProfile=Work\r\nProfile1=Work\r\n[Work]\r\nLocalPhoneDir=" +
-                                  Bin() + "WORK.csv\r\nBmpDir=" + Bin() + "\r\n");
+  Write(Bin() + "Tavoli.ini",
+        "[User]\r\nProfile=Work\r\nProfile1=Work\r\n[Work]\r\nLocalPhoneDir=" + Bin() +
+            "WORK.csv\r\nBmpDir=" + Bin() + "\r\n");
   Write(Bin() + "WORK.csv", "work\r\n");
   Write(Bin() + "WORK.DBF", "table");
   Write(Bin() + "TAVOLI.csv", "default\r\n");
