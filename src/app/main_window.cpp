@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,6 +62,7 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
   commands_.Add(std::move(extra));
 
   setWindowTitle(MainWindowCaption());
+  setWindowIcon(QIcon(QStringLiteral(":/icons/tavoli.svg")));
   BuildWindow(tables);
   // The accelerators are the window's and come before the menu's mnemonics: Alt+S shows the
   // SMS view although "&Súbor" has the same letter. Installed after the user interface's
@@ -131,9 +133,12 @@ void MainWindow::BuildWindow(const WindowBarTables& tables) {
   connect(column_header_, &WindowColumnHeader::CommandRequested, this, &MainWindow::RunCommand);
   connect(list_view_, &ListView::CommandRequested, this, &MainWindow::RunCommand);
   // A click on a bar in help mode stands for the click on the window's frame.
-  connect(tool_bar_, &WindowToolBar::HelpRequested, this, &MainWindow::OpenHelp);
-  connect(column_header_, &WindowColumnHeader::HelpRequested, this, &MainWindow::OpenHelp);
-  connect(status_bar_, &WindowStatusBar::HelpRequested, this, &MainWindow::OpenHelp);
+  connect(tool_bar_, &WindowToolBar::HelpRequested, this,
+          [this] { OpenHelp(QStringLiteral("okno")); });
+  connect(column_header_, &WindowColumnHeader::HelpRequested, this,
+          [this] { OpenHelp(QStringLiteral("okno")); });
+  connect(status_bar_, &WindowStatusBar::HelpRequested, this,
+          [this] { OpenHelp(QStringLiteral("okno")); });
   // The mini help follows the preference as it stands when a box opens.
   tool_bar_->SetMiniHelpSource(
       [this](int command) { return MiniHelpText(command, context_->settings.mini_help_off); });
@@ -180,8 +185,8 @@ void MainWindow::RefreshView() {
 
 void MainWindow::RunCommand(int command) {
   if (help_mode_) {
-    // In help mode a command opens the help instead of acting.
-    OpenHelp();
+    // In help mode a command opens the help at its menu's section instead of acting.
+    OpenHelp(HelpTopicOfCommand(command));
     return;
   }
   const auto* handler = commands_.Find(command);
@@ -278,9 +283,9 @@ void MainWindow::LeaveHelpMode() {
   column_header_->SetHelpMode(false);
 }
 
-void MainWindow::OpenHelp() {
+void MainWindow::OpenHelp(const QString& topic) {
   LeaveHelpMode();
-  ShowHelp(QFile::decodeName(context_->settings.help_path.c_str()), help_opener_);
+  ShowHelp(QFile::decodeName(context_->settings.help_path.c_str()), topic, help_opener_);
 }
 
 bool MainWindow::OwnsWidget(QObject* object) const {

@@ -101,7 +101,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   // Context help.
   void EnterHelpMode();
   void LeaveHelpMode();
-  void OpenHelp();
+  void OpenHelp(const QString& topic = QString());
   bool FilterKey(QObject* watched, QKeyEvent* key);
   bool OwnsWidget(QObject* object) const;
 

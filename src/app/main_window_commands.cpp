@@ -171,8 +171,10 @@ void MainWindow::ImportLocalList() {
 
 void MainWindow::ExportView() {
   AppContext& c = *context_;
-  const auto chosen = ChooseSave(FileKind::kPhoneLists, std::string());
+  const auto chosen =
+      ChooseSave(FileKind::kPhoneLists, StartingFolder(c.settings.export_dir, c.settings.data_dir));
   if (!chosen) return;
+  c.settings.export_dir = FolderOfFile(*chosen);
   const NameSources names{c.phone_list ? &*c.phone_list : nullptr,
                           c.local_list ? &c.local_list->entries : nullptr};
   const PhoneBookList empty;
@@ -259,8 +261,10 @@ void MainWindow::SortColumnPressed() {
 
 void MainWindow::ImportVCards() {
   AppContext& c = *context_;
-  const auto chosen = ChooseOpen(FileKind::kCards, c.settings.data_dir);
+  const auto chosen =
+      ChooseOpen(FileKind::kCards, StartingFolder(c.settings.cards_dir, c.settings.data_dir));
   if (!chosen) return;
+  c.settings.cards_dir = FolderOfFile(*chosen);
   if (!c.local_list) {
     c.local_list =
         OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path, &c.contacts);
@@ -275,8 +279,10 @@ void MainWindow::ExportVCard() {
   const ViewSelection& selection = c.view.selection;
   if (!selection.entry || selection.entry->storage != kStorageAD) return;
   const int index = selection.entry->index;
-  const auto chosen = ChooseSave(FileKind::kCards, c.settings.data_dir);
+  const auto chosen =
+      ChooseSave(FileKind::kCards, StartingFolder(c.settings.cards_dir, c.settings.data_dir));
   if (!chosen) return;
+  c.settings.cards_dir = FolderOfFile(*chosen);
   ExportVCardFile(*chosen, c.contacts.For(c.settings.local_dbf_path), index, c.ui);
 }
 

@@ -1,6 +1,8 @@
 #include "cli/cli_session.h"
 
 #include "cli/cli_settings.h"
+#include "link/port_error.h"
+#include "session/port_advice.h"
 
 namespace tavoli::cli {
 
@@ -12,6 +14,19 @@ CliSession::CliSession(const GlobalOptions& options)
   if (options.reply_timeout > 0) context_.link.SetReplyTimeout(options.reply_timeout);
 }
 
-bool CliSession::Connect() { return context_.connection.Connect(); }
+bool CliSession::Connect() {
+  if (context_.connection.Connect()) return true;
+  // After the short error of the open: which device, why, and how to mend it, as the
+  // window says it.
+  const int open_result = context_.link.PortId();
+  if (open_result >= 0) return false;
+  const std::string device = context_.ConnectionTarget().device;
+  if (open_result == kPortBusy) {
+    ui_.ShowNotice(PortBusyAdvice(device, FindPortHolders(device)));
+  } else if (const auto advice = PortSetupAdvice(open_result, device, AdviceFor::kCommandLine)) {
+    ui_.ShowNotice(*advice);
+  }
+  return false;
+}
 
 }  // namespace tavoli::cli

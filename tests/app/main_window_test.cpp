@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 
 #include "app/list_view.h"
@@ -145,7 +147,8 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
   Key(w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(recorder.commands.empty()) << "in help mode a command opens the help";
-  EXPECT_EQ(rig.opened.size(), 2u);
+  ASSERT_EQ(rig.opened.size(), 2u);
+  EXPECT_EQ(rig.opened[1].fragment(), HelpTopicOfCommand(1139)) << "at the command's section";
   EXPECT_FALSE(w.HelpMode());
 
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
@@ -166,7 +169,8 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   commands->popup(QPoint(10, 10));
   commands->setActiveAction(commands->actions().front());
   QTest::keyClick(commands, Qt::Key_F1);
-  EXPECT_EQ(rig.opened.size(), 5u);
+  ASSERT_EQ(rig.opened.size(), 5u);
+  EXPECT_EQ(rig.opened[4].fragment(), QStringLiteral("prikazy"));
   EXPECT_TRUE(recorder.commands.empty());
   EXPECT_FALSE(w.HelpMode());
   EXPECT_FALSE(commands->isVisible());
@@ -241,9 +245,13 @@ TEST(MainWindow, ANumberBoundTwiceIsNamed) {
 TEST(MainWindow, ExportWritesTheCurrentView) {
   WindowRig rig;
   MainWindow& w = rig.window();
-  const std::string file = rig.dir().File("export.csv");
+  // Outside the data folder, which is no place a dialog remembers.
+  std::filesystem::create_directory(rig.dir().File("exports"));
+  const std::string file = rig.dir().File("exports/export.csv");
+  QStringList starts;
   w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
     EXPECT_TRUE(setup.save);
+    starts.push_back(setup.directory);
     return QString::fromStdString(file);
   });
   testing::WriteFileBytes(file, "old\r\n");
@@ -264,6 +272,11 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   EXPECT_EQ(testing::ReadFileBytes(file),
             "old\r\n\"DC\",1,\"0905123456\",\"'0905123456\",\" \",129\r\n")
       << "the calls view appends, with a name found for the number";
+  // The first export starts at home, not in the hidden data folder; the next where the last
+  // one went, and the folder is kept with the settings.
+  EXPECT_EQ(starts,
+            (QStringList{QDir::homePath(), QString::fromStdString(rig.dir().File("exports/"))}));
+  EXPECT_EQ(rig.context().settings.export_dir, rig.dir().File("exports/"));
 
   w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
     return QString::fromStdString(rig.dir().File("missing/export.csv"));
