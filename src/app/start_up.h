@@ -1,7 +1,7 @@
 // What the program does before its window exists: the command line, whether a display can
 // be opened at all, and the settings of the run.
 //
-//   tavoli [--device PATH] [--data-dir DIR] [--profile NAME]
+//   tavoli [--device PATH] [--data-dir DIR] [--profile NAME] [--trace FILE]
 #pragma once
 
 #include <optional>
@@ -16,6 +16,7 @@ struct StartOptions {
   std::string device;    // overrides the port setting for this run
   std::string data_dir;  // folder of Tavoli.ini and the local files
   std::string profile;   // a profile other than the one the settings file names
+  std::string trace;     // the line trace of this run, over the setting TraceFile
   bool help = false;
 };
 
