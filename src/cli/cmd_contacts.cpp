@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/calendar_file_commands.h"
 #include "cli/cli_files.h"
 #include "cli/cli_session.h"
 #include "cli/cli_settings.h"
@@ -173,6 +174,7 @@ void RegisterCalendarCommands(CLI::App& app, Frame& frame) {
   calendar->require_subcommand(1);
   calendar->add_subcommand("read", "read the organiser and print its export lines")
       ->callback([&frame] { frame.action = [&frame] { return ReadOrganiser(frame.options); }; });
+  AddCalendarFileCommands(*calendar, frame);
 }
 
 }  // namespace tavoli::cli
