@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "data/calendar_texts.h"
 #include "data/contact_prefix.h"
+#include "data/icalendar.h"
 #include "data/vcard_file.h"
 #include "services/country_prefix.h"
 #include "services/dialling.h"
@@ -171,7 +172,8 @@ void MainWindow::ImportLocalList() {
 
 void MainWindow::ExportView() {
   AppContext& c = *context_;
-  const auto chosen = ChooseSave(FileKind::kPhoneLists, std::string());
+  const bool organiser = c.view.current_view == ViewKind::kCalendar;
+  const auto chosen = ChooseSave(organiser ? FileKind::kOrganiser : FileKind::kPhoneLists, {});
   if (!chosen) return;
   const NameSources names{c.phone_list ? &*c.phone_list : nullptr,
                           c.local_list ? &c.local_list->entries : nullptr};
@@ -204,6 +206,12 @@ void MainWindow::ExportView() {
       written = WriteExportFile(*chosen, ExportNetworks(c.networks), false);
       break;
     case ViewKind::kCalendar: {
+      if (IsICalendarPath(*chosen)) {
+        const CalendarList none;
+        written = WriteExportFile(
+            *chosen, WriteICalendar(c.calendar ? *c.calendar : none, ICalendarStampNow()), false);
+        break;
+      }
       std::string text;
       if (c.calendar) {
         for (const CalendarEntry& entry : *c.calendar) text += CalendarExportLine(entry);

@@ -21,15 +21,6 @@ namespace {
 
 void PrintJson(const nlohmann::ordered_json& json) { std::printf("%s\n", json.dump().c_str()); }
 
-std::string UtcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[24];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
 // Reads the whole organiser; false (with the reason on stderr) unless every slot was read.
 bool ReadWholeOrganiser(CliSession& session, PhoneCalendarStore& store, CalendarList& list) {
   const CalendarReadResult result = ReadCalendar(list, store);
@@ -48,7 +39,7 @@ int ExportIcs(const GlobalOptions& options, const std::string& file) {
   PhoneCalendarStore store(context.link, context.object_caps);
   CalendarList list;
   if (!ReadWholeOrganiser(session, store, list)) return kExitFailed;
-  if (!ReplaceFileContents(file, WriteICalendar(list, UtcStamp()))) {
+  if (!ReplaceFileContents(file, WriteICalendar(list, ICalendarStampNow()))) {
     std::fprintf(stderr, "%s: %s\n", Cp1250ToUtf8("Súbor nie je možné vytvoriť"_cp).c_str(),
                  file.c_str());
     return kExitFailed;

@@ -258,6 +258,15 @@ class UnfoldedLines {
 
 }  // namespace
 
+std::string ICalendarStampNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[24];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
 std::string WriteICalendar(const CalendarList& list, std::string_view stamp) {
   std::string out;
   Fold(out, "BEGIN:VCALENDAR");

@@ -26,6 +26,9 @@ namespace tavoli {
 // task a VTODO with its STATUS. `stamp` is the DTSTAMP in UTC ("20270104T101500Z").
 std::string WriteICalendar(const CalendarList& list, std::string_view stamp);
 
+// Returns the DTSTAMP of this moment in UTC: "20270104T101500Z".
+std::string ICalendarStampNow();
+
 struct SkippedEvent {
   int line = 0;        // of its BEGIN, from 1
   std::string reason;  // cp1250
