@@ -11,6 +11,7 @@
 #include "dialogs/command_areas.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
+#include "link/tracing_serial_port.h"
 #include "session/app_context.h"
 
 int main(int argc, char** argv) {
@@ -40,9 +41,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavoli: %s\n", error.toLocal8Bit().constData());
     return 1;
   }
-  PosixSerialPort port;
+  Settings settings = LoadStartSettings(options);
+  PosixSerialPort device;
+  TracingSerialPort port(device, options.trace.empty() ? settings.trace_file : options.trace);
+  if (!port.Ready()) {
+    std::fprintf(stderr, "tavoli: záznam linky sa nedá zapisovať: %s\n", port.Error().c_str());
+    return 1;
+  }
   SteadyClock clock;
-  MainWindow window(LoadStartSettings(options), port, clock, *tables, AllCommandAreas());
+  MainWindow window(std::move(settings), port, clock, *tables, AllCommandAreas());
   if (!window.Commands().Duplicates().empty()) {
     std::fprintf(stderr, "tavoli: command %d is bound twice\n",
                  window.Commands().Duplicates().front());

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "data/calendar_texts.h"
 #include "data/contact_prefix.h"
+#include "data/icalendar.h"
 #include "data/vcard_file.h"
 #include "services/country_prefix.h"
 #include "services/dialling.h"
@@ -171,8 +172,9 @@ void MainWindow::ImportLocalList() {
 
 void MainWindow::ExportView() {
   AppContext& c = *context_;
-  const auto chosen =
-      ChooseSave(FileKind::kPhoneLists, StartingFolder(c.settings.export_dir, c.settings.data_dir));
+  const bool organiser = c.view.current_view == ViewKind::kCalendar;
+  const auto chosen = ChooseSave(organiser ? FileKind::kOrganiser : FileKind::kPhoneLists,
+                                  StartingFolder(c.settings.export_dir, c.settings.data_dir));
   if (!chosen) return;
   c.settings.export_dir = FolderOfFile(*chosen);
   const NameSources names{c.phone_list ? &*c.phone_list : nullptr,
@@ -206,6 +208,12 @@ void MainWindow::ExportView() {
       written = WriteExportFile(*chosen, ExportNetworks(c.networks), false);
       break;
     case ViewKind::kCalendar: {
+      if (IsICalendarPath(*chosen)) {
+        const CalendarList none;
+        written = WriteExportFile(
+            *chosen, WriteICalendar(c.calendar ? *c.calendar : none, ICalendarStampNow()), false);
+        break;
+      }
       std::string text;
       if (c.calendar) {
         for (const CalendarEntry& entry : *c.calendar) text += CalendarExportLine(entry);

@@ -551,5 +551,30 @@ TEST(MainWindow, ExportFromEachViewAppendsOrReplacesAsTheViewSays) {
   }
 }
 
+// The calendar view's export offers iCalendar beside the CSV; a file ending in .ics gets it.
+TEST(MainWindow, TheCalendarViewExportsICalendarToAnIcsFile) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(rig.context().connection.Connect());
+  const std::string file = rig.dir().File("organiser.ICS");
+  FileDialogSetup offered;
+  w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
+    offered = setup;
+    return QString::fromStdString(file);
+  });
+  w.RunCommand(1135);
+  ASSERT_TRUE(EnsureViewData(rig.context(), ViewKind::kCalendar));
+  w.RunCommand(1141);
+  EXPECT_EQ(offered.other_filter_name, QStringLiteral("iCalendar *.ics"));
+  const std::string written = testing::ReadFileBytes(file);
+  EXPECT_TRUE(written.starts_with("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n")) << written;
+  EXPECT_NE(written.find("SUMMARY:Lieky\r\n"), std::string::npos) << written;
+
+  w.RunCommand(1104);  // the other views offer the CSV only
+  w.RunCommand(1141);
+  EXPECT_TRUE(offered.other_filter_name.isEmpty());
+}
+
 }  // namespace
 }  // namespace tavoli
