@@ -94,7 +94,6 @@ int Serve(const std::string& config_path, bool foreground) {
   }
   sd_notify(0, "STOPPING=1");
   gateway.Stop(std::time(nullptr));
-  log.Notice("stopped");
   ::close(stop_fd);
   return 0;
 }

@@ -109,8 +109,10 @@ SmsGateway::SmsGateway(const GatewayConfig& config, GatewayStore& store, Gateway
 
 void SmsGateway::Status(const std::string& state, const std::string& detail, long long now) {
   if (state != last_state_ || detail != last_detail_) {
-    if (state == "running") {
-      log_.Notice("phone ready on " + config_.device + (detail.empty() ? "" : " (" + detail + ")"));
+    if (state == "running" || state == "stopped") {
+      log_.Notice(state == "stopped" ? std::string("stopped")
+                                     : "phone ready on " + config_.device +
+                                           (detail.empty() ? "" : " (" + detail + ")"));
     } else {
       log_.Warning(state + (detail.empty() ? "" : ": " + detail));
     }
