@@ -63,7 +63,7 @@ TEST_F(Arrivals, AMessageIsStoredWhenDueAndAnnouncedAsAsked) {
   const auto pdu = DecodePdu(sm().At(2)->pdu, &error);
   ASSERT_TRUE(pdu) << error;
   EXPECT_EQ(pdu->text, "druhé");
-  EXPECT_EQ(Say("AT+CNMI=3\r"), "\r\n+CMS ERROR: operation not supported\r\n");
+  EXPECT_EQ(Say("AT+CNMI=3\r", 300), "\r\n+CMS ERROR: operation not supported\r\n");
 }
 
 TEST_F(Arrivals, AFullStorageLeavesTheMessageWithTheNetwork) {
