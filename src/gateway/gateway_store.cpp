@@ -298,8 +298,8 @@ std::vector<long long> GatewayStore::UnsettledMessages() {
   std::vector<SqlRow> rows;
   std::vector<long long> ids;
   if (!Exec("SELECT DISTINCT o.id FROM outbox o JOIN outbox_parts p ON p.message_id = o.id"
-            " WHERE o.owner = $1 AND o.state = 'taken'"
-            " AND (p.state IN ('storing', 'stored', 'sending') OR p.store_index IS NOT NULL)"
+            " WHERE o.owner = $1 AND ((o.state = 'taken' AND p.state IN ('storing', 'sending'))"
+            " OR (p.state = 'sent' AND p.store_index IS NOT NULL))"
             " ORDER BY o.id",
             {owner_}, &rows)) {
     return ids;

@@ -120,7 +120,7 @@ class GatewayStore {
   bool AddParts(const std::vector<OutboxPart>& parts, int next_reference);
   bool UpdatePart(const OutboxPart& part);
   // The messages of this service with a part that was on its way to the phone when the
-  // service stopped.
+  // service stopped, or a sent part whose copy is still in the phone's storage.
   std::vector<long long> UnsettledMessages();
 
   // The next TP-MR this service hands out (kept across restarts so that delivery reports

@@ -231,6 +231,10 @@ TEST_P(SmsdLoop, SurvivesKillNineAtAnyMoment) {
   const auto inbox = InboxTexts(rig.store());
   EXPECT_EQ(inbox.size(), static_cast<std::size_t>(kMessages));
   for (const auto& [text, times] : inbox) EXPECT_EQ(times, 1) << text;
+  // Nothing was left behind in the phone's storage either.
+  for (const auto& m : rig.store().Outbox()) {
+    for (const auto& part : rig.store().Parts(m.id)) EXPECT_EQ(part.store_index, -1) << m.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SmsdLoop,
