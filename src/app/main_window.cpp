@@ -37,9 +37,6 @@ constexpr int kContactCardCommand = 1149;
 constexpr int kProgressField = 3;
 constexpr int kConnectionField = 4;
 constexpr int kProfileField = 5;
-// The shutdown question: "Chyba", "Súbor nie je možné vytvoriť".
-constexpr int kErrorCaption = 37;
-constexpr int kCannotCreate = 33;
 
 bool IsViewWithSortButtons(ViewKind view) {
   return view == ViewKind::kLocalList || view == ViewKind::kPhoneList || view == ViewKind::kCalls ||
@@ -74,6 +71,8 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
   if (!context_->local_list) {
     context_->local_list = OpenLocalList(context_->settings.local_list_path,
                                          context_->settings.local_dbf_path, &context_->contacts);
+    // What the load could not take is told once the window's loop runs, over the window.
+    QTimer::singleShot(0, this, [this] { TellLocalListLoad(*context_); });
   }
   WriteStatusFields();
   RefreshView();
@@ -372,29 +371,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // --- Shutdown ---------------------------------------------------------------------------
 
 bool MainWindow::SaveListsBeforeShutdown() {
-  AppContext& context = *context_;
-  if (!context.local_list) return true;
-  LocalList& local = *context.local_list;
-  std::string failed;
-  if (!SaveLocalList(local, nullptr)) failed = local.path;
-  ContactList* contacts = context.contacts.held();
-  if (failed.empty() && contacts != nullptr && contacts->table_path() == local.dbf_path &&
-      !SaveContacts(*contacts)) {
-    failed = local.dbf_path;
-  }
-  if (!failed.empty()) {
-    const std::string text =
-        std::string(MessageText(kCannotCreate)) + "\n" +
-        ToCp1250(QFile::decodeName(failed.c_str())) + "\n\n" +
-        ToCp1250(QString::fromUtf8("Zmeny v zozname sa neuložia. Ukončiť program bez uloženia?"));
-    if (context.ui.ShowMessage(MessageText(kErrorCaption), text) != UserInterface::Button::kOk) {
-      return false;
-    }
-  }
-  // Saved, or given up by the user: the end of the run writes neither again.
-  context.local_list.reset();
-  context.contacts.Forget();
-  return true;
+  return SaveListsOrAsk(*context_, kQuitWithoutSaving);
 }
 
 void MainWindow::ShutDown() {

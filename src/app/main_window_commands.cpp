@@ -165,7 +165,8 @@ void MainWindow::ImportLocalList() {
     c.local_list =
         OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path, &c.contacts);
   }
-  tavoli::ImportLocalList(*chosen, *c.local_list, &c.contacts);
+  const LocalListLoad load = tavoli::ImportLocalList(*chosen, *c.local_list, &c.contacts);
+  TellFileLoad(c, *chosen, load.outcome, load.left_out, /*kept_out=*/false);
   RunCommand(1107);
 }
 

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -37,13 +35,6 @@ int StorageOfField(std::string_view field) {
 // Positions and number types are 16-bit: a larger number keeps its low 16 bits.
 std::int16_t Low16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
-
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 std::string PhoneListText(const PhoneBookList& list, const NameSources* names) {
@@ -142,12 +133,26 @@ bool ExportPhoneListToFile(const PhoneBookList& list, const NameSources& names,
   return ReplaceContents(path, text, {});
 }
 
-std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list) {
+std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list, std::string* beyond,
+                              std::size_t* left_out) {
   std::size_t taken = 0;
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (list.size() >= PhoneBookList::kMaxEntries) {
+      // Nothing more fits: the line is kept as it stands, to be written back unread.
+      if (beyond != nullptr && !line.empty()) {
+        CsvFieldReader probe(line, /*semicolons=*/true);
+        probe.Next();
+        probe.Next();
+        const bool entry_line = !probe.Next().empty();
+        beyond->append(line);
+        beyond->append("\r\n");
+        if (entry_line && left_out != nullptr) ++*left_out;
+      }
+      continue;
+    }
 
     CsvFieldReader fields(line, /*semicolons=*/true);
     PhoneBookEntry entry;
@@ -170,10 +175,21 @@ std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list) {
   return taken;
 }
 
-bool LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* contacts) {
-  std::string bytes;
-  const bool read = ReadWholeFile(file, &bytes);
-  if (read) ReadLocalListText(bytes, list.entries);
+bool LocalListFileUnreadable(const LocalList& list) {
+  return list.file_outcome != FileReadOutcome::kRead &&
+         list.file_outcome != FileReadOutcome::kMissing;
+}
+
+LocalListLoad LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* contacts) {
+  LocalListLoad load;
+  load.read = ReadFileBytes(file, kLocalListFileMax);
+  load.outcome = load.read.outcome;
+  if (load.read.ok()) {
+    load.taken = ReadLocalListText(load.read.bytes, list.entries, &load.lines_beyond,
+                                   &load.left_out);
+    load.read.bytes.clear();
+    load.read.bytes.shrink_to_fit();
+  }
   if (contacts != nullptr) {
     // The table is the one source of the contact rows: the rows loaded before (an import
     // loads into a list that has them) make way for the table's, instead of doubling.
@@ -181,15 +197,19 @@ bool LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* 
     contacts->AddContactRows(list.dbf_path, list.entries);
   }
   list.counts = CountStorages(list.entries);
-  return read;
+  return load;
 }
 
 LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContacts* contacts) {
   LocalList list;
   list.path = std::move(path);
   list.dbf_path = std::move(dbf_path);
-  LoadLocalList(list.path, list, contacts);
-  list.known_file = LocalList::KnownFile{list.path, PhoneListText(list.entries, nullptr)};
+  LocalListLoad load = LoadLocalList(list.path, list, contacts);
+  list.file_outcome = load.outcome;
+  list.lines_beyond = std::move(load.lines_beyond);
+  list.left_out = load.left_out;
+  list.known_file =
+      LocalList::KnownFile{list.path, PhoneListText(list.entries, nullptr) + list.lines_beyond};
   return list;
 }
 
@@ -199,16 +219,22 @@ bool ChangedFrom(const LocalList& list, const std::string& text) {
   return !list.known_file || list.known_file->path != list.path || list.known_file->text != text;
 }
 
+// The lines kept past the capacity belong to the file they were read from only.
+std::string FileText(const LocalList& list) {
+  std::string text = PhoneListText(list.entries, nullptr);
+  if (list.known_file && list.known_file->path == list.path) text += list.lines_beyond;
+  return text;
+}
+
 }  // namespace
 
-bool LocalListChanged(const LocalList& list) {
-  return ChangedFrom(list, PhoneListText(list.entries, nullptr));
-}
+bool LocalListChanged(const LocalList& list) { return ChangedFrom(list, FileText(list)); }
 
 bool SaveLocalList(LocalList& list, LocalListContacts* contacts,
                    const BeforeReplaceHook& before_replace) {
-  std::string text = PhoneListText(list.entries, nullptr);
+  std::string text = FileText(list);
   bool written = !list.path.empty();
+  if (written && ChangedFrom(list, text) && LocalListFileUnreadable(list)) written = false;
   if (written && ChangedFrom(list, text)) {
     written = ReplaceContents(list.path, text, before_replace);
     if (written) list.known_file = LocalList::KnownFile{list.path, std::move(text)};
@@ -270,7 +296,8 @@ void CopyLocalToPhone(const LocalList* local, PhoneBookList& phone_list, PhoneBo
   }
 }
 
-bool ImportLocalList(const std::string& file, LocalList& local, LocalListContacts* contacts) {
+LocalListLoad ImportLocalList(const std::string& file, LocalList& local,
+                              LocalListContacts* contacts) {
   return LoadLocalList(file, local, contacts);
 }
 
