@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ostream>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -251,34 +252,65 @@ void CopyPhoneToLocal(const PhoneBookList* phone_list, LocalList& local) {
   local.counts = CountStorages(local.entries);
 }
 
-void CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
-                             StorageSet storages_read, LocalList& local) {
+std::size_t CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
+                                    StorageSet storages_read, LocalList& local) {
   StorageSet replaced = 0;
   for (int s = 0; s < kStorageCount; ++s) {
     if ((storages_read & StorageBit(s)) != 0 && state[s].read_to_end) replaced |= StorageBit(s);
   }
+  std::size_t kept = 0;
   if (replaced != 0) {
+    // What the phone holds, by place and by content: a local entry the phone has nowhere was
+    // made here (or in an earlier run) and is kept rather than lost.
+    std::set<std::pair<int, int>> phone_places;
+    std::set<std::tuple<int, std::string, std::string>> phone_entries;
+    for (const PhoneBookEntry& entry : phone_list) {
+      if ((replaced & StorageBit(entry.storage)) == 0) continue;
+      phone_places.emplace(entry.storage, entry.index);
+      phone_entries.emplace(entry.storage, entry.name, entry.number);
+    }
     // An entry the user edited or added here and has not sent yet is newer than what the
     // phone holds: it stays, in place of the phone's entry at its storage and index.
     std::vector<PhoneBookEntry> unsent;
+    std::vector<PhoneBookEntry> local_only;
     std::set<std::pair<int, int>> unsent_places;
     for (const PhoneBookEntry& entry : local.entries) {
-      if (entry.changed && (replaced & StorageBit(entry.storage)) != 0) {
+      if ((replaced & StorageBit(entry.storage)) == 0) continue;
+      if (entry.changed) {
         unsent.push_back(entry);
         unsent_places.emplace(entry.storage, entry.index);
+      } else if (entry.storage != kStorageAD &&
+                 phone_entries.count({entry.storage, entry.name, entry.number}) == 0) {
+        local_only.push_back(entry);
       }
     }
     for (int s = 0; s < kStorageCount; ++s) {
       if ((replaced & StorageBit(s)) != 0) local.entries.EraseStorage(s);
     }
+    std::set<std::pair<int, int>> taken = phone_places;
+    taken.insert(unsent_places.begin(), unsent_places.end());
     for (PhoneBookEntry& entry : unsent) local.entries.Insert(std::move(entry));
     for (const PhoneBookEntry& entry : phone_list) {
       if ((replaced & StorageBit(entry.storage)) == 0) continue;
       if (unsent_places.count({entry.storage, entry.index}) != 0) continue;
       local.entries.Insert(UnchangedCopy(entry));
     }
+    // Kept, marked as made on the PC until it is sent; on the place of another entry it moves
+    // to the first free index of its storage (within the phone's size, when known).
+    for (PhoneBookEntry& entry : local_only) {
+      if (taken.count({entry.storage, entry.index}) != 0) {
+        const int total = state[entry.storage].total;
+        int index = 1;
+        while (taken.count({entry.storage, index}) != 0) ++index;
+        if (total <= 0 || index <= total) entry.index = static_cast<std::int16_t>(index);
+      }
+      taken.emplace(entry.storage, entry.index);
+      entry.changed = true;
+      if (local.entries.Insert(std::move(entry)) != nullptr) ++kept;
+    }
   }
   local.counts = CountStorages(local.entries);
+  return kept;
 }
 
 void CopyLocalToPhone(const LocalList* local, PhoneBookList& phone_list, PhoneBookState& state) {

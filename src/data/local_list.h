@@ -145,8 +145,11 @@ void CopyPhoneToLocal(const PhoneBookList* phone_list, LocalList& local);
 // the storages read to the end replace the local list's entries of the same storage. A
 // storage that was not read (NoLoadFD) or whose read was cut short keeps the local entries.
 // A local entry marked changed (edited or added, not yet sent) survives the copy and stands
-// in place of the phone's entry of the same storage and index.
-void CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
+// in place of the phone's entry of the same storage and index. A local entry that the phone
+// holds nowhere in that storage (same name and number) was made on the PC: it is kept, marked
+// changed until it is sent, and moved to the first free index when its own is taken (by the
+// phone's entry or another kept one). Returns how many were kept so.
+std::size_t CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
                              StorageSet storages_read, LocalList& local);
 
 // "Lokálny zoznam -> Zoznamy mobilu": the phone list becomes a copy of the local list (empty
