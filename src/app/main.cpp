@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/main_window.h"
+#include "app/quit_signals.h"
 #include "app/start_up.h"
 #include "app/window_bars.h"
 #include "dialogs/command_areas.h"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
   window.Context().device_override = options.device;
   window.SetSettingsSaver(
       [options](const Settings& settings) { return SaveStartSettings(settings, options); });
+  // A logout or `kill` saves what the user did, as Alt+X would, without a question.
+  QuitSignals quit_signals;
+  QObject::connect(&quit_signals, &QuitSignals::QuitRequested, &window,
+                   &MainWindow::QuitWithoutAsking);
   window.show();
   return app->exec();
 }

@@ -9,9 +9,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 
 #include "app/about_dialog.h"
 #include "app/contact_card_window.h"
@@ -27,6 +29,7 @@
 #include "session/app_context.h"
 #include "session/port_advice.h"
 #include "session/reload.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli {
@@ -38,9 +41,7 @@ constexpr int kContactCardCommand = 1149;
 constexpr int kProgressField = 3;
 constexpr int kConnectionField = 4;
 constexpr int kProfileField = 5;
-// The shutdown question: "Chyba", "Súbor nie je možné vytvoriť".
-constexpr int kErrorCaption = 37;
-constexpr int kCannotCreate = 33;
+constexpr int kCannotCreate = 33;  // "Súbor nie je možné vytvoriť"
 
 bool IsViewWithSortButtons(ViewKind view) {
   return view == ViewKind::kLocalList || view == ViewKind::kPhoneList || view == ViewKind::kCalls ||
@@ -76,9 +77,14 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
   if (!context_->local_list) {
     context_->local_list = OpenLocalList(context_->settings.local_list_path,
                                          context_->settings.local_dbf_path, &context_->contacts);
+    // What the load could not take is told once the window's loop runs, over the window.
+    QTimer::singleShot(0, this, [this] { TellLocalListLoad(*context_); });
   }
   WriteStatusFields();
   RefreshView();
+  // The session manager's quit (a logout) is the quit without questions.
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          [this](QSessionManager&) { QuitWithoutAsking(); });
   timer_.setInterval(kTimerPeriodMs);
   connect(&timer_, &QTimer::timeout, this, &MainWindow::Tick);
   timer_.start();
@@ -229,7 +235,7 @@ void MainWindow::AdviseOnPortSetup() {
 void MainWindow::Tick() {
   // While phone work runs the tick waits for its next period. A dialog or box that a handler
   // shows is no phone work: the clock goes on meanwhile, as it always did.
-  if (ui_->Waiting() || context_->link.Busy()) return;
+  if (ui_->Waiting() || context_->link.Busy() || list_view_->Reading()) return;
   if (running_depth_ == 0 && close_pending_) {
     close_pending_ = false;
     close();
@@ -377,29 +383,40 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // --- Shutdown ---------------------------------------------------------------------------
 
 bool MainWindow::SaveListsBeforeShutdown() {
-  AppContext& context = *context_;
-  if (!context.local_list) return true;
-  LocalList& local = *context.local_list;
-  std::string failed;
-  if (!SaveLocalList(local, nullptr)) failed = local.path;
-  ContactList* contacts = context.contacts.held();
-  if (failed.empty() && contacts != nullptr && contacts->table_path() == local.dbf_path &&
-      !SaveContacts(*contacts)) {
-    failed = local.dbf_path;
-  }
+  if (!quit_without_asking_) return SaveListsOrAsk(*context_, kQuitWithoutSaving);
+  const std::string failed = SaveChangedLists(*context_);
   if (!failed.empty()) {
-    const std::string text =
-        std::string(MessageText(kCannotCreate)) + "\n" +
-        ToCp1250(QFile::decodeName(failed.c_str())) + "\n\n" +
-        ToCp1250(QString::fromUtf8("Zmeny v zozname sa neuložia. Ukončiť program bez uloženia?"));
-    if (context.ui.ShowMessage(MessageText(kErrorCaption), text) != UserInterface::Button::kOk) {
-      return false;
-    }
+    std::fprintf(stderr, "tavoli: %s: %s\n", failed.c_str(),
+                 Cp1250ToUtf8(std::string(MessageText(kCannotCreate)) + "; " +
+                              std::string("zmeny v zozname sa neuložili"_cp))
+                     .c_str());
   }
-  // Saved, or given up by the user: the end of the run writes neither again.
-  context.local_list.reset();
-  context.contacts.Forget();
+  // Nothing is tried twice: the end of the run writes neither again.
+  context_->local_list.reset();
+  context_->contacts.Forget();
   return true;
+}
+
+bool MainWindow::PhoneWorkRunning() const {
+  return running_depth_ > 0 || ui_->Waiting() || list_view_->Reading() || context_->link.Busy();
+}
+
+void MainWindow::QuitWithoutAsking() {
+  if (shut_down_) return;
+  quit_without_asking_ = true;
+  if (PhoneWorkRunning()) {
+    // The work ends as Esc ends it; a dialog or box in the way is cancelled; the window then
+    // closes as soon as the work is over (RunCommand, Tick).
+    ui_->RequestStop();
+    for (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr;) {
+      modal->close();
+      QWidget* next = QApplication::activeModalWidget();
+      modal = next == modal ? nullptr : next;
+    }
+    close_pending_ = true;
+    return;
+  }
+  close();
 }
 
 void MainWindow::ShutDown() {
@@ -422,8 +439,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (running_depth_ > 0 || ui_->Waiting()) {
-    // Phone work runs: the window closes once it has ended.
+  if (PhoneWorkRunning()) {
+    // Phone work runs: it ends as Esc ends it, and the window closes (with the shutdown's
+    // questions) once it has ended, never leaving a read going on behind a hidden window.
+    ui_->RequestStop();
     close_pending_ = true;
     event->ignore();
     return;

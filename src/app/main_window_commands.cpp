@@ -17,12 +17,18 @@
 #include "session/phone_object_stores.h"
 #include "session/phonebook_operations.h"
 #include "session/reload.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli {
 namespace {
 
 constexpr int kCannotCreate = 33;  // "Súbor nie je možné vytvoriť"
+// Asked before the two commands that destroy what no later command brings back.
+constexpr std::string_view kClearDialledQuestion =
+    "Volané čísla sa v telefóne vymažú. Pokračovať?"_cp;
+constexpr std::string_view kPhoneOverLocalQuestion =
+    "Lokálny zoznam sa nahradí zoznamami mobilu. Pokračovať?"_cp;
 
 struct ViewCommand {
   int command;
@@ -83,6 +89,7 @@ CommandBindings MainWindow::OwnCommands() {
        }},
       {1142,
        [](WindowServices& w) {
+         if (!w.Context().ui.Confirm(kClearDialledQuestion)) return;
          if (ClearDialledNumbers(w.Context())) {
            w.Context().NotifySelectionForgotten();
            w.Context().NotifyDropped(SessionList::kCallsList);
@@ -92,6 +99,7 @@ CommandBindings MainWindow::OwnCommands() {
        [](WindowServices& w) {
          AppContext& c = w.Context();
          if (!c.local_list) return;
+         if (!c.ui.Confirm(kPhoneOverLocalQuestion)) return;
          CopyPhoneToLocal(c.phone_list ? &*c.phone_list : nullptr, *c.local_list);
          c.NotifyChanged(SessionList::kLocalList);
        }},
@@ -166,7 +174,8 @@ void MainWindow::ImportLocalList() {
     c.local_list =
         OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path, &c.contacts);
   }
-  tavoli::ImportLocalList(*chosen, *c.local_list, &c.contacts);
+  const LocalListLoad load = tavoli::ImportLocalList(*chosen, *c.local_list, &c.contacts);
+  TellFileLoad(c, *chosen, load.outcome, load.left_out, /*kept_out=*/false);
   RunCommand(1107);
 }
 
