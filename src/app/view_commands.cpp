@@ -16,17 +16,14 @@
 namespace tavoli {
 namespace {
 
-constexpr int kPrint = 1000;
-constexpr int kPrinterSetup = 1001;
-constexpr int kContactCard = 1149;
-
-// The menu item of 1149 carries a check mark while the card is open. The main window's
-// actions name their command in their data (or a "command" property).
+// The menu item of the contact card carries a check mark while the card is open. The main
+// window's actions name their command's number in their data (or a "command" property).
 void MarkContactCardCommand(QWidget* window, bool open) {
   if (window == nullptr) return;
   for (QAction* action : window->findChildren<QAction*>()) {
-    const bool is_card = action->data().toInt() == kContactCard ||
-                         action->property("command").toInt() == kContactCard;
+    constexpr int kCard = CommandNumber(Command::kContactCard);
+    const bool is_card =
+        action->data().toInt() == kCard || action->property("command").toInt() == kCard;
     if (!is_card) continue;
     action->setCheckable(true);
     action->setChecked(open);
@@ -58,7 +55,7 @@ CommandBindings ViewCommands() {
   // next print.
   auto printer = std::make_shared<QPrinter>();
   return {
-      {kPrint,
+      {Command::kPrint,
        [printer](WindowServices& services) {
          const AppContext& context = services.Context();
          printer->setDocName(ListPrintout::Title());
@@ -71,12 +68,12 @@ CommandBindings ViewCommands() {
          if (dialog.exec() != QDialog::Accepted) return;
          PrintCurrentView(context, *printer, services.Window());
        }},
-      {kPrinterSetup,
+      {Command::kPrinterSetup,
        [printer](WindowServices& services) {
          QPageSetupDialog dialog(printer.get(), services.Window());
          dialog.exec();
        }},
-      {kContactCard, [](WindowServices& services) { ToggleContactCard(services); }},
+      {Command::kContactCard, [](WindowServices& services) { ToggleContactCard(services); }},
   };
 }
 

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <vector>
 
+#include "app/command_table.h"
 #include "support/temp_dir.h"
 
 namespace tavoli {
@@ -91,6 +92,21 @@ TEST(ShowHelp, AnUnwritableDataFolderUsesTheUsersCacheFolder) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), HelpText());
   QStandardPaths::setTestModeEnabled(false);
+}
+
+// The help page names each menu command's keys as the window takes them.
+TEST(HelpPage, NamesTheKeysTheCommandsTake) {
+  QFile page(QStringLiteral(":/help/Tavoli.html"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  for (const CommandRow& row : CommandRows()) {
+    if (row.menu_text.empty() || row.keys.isEmpty()) continue;
+    const QString kbd = QStringLiteral("<kbd>%1</kbd>").arg(KeyLabel(row.keys.front()));
+    EXPECT_TRUE(text.contains(kbd)) << std::string(row.menu_text) << ": " << kbd.toStdString();
+  }
+  EXPECT_TRUE(
+      text.contains(QString::fromUtf8("Úprava položky (<kbd>Ctrl+E</kbd>, aj <kbd>Enter</kbd>)")));
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Melódie (<kbd>Ctrl+M</kbd>)</td>")));
 }
 
 }  // namespace
