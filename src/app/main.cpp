@@ -6,11 +6,13 @@
 #include <variant>
 
 #include "app/main_window.h"
+#include "app/quit_signals.h"
 #include "app/start_up.h"
 #include "app/window_bars.h"
 #include "dialogs/command_areas.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
+#include "link/tracing_serial_port.h"
 #include "session/app_context.h"
 
 int main(int argc, char** argv) {
@@ -40,9 +42,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavoli: %s\n", error.toLocal8Bit().constData());
     return 1;
   }
-  PosixSerialPort port;
+  Settings settings = LoadStartSettings(options);
+  PosixSerialPort device;
+  TracingSerialPort port(device, options.trace.empty() ? settings.trace_file : options.trace);
+  if (!port.Ready()) {
+    std::fprintf(stderr, "tavoli: záznam linky sa nedá zapisovať: %s\n", port.Error().c_str());
+    return 1;
+  }
   SteadyClock clock;
-  MainWindow window(LoadStartSettings(options), port, clock, *tables, AllCommandAreas());
+  MainWindow window(std::move(settings), port, clock, *tables, AllCommandAreas());
   if (!window.Commands().Duplicates().empty()) {
     std::fprintf(stderr, "tavoli: command %d is bound twice\n",
                  window.Commands().Duplicates().front());
@@ -51,6 +59,10 @@ int main(int argc, char** argv) {
   window.Context().device_override = options.device;
   window.SetSettingsSaver(
       [options](const Settings& settings) { return SaveStartSettings(settings, options); });
+  // A logout or `kill` saves what the user did, as Alt+X would, without a question.
+  QuitSignals quit_signals;
+  QObject::connect(&quit_signals, &QuitSignals::QuitRequested, &window,
+                   &MainWindow::QuitWithoutAsking);
   window.show();
   return app->exec();
 }

@@ -75,13 +75,15 @@ std::optional<ToolkitOption> FindToolkitOption(std::string_view arg, bool* value
 std::string VersionLine() { return "tavoli " TAVOLI_VERSION "\n"; }
 
 std::string UsageText() {
-  return "Použitie: tavoli [--device CESTA] [--data-dir PRIEČINOK] [--profile MENO]\n"
+  return "Použitie: tavoli [--device CESTA] [--data-dir PRIEČINOK] [--profile MENO] "
+         "[--trace SÚBOR]\n"
          "\n"
          "Tavoli: správa mobilného telefónu cez sériový kábel.\n"
          "\n"
          "  --device CESTA        zariadenie telefónu (namiesto portu z nastavení)\n"
          "  --data-dir PRIEČINOK  priečinok so súborom Tavoli.ini a lokálnymi súbormi\n"
          "  --profile MENO        profil nastavení pre tento beh\n"
+         "  --trace SÚBOR         zapíše každý bajt linky do súboru (kódy skryté)\n"
          "  --version             verzia programu\n"
          "  --help                tento text\n"
          "\n"
@@ -119,6 +121,7 @@ std::variant<StartOptions, std::string> ParseStartOptions(int argc, const char* 
     if (name == "--device") target = &options.device;
     if (name == "--data-dir") target = &options.data_dir;
     if (name == "--profile") target = &options.profile;
+    if (name == "--trace") target = &options.trace;
     if (target == nullptr) return "tavoli: neznáma voľba " + std::string(arg);
     if (!value) {
       if (i + 1 >= argc) return "tavoli: voľbe " + std::string(name) + " chýba hodnota";

@@ -1,7 +1,7 @@
 // What the program does before its window exists: the command line, whether a display can
 // be opened at all, the toolkit's start, and the settings of the run.
 //
-//   tavoli [--device PATH] [--data-dir DIR] [--profile NAME] [Qt's own options]
+//   tavoli [--device PATH] [--data-dir DIR] [--profile NAME] [--trace FILE] [Qt's own options]
 #pragma once
 
 #include <memory>
@@ -23,6 +23,7 @@ struct StartOptions {
   // say about the display: -platform NAME and the X display of -display.
   std::string platform;
   std::string x_display;
+  std::string trace;     // the line trace of this run, over the setting TraceFile
   bool help = false;
   bool version = false;
 };

@@ -16,17 +16,14 @@
 namespace tavoli {
 namespace {
 
-constexpr int kPrint = 1000;
-constexpr int kPrinterSetup = 1001;
-constexpr int kContactCard = 1149;
-
-// The menu item of 1149 carries a check mark while the card is open. The main window's
-// actions name their command in their data (or a "command" property).
+// The menu item of the contact card carries a check mark while the card is open. The main
+// window's actions name their command's number in their data (or a "command" property).
 void MarkContactCardCommand(QWidget* window, bool open) {
   if (window == nullptr) return;
   for (QAction* action : window->findChildren<QAction*>()) {
-    const bool is_card = action->data().toInt() == kContactCard ||
-                         action->property("command").toInt() == kContactCard;
+    constexpr int kCard = CommandNumber(Command::kContactCard);
+    const bool is_card =
+        action->data().toInt() == kCard || action->property("command").toInt() == kCard;
     if (!is_card) continue;
     action->setCheckable(true);
     action->setChecked(open);
@@ -71,7 +68,7 @@ CommandBindings ViewCommands() {
   // dialog's choices hold for the next print.
   auto support = std::make_shared<std::unique_ptr<PrintSupport>>();
   return {
-      {kPrint,
+      {Command::kPrint,
        [support](WindowServices& services) {
          PrintSupport* print = LoadedPrintSupport(*support, services);
          if (print == nullptr) return;
@@ -85,13 +82,13 @@ CommandBindings ViewCommands() {
          if (!print->AskToPrint(services.Window(), printout.PageCount())) return;
          PrintCurrentView(context, printer, services.Window());
        }},
-      {kPrinterSetup,
+      {Command::kPrinterSetup,
        [support](WindowServices& services) {
          if (PrintSupport* print = LoadedPrintSupport(*support, services)) {
            print->PageSetup(services.Window());
          }
        }},
-      {kContactCard, [](WindowServices& services) { ToggleContactCard(services); }},
+      {Command::kContactCard, [](WindowServices& services) { ToggleContactCard(services); }},
   };
 }
 
