@@ -37,9 +37,8 @@ Function Next(const char* name) {
   clock_gettime(CLOCK_MONOTONIC, &now);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const long long cpu_us =
-      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-      usage.ru_stime.tv_usec;
+  const long long cpu_us = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +
+                           usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
   if (const char* path = std::getenv("FIRST_FRAME_PROBE_OUT")) {
     if (FILE* out = std::fopen(path, "w")) {
       std::fprintf(out, "%lld %lld %ld\n",
@@ -60,11 +59,10 @@ __attribute__((visibility("default"))) xcb_void_cookie_t xcb_shm_put_image(
     std::uint16_t total_height, std::uint16_t src_x, std::uint16_t src_y, std::uint16_t src_width,
     std::uint16_t src_height, std::int16_t dst_x, std::int16_t dst_y, std::uint8_t depth,
     std::uint8_t format, std::uint8_t send_event, std::uint32_t shmseg, std::uint32_t offset) {
-  using Real = xcb_void_cookie_t (*)(xcb_connection_t*, std::uint32_t, std::uint32_t,
+  using Real = xcb_void_cookie_t (*)(xcb_connection_t*, std::uint32_t, std::uint32_t, std::uint16_t,
                                      std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t,
-                                     std::uint16_t, std::uint16_t, std::int16_t, std::int16_t,
-                                     std::uint8_t, std::uint8_t, std::uint8_t, std::uint32_t,
-                                     std::uint32_t);
+                                     std::uint16_t, std::int16_t, std::int16_t, std::uint8_t,
+                                     std::uint8_t, std::uint8_t, std::uint32_t, std::uint32_t);
   Next<Real>("xcb_shm_put_image")(c, drawable, gc, total_width, total_height, src_x, src_y,
                                   src_width, src_height, dst_x, dst_y, depth, format, send_event,
                                   shmseg, offset);
@@ -74,8 +72,8 @@ __attribute__((visibility("default"))) xcb_void_cookie_t xcb_shm_put_image(
 __attribute__((visibility("default"))) xcb_void_cookie_t xcb_image_put(
     xcb_connection_t* c, std::uint32_t drawable, std::uint32_t gc, xcb_image_t* image,
     std::int16_t x, std::int16_t y, std::uint8_t left_pad) {
-  using Real = xcb_void_cookie_t (*)(xcb_connection_t*, std::uint32_t, std::uint32_t,
-                                     xcb_image_t*, std::int16_t, std::int16_t, std::uint8_t);
+  using Real = xcb_void_cookie_t (*)(xcb_connection_t*, std::uint32_t, std::uint32_t, xcb_image_t*,
+                                     std::int16_t, std::int16_t, std::uint8_t);
   Next<Real>("xcb_image_put")(c, drawable, gc, image, x, y, left_pad);
   Report(c);
 }

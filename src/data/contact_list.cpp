@@ -142,7 +142,8 @@ bool LoadContacts(ContactList& list) {
       // Into the contact's own string: no text is made twice.
       std::string& text = *ContactFieldText(contact, field);
       text.assign(table.GetFieldTrimmedView(field));
-      for (char& c : text) c = static_cast<char>(Cp1250FromContactTable(static_cast<unsigned char>(c)));
+      for (char& c : text)
+        c = static_cast<char>(Cp1250FromContactTable(static_cast<unsigned char>(c)));
     }
     if (contact.revision.size() > kContactRevisionMax) contact.revision.resize(kContactRevisionMax);
     contacts.push_back(std::move(contact));

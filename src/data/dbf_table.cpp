@@ -408,7 +408,8 @@ std::string_view DbfTable::GetFieldTrimmedView(int n) {
   const char* text = buffer_.data() + field->offset;
   auto end = static_cast<std::size_t>(field->length);
   // Most fields of a table are mostly blanks: eight of them are skipped at a time.
-  constexpr std::uint64_t kEightBlanks = 0x0101010101010101ULL * static_cast<unsigned char>(dbf::kBlank);
+  constexpr std::uint64_t kEightBlanks =
+      0x0101010101010101ULL * static_cast<unsigned char>(dbf::kBlank);
   for (std::uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
     std::memcpy(&word, text + end - sizeof word, sizeof word);
     if (word != kEightBlanks) break;
@@ -417,9 +418,7 @@ std::string_view DbfTable::GetFieldTrimmedView(int n) {
   return {text, end};
 }
 
-std::string DbfTable::GetFieldTrimmed(int n) {
-  return std::string(GetFieldTrimmedView(n));
-}
+std::string DbfTable::GetFieldTrimmed(int n) { return std::string(GetFieldTrimmedView(n)); }
 
 void DbfTable::SetField(int n, std::string_view text) {
   if (!IsOpen()) return;

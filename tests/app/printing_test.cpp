@@ -131,8 +131,8 @@ TEST(Printing, ALongListTakesMorePagesAndEachPageHoldsItsBand) {
 
   // A page range prints its pages alone: page 2 is the second band.
   const std::string second = f.dir.File("second.pdf");
-  ASSERT_TRUE(
-      PrintCurrentView(f.context, *support->PdfFile(QString::fromStdString(second), 2, 2), nullptr));
+  ASSERT_TRUE(PrintCurrentView(f.context, *support->PdfFile(QString::fromStdString(second), 2, 2),
+                               nullptr));
   EXPECT_EQ(PdfPages(second), 1);
   EXPECT_EQ(PageText(second, 1), PageText(pdf, 2));
 }

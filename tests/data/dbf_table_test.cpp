@@ -157,8 +157,14 @@ TEST_F(DbfTableTest, AReadOnlyPassAndLookUpsReadWhatTheFileHolds) {
 }
 
 TEST_F(DbfTableTest, TrimmedFieldsLoseOnlyTheirTrailingBlanks) {
-  const std::vector<std::string> names = {"",          "J",         "Jana",     "Jana Kov",
-                                          "Jana Kova", " Jana  K ", "12345678", "1234567890123456",
+  const std::vector<std::string> names = {"",
+                                          "J",
+                                          "Jana",
+                                          "Jana Kov",
+                                          "Jana Kova",
+                                          " Jana  K ",
+                                          "12345678",
+                                          "1234567890123456",
                                           "Jana Kováčová Nová"};
   std::vector<std::pair<std::string, std::string>> records;
   for (const std::string& name : names) records.emplace_back("1", Utf8ToCp1250(name));

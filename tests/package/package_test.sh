@@ -28,10 +28,11 @@ done
 for plugin in tavoli-midi.so tavoli-print.so; do
   found=$(find "$root/lib" -path "*/tavoli/$plugin" | head -n 1)
   [ -n "$found" ] || fail "the package lacks the plugin $plugin"
-  if ldd "$found" | grep -q "not found"; then fail "$plugin needs a library that is missing"; fi
+  # (grep without -q: under pipefail an early exit would fail the pipe)
+  if ldd "$found" | grep "not found" >&2; then fail "$plugin needs a library that is missing"; fi
 done
 plugins_from_bin=$(realpath --relative-to="$root/bin" "$(dirname "$found")")
-strings "$root/bin/tavoli" | grep -qxF "$plugins_from_bin" ||
+strings "$root/bin/tavoli" | grep -xF "$plugins_from_bin" >/dev/null ||
   fail "tavoli does not look for its plugins in $plugins_from_bin, where the package puts them"
 
 "$root/bin/tavolictl" --help | grep -q "Usage: tavolictl" || fail "tavolictl --help"
