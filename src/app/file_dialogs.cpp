@@ -1,5 +1,6 @@
 #include "app/file_dialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,6 +37,20 @@ QString AnyCase(const QString& pattern) {
 }
 
 }  // namespace
+
+std::string StartingFolder(const std::string& remembered, const std::string& data_dir) {
+  const QFileInfo folder(PathText(remembered));
+  if (!remembered.empty() && folder.isDir() &&
+      folder.canonicalFilePath() != QFileInfo(PathText(data_dir)).canonicalFilePath()) {
+    return remembered;
+  }
+  return std::string(QFile::encodeName(QDir::homePath()).constData());
+}
+
+std::string FolderOfFile(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
 FileDialogSetup OpenFileSetup(FileKind kind, const std::string& path) {
   FileDialogSetup setup;

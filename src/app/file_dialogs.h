@@ -29,6 +29,14 @@ struct FileDialogSetup {
   QString other_pattern;  // "*.ics": a file chosen under it without a suffix gets ".ics"
 };
 
+// Where a dialog for the user's own files of one kind starts: `remembered`, the folder last
+// used for that kind, when it is an existing folder other than the program's `data_dir`
+// (hidden, and no place the user chose); else the home folder.
+std::string StartingFolder(const std::string& remembered, const std::string& data_dir);
+
+// The folder of a chosen file, ending in "/".
+std::string FolderOfFile(const std::string& path);
+
 // The open dialog of `kind` starting from `path`: kind 3 starts in the folder of the file
 // `path` and names its file in the title; the others start in `path`.
 FileDialogSetup OpenFileSetup(FileKind kind, const std::string& path);

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "cli/cli_settings.h"
+#include "link/port_error.h"
+#include "session/port_advice.h"
 
 namespace tavoli::cli {
 
@@ -24,7 +26,18 @@ bool CliSession::Connect() {
     std::fprintf(stderr, "tavolictl: záznam linky sa nedá zapisovať: %s\n", port_.Error().c_str());
     return false;
   }
-  return context_.connection.Connect();
+  if (context_.connection.Connect()) return true;
+  // After the short error of the open: which device, why, and how to mend it, as the
+  // window says it.
+  const int open_result = context_.link.PortId();
+  if (open_result >= 0) return false;
+  const std::string device = context_.ConnectionTarget().device;
+  if (open_result == kPortBusy) {
+    ui_.ShowNotice(PortBusyAdvice(device, FindPortHolders(device)));
+  } else if (const auto advice = PortSetupAdvice(open_result, device, AdviceFor::kCommandLine)) {
+    ui_.ShowNotice(*advice);
+  }
+  return false;
 }
 
 }  // namespace tavoli::cli

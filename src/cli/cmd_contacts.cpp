@@ -69,7 +69,7 @@ int ImportContacts(const GlobalOptions& options, const std::string& file) {
   const Settings settings = LoadCliSettings(options);
   std::string bytes, error;  // read first for the reason a file cannot be read
   if (!ReadWholeFile(file, bytes, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", Cp1250ToUtf8(error).c_str());
     return kExitFailed;
   }
   ContactList contacts = OpenContactList(settings.local_dbf_path, false);

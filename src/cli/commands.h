@@ -19,6 +19,7 @@ void RegisterSmsCommands(CLI::App& app, Frame& frame);
 void RegisterPduCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
 void RegisterBackupCommands(CLI::App& app, Frame& frame);
+void RegisterSmsdCommands(CLI::App& app, Frame& frame);
 
 // clang-format off
 inline constexpr RegisterFn kCommandFamilies[] = {
@@ -35,6 +36,7 @@ inline constexpr RegisterFn kCommandFamilies[] = {
     RegisterPduCommands,
     RegisterSettingsCommands,
     RegisterBackupCommands,
+    RegisterSmsdCommands,
 };
 // clang-format on
 

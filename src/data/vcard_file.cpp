@@ -8,6 +8,7 @@
 #include "data/atomic_file.h"
 #include "data/contact_marks.h"
 #include "data/contact_rows.h"
+#include "data/file_read.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"
 #include "texts/cp1250.h"
@@ -15,6 +16,9 @@
 
 namespace tavoli {
 namespace {
+
+// A card file past this is no address book of a phone (nor a device that never ends).
+constexpr std::size_t kVCardFileMax = 64u << 20;
 
 constexpr int kCannotCreateFile = 33;  // "Súbor nie je možné vytvoriť"
 
@@ -80,10 +84,9 @@ std::vector<FileCard> CardsOf(std::string_view text) {
 
 std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
                                    PhoneBookList& local_rows, std::vector<SkippedCard>* skipped) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const FileRead read = ReadFileBytes(path, kVCardFileMax);
+  if (!read.ok()) return std::nullopt;
+  const std::string& text = read.bytes;
 
   std::vector<bool> taken(kContactIndexMax + 1, false);
   for (const PhoneBookEntry& row : local_rows) {
