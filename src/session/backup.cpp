@@ -462,6 +462,28 @@ RestorePlan PlanRestore(AppContext& context, const std::vector<BackupMember>& me
   return plan;
 }
 
+std::string RestoreChangesText(const RestorePlan& plan) {
+  static constexpr struct {
+    std::string_view kind;
+    std::string_view name;
+  } kNames[] = {{"phonebooks", "Zoznam"}, {"sms", "SMS"},       {"organiser", "Termíny"_cp},
+                {"cards", "Vizitky"},     {"logos", "Logá"_cp}, {"melodies", "Melódie"_cp}};
+  std::string text;
+  for (const RestoreCount& count : plan.counts) {
+    std::string name = count.kind;
+    for (const auto& k : kNames) {
+      if (k.kind == count.kind) name = std::string(k.name);
+    }
+    if (!count.storage.empty()) name += " " + count.storage;
+    text += name + std::string(": pridať "_cp) + std::to_string(count.added) +
+            std::string(", nahradiť "_cp) + std::to_string(count.replaced) +
+            std::string(", ponechať "_cp) + std::to_string(count.left) + "\n";
+  }
+  for (const std::string& refused : plan.refused) text += refused + "\n";
+  text += std::string("\nZapísať tieto zmeny do telefónu?"_cp);
+  return text;
+}
+
 bool ApplyRestore(AppContext& context, const RestorePlan& plan) {
   PhoneLink& link = context.link;
   link.ClearBreak();

@@ -90,6 +90,11 @@ struct RestorePlan {
 RestorePlan PlanRestore(AppContext& context, const std::vector<BackupMember>& members,
                         unsigned kinds);
 
+// The changes of a plan as the confirmation lists them, one line per kind and storage
+// ("Zoznam SM: pridať 3, nahradiť 0, ponechať 0"), then what the limits keep out,
+// then the question (cp1250).
+std::string RestoreChangesText(const RestorePlan& plan);
+
 // Writes the plan to the phone, with progress; Esc stops. Every write puts a thing where the
 // archive had it (an SMS goes into its storage with its status), so a restore broken off and
 // planned again ends as a whole one. Returns false when a write was refused or broken off.
