@@ -77,7 +77,7 @@ std::optional<QString> HelpFile(const QString& help_path, const QString& install
   return path;
 }
 
-QString HelpTopicOfCommand(int command) {
+QString HelpTopicOfCommand(Command command) {
   int popup = -1;
   int depth = 0;
   for (const MenuRow& row : MenuCommands()) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "texts/command.h"
+
 class QTextBrowser;
 
 namespace tavoli {
@@ -32,7 +34,7 @@ std::optional<QString> HelpFile(const QString& help_path,
 
 // The topic (an anchor of the help) of a menu command: its menu's section; empty for a
 // number no menu holds.
-QString HelpTopicOfCommand(int command);
+QString HelpTopicOfCommand(Command command);
 
 // The help window: the help file in a browser of its own, with back and forward on the keys
 // a browser has (Alt+Left, Alt+Right) and links inside the file followed.

@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
       ->type_name("STOTINY")
       ->check(CLI::Range(1, 32767).description(""));
   app.add_flag("--cp1250", o.raw_cp1250, "texty ako bajty cp1250 namiesto UTF-8");
+  app.add_option("--trace", o.trace, "zapíše každý bajt linky do súboru CESTA (kódy zamaskované)")
+      ->type_name("CESTA");
 
   for (RegisterFn reg : kCommandFamilies) reg(app, frame);
 

@@ -216,6 +216,7 @@ void LoadSettings(Settings& settings, bool read_user_section) {
     std::visit(FieldReader{store, section, key.key}, key.field(settings));
   }
   settings.custom_font = !settings.list_font.face_name.empty();
+  settings.trace_file = Cut(store.ReadString(section, "TraceFile", ""), kPathLength);
   settings.local_dbf_path = ChangeExtension(settings.local_list_path, "DBF");
 
   settings.export_dir = store.ReadString(kFoldersSection, "Export", settings.export_dir);

@@ -142,6 +142,11 @@ struct Settings {
 
   std::chrono::year_month_day today{};
 
+  // "TraceFile": where every byte of the line is written down (link/tracing_serial_port.h);
+  // empty for no trace. Read from the profile's section but never written back, so it stays
+  // as the user put it there, and a run's --trace takes its place.
+  std::string trace_file;
+
   // The device path of COM slot `port` (1-8); empty for any other number.
   std::string DevicePathForPort(int port) const;
 };

@@ -82,6 +82,12 @@ TEST(FileDialogs, SaveDialogs) {
   EXPECT_EQ(cards.filter_name, QString::fromUtf8("Vizitky *.VCF "));
   EXPECT_EQ(cards.initial_name, QStringLiteral("*.VCF"));
   EXPECT_EQ(cards.directory, QStringLiteral("/x/"));
+  EXPECT_TRUE(csv.other_pattern.isEmpty());
+  const FileDialogSetup organiser = SaveFileSetup(FileKind::kOrganiser, "");
+  EXPECT_EQ(organiser.filter_name, csv.filter_name);
+  EXPECT_EQ(organiser.other_filter_name, QStringLiteral("iCalendar *.ics"));
+  EXPECT_TRUE(IsICalendarPath("/home/jana/Kalendár.ICS"));
+  EXPECT_FALSE(IsICalendarPath("/home/jana/ics.csv"));
 }
 
 TEST(FileDialogs, ResultsAndCancel) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gui_support/screenshot.h"
+#include "app/command_table.h"
 #include "support/temp_dir.h"
 #include "window_fixture.h"
 
@@ -103,11 +104,14 @@ TEST(ShowHelp, AnUnwritableDataFolderUsesTheUsersCacheFolder) {
 TEST(HelpTopicOfCommand, NamesTheSectionOfTheCommandsMenu) {
   const QString help = QString::fromUtf8(HelpText());
   struct Row {
-    int command;
+    Command command;
     const char* topic;
-  } rows[] = {{1141, "subor"}, {1137, "prenos"}, {901, "pomocnik"}, {4242, ""}};
+  } rows[] = {{Command::kExport, "subor"},
+              {Command::kSendPhoneList, "prenos"},
+              {Command::kHelpContents, "pomocnik"},
+              {static_cast<Command>(4242), ""}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.command);
+    SCOPED_TRACE(static_cast<int>(row.command));
     const QString topic = HelpTopicOfCommand(row.command);
     EXPECT_EQ(topic, QString::fromLatin1(row.topic));
     if (!topic.isEmpty()) {
@@ -161,6 +165,19 @@ TEST(HelpWindow, AMissingFileGivesABoxThatNamesIt) {
   EXPECT_FALSE(ShowHelpWindow(QUrl::fromLocalFile(QStringLiteral("/nowhere/Tavoli.html"))));
   EXPECT_TRUE(text.contains(QStringLiteral("/nowhere/Tavoli.html"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("nenašiel")));
+// The help page names each menu command's keys as the window takes them.
+TEST(HelpPage, NamesTheKeysTheCommandsTake) {
+  QFile page(QStringLiteral(":/help/Tavoli.html"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  for (const CommandRow& row : CommandRows()) {
+    if (row.menu_text.empty() || row.keys.isEmpty()) continue;
+    const QString kbd = QStringLiteral("<kbd>%1</kbd>").arg(KeyLabel(row.keys.front()));
+    EXPECT_TRUE(text.contains(kbd)) << std::string(row.menu_text) << ": " << kbd.toStdString();
+  }
+  EXPECT_TRUE(
+      text.contains(QString::fromUtf8("Úprava položky (<kbd>Ctrl+E</kbd>, aj <kbd>Enter</kbd>)")));
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Melódie (<kbd>Ctrl+M</kbd>)</td>")));
 }
 
 }  // namespace
