@@ -34,7 +34,8 @@ plugins_from_bin=$(realpath --relative-to="$root/bin" "$(dirname "$found")")
 strings "$root/bin/tavoli" | grep -qxF "$plugins_from_bin" ||
   fail "tavoli does not look for its plugins in $plugins_from_bin, where the package puts them"
 
-"$root/bin/tavolictl" --help | grep -q "Usage: tavolictl" || fail "tavolictl --help"
+"$root/bin/tavolictl" --help | grep -q "Použitie: tavolictl" || fail "tavolictl --help"
+[ "$("$root/bin/tavolictl" --version)" = "tavolictl 1.56" ] || fail "tavolictl --version"
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --help | grep -q -- "--device" \
   || fail "tavoli --help without a display"
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --version)" = "tavoli 1.56" ] \
@@ -52,7 +53,22 @@ out=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null;
                source "$1"; COMP_WORDS=(tavolictl ph); COMP_CWORD=1; _tavolictl;
                echo "${COMPREPLY[*]}"' _ "$root/share/bash-completion/completions/tavolictl")
 [[ $out == *phone* && $out == *phonebook* ]] || fail "completion of 'ph' gave '$out'"
+# Built with Debian's hardening: position-independent, relocations read-only and bound at
+# start, fortified calls.
+for program in tavoli tavolictl tavoli-phonesim; do
+  f=$root/bin/$program
+  readelf -h "$f" | grep -q "Type: *DYN" || fail "$program is not position-independent"
+  readelf -d "$f" | grep -q "BIND_NOW" || fail "$program is not linked with -z now"
+  readelf -lW "$f" | grep -q "GNU_RELRO" || fail "$program has no read-only relocations"
+  readelf -SW "$f" | grep -q " \.comment " && fail "$program keeps its .comment section"
+done
+readelf -sW --dyn-syms "$root/bin/tavoli" | grep -q "__[a-z]*_chk" || fail "tavoli is not fortified"
 if command -v lintian >/dev/null; then
-  lintian --fail-on error "$deb" >&2 || fail "lintian found errors"
+  tags=$(lintian -I --fail-on error "$deb") || { echo "$tags" >&2; fail "lintian found errors"; }
+  echo "$tags" >&2
+  if grep -E "hardening|no-manual-page|doc-base|documentation|package-contains-documentation|changelog" \
+      <<<"$tags"; then
+    fail "lintian names hardening or documentation tags"
+  fi
 fi
 echo "1 passed, 0 failed"
