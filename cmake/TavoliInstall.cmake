@@ -27,7 +27,7 @@ foreach(size 48 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME tavoli.png)
 endforeach()
-install(FILES ${packaging}/completion/tavolictl
+install(FILES ${packaging}/completion/tavolictl ${packaging}/completion/tavoli-phonesim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # Man pages and the Debian changelog go compressed, as Debian's policy wants them.

@@ -53,22 +53,54 @@ out=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null;
                source "$1"; COMP_WORDS=(tavolictl ph); COMP_CWORD=1; _tavolictl;
                echo "${COMPREPLY[*]}"' _ "$root/share/bash-completion/completions/tavolictl")
 [[ $out == *phone* && $out == *phonebook* ]] || fail "completion of 'ph' gave '$out'"
+complete_line() {  # complete_line FILE FUNCTION WORD... : what TAB offers after the words
+  local file=$1 function=$2
+  shift 2
+  bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null; source "$1"; shift
+           fn=$1; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+           COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
+           cd "$0"; $fn; echo "${COMPREPLY[*]}"' "$work" "$file" "$function" "$@"
+}
+ctl_completion=$root/share/bash-completion/completions/tavolictl
+touch "$work/logo.bmp"
+out=$(complete_line "$ctl_completion" _tavolictl tavolictl phonebook read "")
+[[ $out == *SM* && $out == *ME* && $out == *FD* ]] || fail "phonebook read <TAB> gave '$out'"
+out=$(complete_line "$ctl_completion" _tavolictl tavolictl settings set Co)
+[[ $out == *CountryCode* ]] || fail "settings set Co<TAB> gave '$out'"
+out=$(complete_line "$ctl_completion" _tavolictl tavolictl object read bmp 0 lo)
+[[ $out == *logo.bmp* ]] || fail "object read bmp 0 lo<TAB> gave '$out'"
+out=$(complete_line "$ctl_completion" _tavolictl tavolictl sim --)
+[[ $out == *--hangup* && $out == *--garbage* && $out == *--baud* ]] || fail "sim --<TAB> gave '$out'"
+sim_completion=$root/share/bash-completion/completions/tavoli-phonesim
+[ -f "$sim_completion" ] || fail "the package lacks tavoli-phonesim's completion"
+out=$(complete_line "$sim_completion" _tavoli_phonesim tavoli-phonesim --si)
+[[ $out == *--silent-after* ]] || fail "tavoli-phonesim --si<TAB> gave '$out'"
+
+# The example of tavoli-phonesim(1), with tavolictl in the window's place.
+out=$(PATH=$root/bin:$PATH bash -c 'coproc SIM { tavoli-phonesim --ignore-stdin; }
+  read -r dev <&"${SIM[0]}"
+  tavolictl --data-dir "$1" --device "$dev" at AT+CGMM
+  kill $SIM_PID' _ "$work") || fail "the example of tavoli-phonesim(1): $out"
+[[ $out == *C35i* ]] || fail "the example of tavoli-phonesim(1) gave '$out'"
 # Built with Debian's hardening: position-independent, relocations read-only and bound at
-# start, fortified calls.
-for program in tavoli tavolictl tavoli-phonesim; do
+# start, fortified calls. A sanitizer's build is not hardened: it is never shipped.
+hardened=yes
+grep -q "^TAVOLI_SANITIZE:BOOL=ON" "$build/CMakeCache.txt" && hardened=
+for program in ${hardened:+tavoli tavolictl tavoli-phonesim}; do
   f=$root/bin/$program
   readelf -h "$f" | grep -q "Type: *DYN" || fail "$program is not position-independent"
   readelf -d "$f" | grep -q "BIND_NOW" || fail "$program is not linked with -z now"
   readelf -lW "$f" | grep -q "GNU_RELRO" || fail "$program has no read-only relocations"
   readelf -SW "$f" | grep -q " \.comment " && fail "$program keeps its .comment section"
 done
-readelf -sW --dyn-syms "$root/bin/tavoli" | grep -q "__[a-z]*_chk" || fail "tavoli is not fortified"
+if [ -n "$hardened" ]; then
+  readelf -sW --dyn-syms "$root/bin/tavoli" | grep -q "__[a-z_]*_chk" || fail "tavoli is not fortified"
+fi
 if command -v lintian >/dev/null; then
   tags=$(lintian -I --fail-on error "$deb") || { echo "$tags" >&2; fail "lintian found errors"; }
   echo "$tags" >&2
-  if grep -E "hardening|no-manual-page|doc-base|documentation|package-contains-documentation|changelog" \
-      <<<"$tags"; then
-    fail "lintian names hardening or documentation tags"
-  fi
+  pattern="no-manual-page|doc-base|documentation|changelog"
+  [ -n "$hardened" ] && pattern="hardening|$pattern"
+  if grep -E "$pattern" <<<"$tags"; then fail "lintian names hardening or documentation tags"; fi
 fi
 echo "1 passed, 0 failed"
