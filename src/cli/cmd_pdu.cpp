@@ -11,6 +11,7 @@
 #include "cli/cli_settings.h"
 #include "cli/cli_text.h"
 #include "cli/commands.h"
+#include "cli/json_lines.h"
 #include "cli/sms_submit_options.h"
 #include "services/sms_message.h"
 #include "services/sms_pdu_decoder.h"
@@ -89,6 +90,7 @@ nlohmann::ordered_json MessageJson(const SmsMessage& m) {
   } else {
     out["concat"] = nullptr;
   }
+  out["time"] = IsoTime(m.sort_key);
   out["display_time"] = Cp1250ToUtf8(m.display_time);
   out["sort_key"] = Cp1250ToUtf8(m.sort_key);
   out["validity_minutes"] = SmsValidityInMinutes(m);

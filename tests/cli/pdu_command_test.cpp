@@ -57,6 +57,7 @@ TEST(PduDecode, PrintsEveryFieldOfTheListedExample) {
       {"udhi", false},
       {"udh", ""},
       {"concat", nullptr},
+      {"time", "2001-06-12T15:17:09"},
       {"display_time", "12.6.2001 15:17:09"},
       {"sort_key", "2001/06/12 15:17:09"},
       {"validity_minutes", 0},
