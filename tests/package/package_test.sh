@@ -7,6 +7,9 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# grep -q at the end of a pipe stops reading at the first match, and with pipefail the writer's
+# SIGPIPE then fails the whole pipe: read everything instead.
+has() { grep "$@" >/dev/null; }
 
 (cd "$build" && cpack -G DEB -B "$work/out" >/dev/null) || fail "cpack did not build the package"
 deb=$(ls "$work"/out/tavoli_*.deb | head -n 1)
@@ -28,15 +31,15 @@ done
 for plugin in tavoli-midi.so tavoli-print.so; do
   found=$(find "$root/lib" -path "*/tavoli/$plugin" | head -n 1)
   [ -n "$found" ] || fail "the package lacks the plugin $plugin"
-  if ldd "$found" | grep -q "not found"; then fail "$plugin needs a library that is missing"; fi
+  if ldd "$found" | has "not found"; then fail "$plugin needs a library that is missing"; fi
 done
 plugins_from_bin=$(realpath --relative-to="$root/bin" "$(dirname "$found")")
-strings "$root/bin/tavoli" | grep -qxF "$plugins_from_bin" ||
+strings "$root/bin/tavoli" | has -xF "$plugins_from_bin" ||
   fail "tavoli does not look for its plugins in $plugins_from_bin, where the package puts them"
 
-"$root/bin/tavolictl" --help | grep -q "Použitie: tavolictl" || fail "tavolictl --help"
+"$root/bin/tavolictl" --help | has "Použitie: tavolictl" || fail "tavolictl --help"
 [ "$("$root/bin/tavolictl" --version)" = "tavolictl 1.56" ] || fail "tavolictl --version"
-env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --help | grep -q -- "--device" \
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --help | has -- "--device" \
   || fail "tavoli --help without a display"
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --version)" = "tavoli 1.56" ] \
   || fail "tavoli --version"
@@ -45,9 +48,9 @@ desktop-file-validate "$root/share/applications/tavoli.desktop" || fail "desktop
 appstreamcli validate --no-net "$root/share/metainfo/io.github.tavoli.Tavoli.metainfo.xml" \
   >/dev/null || fail "appstreamcli validate"
 depends=$(dpkg-deb -f "$deb" Depends)
-echo "$depends" | grep -q libqt6widgets6 || fail "Depends lacks Qt: $depends"
-echo "$depends" | grep -q libfluidsynth || fail "Depends lacks the synthesizer: $depends"
-dpkg-deb -f "$deb" Recommends | grep -q timgm6mb-soundfont || fail "Recommends lacks the sound font"
+echo "$depends" | has libqt6widgets6 || fail "Depends lacks Qt: $depends"
+echo "$depends" | has libfluidsynth || fail "Depends lacks the synthesizer: $depends"
+dpkg-deb -f "$deb" Recommends | has timgm6mb-soundfont || fail "Recommends lacks the sound font"
 # The completion loads in bash and completes the commands.
 out=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null;
                source "$1"; COMP_WORDS=(tavolictl ph); COMP_CWORD=1; _tavolictl;
@@ -88,13 +91,13 @@ hardened=yes
 grep -q "^TAVOLI_SANITIZE:BOOL=ON" "$build/CMakeCache.txt" && hardened=
 for program in ${hardened:+tavoli tavolictl tavoli-phonesim}; do
   f=$root/bin/$program
-  readelf -h "$f" | grep -q "Type: *DYN" || fail "$program is not position-independent"
-  readelf -d "$f" | grep -q "BIND_NOW" || fail "$program is not linked with -z now"
-  readelf -lW "$f" | grep -q "GNU_RELRO" || fail "$program has no read-only relocations"
-  readelf -SW "$f" | grep -q " \.comment " && fail "$program keeps its .comment section"
+  readelf -h "$f" | has "Type: *DYN" || fail "$program is not position-independent"
+  readelf -d "$f" | has "BIND_NOW" || fail "$program is not linked with -z now"
+  readelf -lW "$f" | has "GNU_RELRO" || fail "$program has no read-only relocations"
+  readelf -SW "$f" | has " \.comment " && fail "$program keeps its .comment section"
 done
 if [ -n "$hardened" ]; then
-  readelf -sW --dyn-syms "$root/bin/tavoli" | grep -q "__[a-z_]*_chk" || fail "tavoli is not fortified"
+  readelf -sW --dyn-syms "$root/bin/tavoli" | has "__[a-z_]*_chk" || fail "tavoli is not fortified"
 fi
 if command -v lintian >/dev/null; then
   tags=$(lintian -I --fail-on error "$deb") || { echo "$tags" >&2; fail "lintian found errors"; }
