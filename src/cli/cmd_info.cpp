@@ -45,7 +45,7 @@ int RunInfo(const GlobalOptions& options) {
 }  // namespace
 
 void RegisterInfoCommands(CLI::App& app, Frame& frame) {
-  app.add_subcommand("info", "read the phone's identity and status (JSON)")->callback([&frame] {
+  app.add_subcommand("info", "prečíta identitu a stav telefónu (JSON)")->callback([&frame] {
     frame.action = [&frame] { return RunInfo(frame.options); };
   });
 }

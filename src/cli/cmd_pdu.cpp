@@ -149,7 +149,7 @@ int Encode(const GlobalOptions& o, const SmsSubmitOptions& options) {
 }  // namespace
 
 void RegisterPduCommands(CLI::App& app, Frame& frame) {
-  auto* pdu = app.add_subcommand("pdu", "the message codec without a phone");
+  auto* pdu = app.add_subcommand("pdu", "kódovanie správ bez telefónu");
   pdu->require_subcommand(1);
 
   auto* decode = pdu->add_subcommand(

@@ -207,7 +207,7 @@ void AddClassOption(CLI::App* command, std::shared_ptr<ClassSelector> selector) 
 }  // namespace
 
 void RegisterPhoneCommands(CLI::App& app, Frame& frame) {
-  auto* phone = app.add_subcommand("phone", "the small phone commands");
+  auto* phone = app.add_subcommand("phone", "drobné príkazy telefónu");
   phone->require_subcommand(1);
   const auto simple = [&](const char* name, const char* help, int (*run)(const GlobalOptions&)) {
     phone->add_subcommand(name, help)->callback([&frame, run] {

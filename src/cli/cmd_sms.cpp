@@ -259,7 +259,7 @@ int Centre(const GlobalOptions& o, const std::string& number) {
 }  // namespace
 
 void RegisterSmsCommands(CLI::App& app, Frame& frame) {
-  auto* sms = app.add_subcommand("sms", "short messages in the phone");
+  auto* sms = app.add_subcommand("sms", "správy SMS v telefóne");
   sms->require_subcommand(1);
 
   auto* list = sms->add_subcommand(

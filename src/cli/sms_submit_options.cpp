@@ -20,7 +20,7 @@ const CLI::Validator& PhoneNumber() {
         for (std::size_t i = 0; i < value.size(); ++i) {
           if (i == 0 && value[i] == '+') continue;
           if (!IsNumberDigit(value[i])) {
-            return "a phone number has an optional + and then digits, * # a b c only: " + value;
+            return "telefónne číslo má voliteľné + a potom iba číslice a * # a b c: " + value;
           }
         }
         return {};
@@ -80,35 +80,35 @@ std::string TextOption(const std::string& value, std::FILE* in) {
 }
 
 void AddSmsSubmitOptions(CLI::App* command, SmsSubmitOptions& options, bool smsc_required) {
-  command->add_option("--to", options.to, "recipient number, e.g. +421900000001")
+  command->add_option("--to", options.to, "číslo príjemcu, napr. +421900000001")
       ->required()
       ->check(PhoneNumber());
   command
       ->add_option("--text", options.text,
-                   "message text (longer texts go as several parts); - reads it from standard "
-                   "input")
+                   "text správy (dlhší ide v niekoľkých častiach); - ho prečíta zo "
+                   "štandardného vstupu")
       ->required();
   auto* smsc = command
                    ->add_option("--smsc", options.smsc,
-                                smsc_required ? "service centre number"
-                                              : "service centre number (default: the phone's)")
+                                smsc_required ? "číslo strediska správ"
+                                              : "číslo strediska správ (inak to z telefónu)")
                    ->check(PhoneNumber());
   if (smsc_required) smsc->required();
-  command->add_flag("--flash", options.flash, "a flash message, shown at once and not stored");
-  command->add_flag("--report", options.report, "ask for a delivery report");
+  command->add_flag("--flash", options.flash, "bleskovú správu: zobrazí sa hneď a neuloží sa");
+  command->add_flag("--report", options.report, "vyžiada potvrdenie o doručení");
   command->add_flag("--unicode", options.unicode,
-                    "send the text as UCS-2 (70 characters in one message, 66 per part), so "
-                    "letters the GSM alphabet lacks arrive intact");
+                    "text ako UCS-2 (70 znakov v jednej správe, 66 v časti), aby písmená, "
+                    "ktoré abeceda GSM nemá, prišli neporušené");
   auto* minutes =
       command
           ->add_option("--validity-minutes", options.validity_minutes,
-                       "validity period in minutes (default: the SMS dialog's, from the profile)")
+                       "doba platnosti v minútach (inak tá z dialógu SMS podľa profilu)")
           ->check(CLI::NonNegativeNumber);
   command
       ->add_option_function<std::string>(
           "--validity",
           [&options](const std::string& value) { options.validity_minutes = ParseValidity(value); },
-          "validity period: minutes, or with a unit (90m, 12h, 1d, 1w), or max (63 weeks)")
+          "doba platnosti: minúty, alebo s jednotkou (90m, 12h, 1d, 1w), alebo max (63 týždňov)")
       ->type_name("DOBA")
       ->check(CLI::Validator(
           [](std::string& value) -> std::string {
