@@ -11,6 +11,21 @@ foreach(program tavoli tavolictl tavoli-phonesim tavoli-smsd)
   endif()
 endforeach()
 
+# A stripped install (the package's) also drops the sections nothing runs with, as Debian's
+# own packages do.
+install(CODE "set(tavoli_objcopy \"${CMAKE_OBJCOPY}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP AND tavoli_objcopy)
+    file(GLOB tavoli_binaries "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/tavoli*"
+         "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/*tavoli/*.so"
+         "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/*/tavoli/*.so")
+    foreach(binary IN LISTS tavoli_binaries)
+      execute_process(COMMAND "${tavoli_objcopy}" --remove-section=.comment
+                              --remove-section=.note "${binary}")
+    endforeach()
+  endif()
+]])
+
 # The help opener looks here when the data folder holds no Tavoli.html.
 if(EXISTS ${PROJECT_SOURCE_DIR}/resources/help)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/
@@ -27,7 +42,7 @@ foreach(size 48 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME tavoli.png)
 endforeach()
-install(FILES ${packaging}/completion/tavolictl
+install(FILES ${packaging}/completion/tavolictl ${packaging}/completion/tavoli-phonesim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # Man pages and the Debian changelog go compressed, as Debian's policy wants them.

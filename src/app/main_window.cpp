@@ -24,6 +24,7 @@
 #include "app/qt_text.h"
 #include "app/qt_user_interface.h"
 #include "app/status_texts.h"
+#include "app/toolkit_texts.h"
 #include "data/contact_list.h"
 #include "session/app_context.h"
 #include "session/port_advice.h"
@@ -81,6 +82,8 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
 
   setWindowTitle(MainWindowCaption());
   setWindowIcon(QIcon(QStringLiteral(":/icons/tavoli.svg")));
+  // The toolkit's words its own Slovak lacks, for every box and dialog the window opens.
+  InstallToolkitTexts();
   BuildWindow(tables);
   // The accelerators are the window's and come before the menu's mnemonics: Alt+S shows the
   // SMS view although "&Súbor" has the same letter. Installed after the user interface's

@@ -164,7 +164,7 @@ int Status(const GlobalOptions& g, const SmsdOptions& o) {
 }  // namespace
 
 void RegisterSmsdCommands(CLI::App& app, Frame& frame) {
-  auto* smsd = app.add_subcommand("smsd", "the SMS gateway's outbox, inbox and status (tavoli-smsd)");
+  auto* smsd = app.add_subcommand("smsd", "odchádzajúce, prijaté správy a stav brány SMS (tavoli-smsd)");
   smsd->require_subcommand(1);
   auto options = std::make_shared<SmsdOptions>();
   smsd->add_option("--config", options->config,
