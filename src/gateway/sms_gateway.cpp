@@ -418,9 +418,10 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
     const bool stored = HandSmsToPhone(link_, SmsSendMode::kStore, pdu);
     const int index = AnsweredNumber(link_.Store(), "+CMGW:");
     if (stored && index > 0) {
+      // Written down with the step to "sending" below: a run killed in between finds the
+      // part "storing" and its copy in the storage.
       part.state = "stored";
       part.store_index = index;
-      if (!store_.UpdatePart(part)) return Outcome::kUnknown;
     } else if (LinkGone() || link_.TimedOut()) {
       return Outcome::kUnknown;  // the storage tells at the next connection
     } else {

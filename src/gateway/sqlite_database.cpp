@@ -101,8 +101,9 @@ std::unique_ptr<Database> OpenDatabase(const DatabaseTarget& target, std::string
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   std::unique_ptr<Database> database = std::make_unique<SqliteDatabase>(db);
-  // WAL lets tavolictl read while the service writes; FULL makes every commit survive a
-  // power cut, not only a killed process.
+  // WAL lets tavolictl read while the service writes. FULL syncs every commit: a received
+  // message is deleted from the phone right after its commit, so a commit that a power cut
+  // could still take back would lose it.
   std::vector<SqlRow> rows;
   if (!database->Exec("PRAGMA journal_mode=WAL", {}, &rows) ||
       !database->Exec("PRAGMA synchronous=FULL") || !database->Exec("PRAGMA foreign_keys=ON")) {

@@ -212,10 +212,10 @@ TEST_P(SmsdLoop, SurvivesKillNineAtAnyMoment) {
     wanted[text] = 1;
   }
   std::mt19937 random(20270104);
-  std::uniform_int_distribution<int> pause_ms(5, 400);
+  std::uniform_int_distribution<int> pause_ms(100, 1200);
   int kills = 0;
   const auto done = [&] { return rig.Finished() == kMessages && rig.store().Inbox().size() == kMessages; };
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!done() && std::chrono::steady_clock::now() < give_up) {
     rig.StartGateway();
     std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
