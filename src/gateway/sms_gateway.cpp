@@ -64,6 +64,49 @@ std::optional<std::vector<std::uint8_t>> Octets(std::string_view hex) {
   return out;
 }
 
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The text of a UCS-2 message as UTF-8, every character kept (the program's own texts are
+// cp1250, which lacks most of them). The user data are the PDU's last TP-UDL octets, after
+// the header when there is one. nullopt when the PDU does not hold them.
+std::optional<std::string> Ucs2Text(const SmsMessage& m, std::string_view pdu_hex) {
+  const auto octets = Octets(pdu_hex);
+  if (!octets || m.user_data_length > octets->size()) return std::nullopt;
+  std::size_t at = octets->size() - m.user_data_length;
+  if (m.has_header) at += 1 + m.user_data_header.size();
+  if (at > octets->size()) return std::nullopt;
+  std::string text;
+  for (; at + 1 < octets->size(); at += 2) {
+    char32_t unit = static_cast<char32_t>((*octets)[at] << 8 | (*octets)[at + 1]);
+    if (unit >= 0xD800 && unit < 0xDC00 && at + 3 < octets->size()) {
+      const char32_t low = static_cast<char32_t>((*octets)[at + 2] << 8 | (*octets)[at + 3]);
+      if (low >= 0xDC00 && low < 0xE000) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        at += 2;
+      }
+    }
+    if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;  // a lone half of a pair
+    AppendUtf8(unit, text);
+  }
+  return text;
+}
+
 std::string CodingName(const SmsMessage& m) {
   if (m.ucs2) return "ucs2";
   if (m.eight_bit) return "8bit";
@@ -273,6 +316,9 @@ void SmsGateway::TakeListed(SmsStorage storage, const Listed& entry, long long n
     pdu.pdu = entry.pdu;
     pdu.sender = Cp1250ToUtf8(m.address);
     pdu.text = Cp1250ToUtf8(m.part_text);
+    if (m.ucs2 && !m.malformed) {
+      if (auto wide = Ucs2Text(m, entry.pdu)) pdu.text = std::move(*wide);
+    }
     pdu.sent_time = m.sort_key;
     pdu.coding = m.malformed ? "malformed" : CodingName(m);
     pdu.flash = m.flash;

@@ -154,7 +154,7 @@ TEST_P(SmsdLoop, SendsAndReceivesEachMessageOnce) {
   first["message"]["concat"] = {{"reference", 7}, {"total", 2}, {"sequence", 1}};
   json second = testing::Arrival(1800, "+421905999999", "koniec");
   second["message"]["concat"] = {{"reference", 7}, {"total", 2}, {"sequence", 2}};
-  json wide = testing::Arrival(400, "+421905888888", "čučoriedky");
+  json wide = testing::Arrival(400, "+421905888888", "čučoriedky ✓ Привет");
   wide["message"]["coding"] = "ucs2";
   incoming.push_back(first);
   incoming.push_back(second);
@@ -181,7 +181,7 @@ TEST_P(SmsdLoop, SendsAndReceivesEachMessageOnce) {
   const auto inbox = InboxTexts(rig.store());
   EXPECT_EQ(inbox.size(), 10u);
   EXPECT_EQ(inbox.count(std::string(153, 'A') + "koniec"), 1u);
-  EXPECT_EQ(inbox.count("čučoriedky"), 1u);
+  EXPECT_EQ(inbox.count("čučoriedky ✓ Привет"), 1u) << "UCS-2 beyond cp1250 kept";
   EXPECT_EQ(inbox.count("prichodzia 7"), 1u);
   for (const auto& m : rig.store().Outbox()) EXPECT_EQ(m.state, "sent") << m.text;
   EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
