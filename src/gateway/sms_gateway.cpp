@@ -148,6 +148,19 @@ SmsGateway::SmsGateway(const GatewayConfig& config, GatewayStore& store, Gateway
       connection_(link_, [this] { return ConnectTarget{config_.device, config_.speed}; }) {
   own_storage_ = config.storage == "ME" ? SmsStorage::kMe : SmsStorage::kSm;
   if (config.reply_timeout > 0) link_.SetReplyTimeout(config.reply_timeout);
+  // The handler runs inside the engine's wait, where no command may start: it only notes
+  // that the storages are to be read.
+  link_.SetUnsolicitedHandler([this](std::string_view line) {
+    if (line.starts_with("+CMTI:") || line.starts_with("+CDSI:")) arrived_ = true;
+  });
+}
+
+bool SmsGateway::Listening() const { return !LinkGone(); }
+
+bool SmsGateway::WaitForPhone(int ms) {
+  if (arrived_) return true;
+  link_.WaitUnsolicited(ms);
+  return arrived_;
 }
 
 void SmsGateway::Status(const std::string& state, const std::string& detail, long long now) {
@@ -575,7 +588,8 @@ int SmsGateway::Round(long long now) {
     if (!SettleMessage(id, now)) break;
   }
   if (LinkGone()) return kFirstReconnectDelay;
-  if (now >= next_receive_) {
+  if (now >= next_receive_ || arrived_) {
+    arrived_ = false;
     ReceiveAll(now);
     if (LinkGone()) return kFirstReconnectDelay;
     next_receive_ = now + config_.poll_interval;
@@ -592,7 +606,7 @@ int SmsGateway::Round(long long now) {
     if (stop) break;
     more = sent + 1 == kMessagesPerRound;
   }
-  if (more) return 0;
+  if (more || arrived_) return 0;
   return static_cast<int>(std::max(0LL, next_receive_ - now));
 }
 

@@ -309,6 +309,36 @@ TEST(SmsdFaults, APinLockedSim) {
   }
 }
 
+// A phone that announces its arrivals is read on each +CMTI and +CDSI, long before the next
+// look into its storages; one that cannot announce them is read by looking.
+TEST(SmsdAnnouncements, ArrivalsAreReadOnTheirAnnouncementOrByPolling) {
+  const struct {
+    const char* name;
+    bool indications;
+    const char* poll;
+  } cases[] = {
+      {"+CMTI and +CDSI", true, "poll_interval = 3600\n"},
+      {"no AT+CNMI: polling", false, "poll_interval = 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    json phone = testing::EmptyPhone(10, rig.sent_log());
+    phone["messages"]["new_message_indications"] = c.indications;
+    phone["messages"]["report_delay_ms"] = 2000;
+    phone["messages"]["incoming"].push_back(testing::Arrival(3000, "+421905000001", "neskoro"));
+    rig.StartPhone(phone);
+    rig.WriteConfig(c.poll);
+    long long id = 0;
+    ASSERT_TRUE(rig.store().Enqueue({.recipient = "+421900000001", .text = "potvrd", .report = true}, &id));
+    rig.StartGateway();
+    ASSERT_TRUE(WaitFor([&] { return rig.store().Inbox().size() == 1; }, 10)) << rig.Log();
+    ASSERT_TRUE(WaitFor([&] { return rig.store().Parts(id).at(0).report_status == 0; }, 10))
+        << rig.Log();
+    EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
+  }
+}
+
 // Twelve messages at once for a storage of three: the network keeps what finds no room and
 // offers it again; the gateway empties the storage, so all arrive.
 TEST(SmsdFaults, AFullStorage) {
