@@ -74,7 +74,8 @@ class Bench {
   void Enqueue(int count) {
     db_->Begin();
     for (int i = 0; i < count; ++i) {
-      store_->Enqueue({.recipient = "+421900" + std::to_string(100000 + i), .text = kText}, nullptr);
+      store_->Enqueue({.recipient = "+421900" + std::to_string(100000 + i), .text = kText},
+                      nullptr);
     }
     db_->Commit();
   }
@@ -88,12 +89,22 @@ class Bench {
     }
     return true;
   }
+  // As the service waits between rounds: on the idle line, in half-second slices.
   void Idle(double seconds) {
-    const auto end = Steady::now() + std::chrono::duration<double>(seconds);
+    const Steady::time_point end = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                                       std::chrono::duration<double>(seconds));
     while (Steady::now() < end) {
-      const int wait = gateway_->Round(std::time(nullptr));
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Steady::now());
-      ::poll(nullptr, 0, static_cast<int>(std::min<long long>(wait * 1000LL, left.count() + 1)));
+      const Steady::time_point due =
+          std::min(end, Steady::now() + std::chrono::seconds(gateway_->Round(std::time(nullptr))));
+      for (auto now = Steady::now(); now < due; now = Steady::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
+        const int slice = static_cast<int>(std::min<long long>(500, left.count() + 1));
+        if (!gateway_->Listening()) {
+          ::poll(nullptr, 0, slice);
+        } else if (gateway_->WaitForPhone(slice)) {
+          break;
+        }
+      }
     }
   }
 
@@ -140,7 +151,12 @@ void BM_MessagesPerMinute(benchmark::State& state) {
     state.counters["floor_share"] = per_minute / floor_per_minute;
   }
 }
-BENCHMARK(BM_MessagesPerMinute)->Arg(19200)->Arg(115200)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_MessagesPerMinute)
+    ->Arg(19200)
+    ->Arg(115200)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 void BM_IdleAndMemory(benchmark::State& state) {
   for (auto _ : state) {

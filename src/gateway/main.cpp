@@ -2,9 +2,9 @@
 // into the inbox, over one phone, on SQLite or PostgreSQL.
 //
 //   tavoli-smsd [--config FILE] [--foreground]
+#include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
-#include <poll.h>
 #include <systemd/sd-daemon.h>
 #include <unistd.h>
 
@@ -58,7 +58,9 @@ bool WaitBetweenRounds(SmsGateway& gateway, int stop_fd, int seconds) {
   return ::poll(&p, 1, 0) > 0;
 }
 
-bool UnderSystemd() { return std::getenv("NOTIFY_SOCKET") != nullptr || std::getenv("INVOCATION_ID") != nullptr; }
+bool UnderSystemd() {
+  return std::getenv("NOTIFY_SOCKET") != nullptr || std::getenv("INVOCATION_ID") != nullptr;
+}
 
 int Serve(const std::string& config_path, bool foreground) {
   const bool journal = !foreground && (UnderSystemd() || GatewayLog::StderrIsJournal());

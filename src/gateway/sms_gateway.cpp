@@ -145,7 +145,9 @@ SmsGateway::SmsGateway(const GatewayConfig& config, GatewayStore& store, Gateway
       log_(log),
       ui_(ui),
       link_(port, clock, ui),
-      connection_(link_, [this] { return ConnectTarget{config_.device, config_.speed}; }) {
+      connection_(link_, [this] {
+        return ConnectTarget{config_.device, config_.speed};
+      }) {
   own_storage_ = config.storage == "ME" ? SmsStorage::kMe : SmsStorage::kSm;
   if (config.reply_timeout > 0) link_.SetReplyTimeout(config.reply_timeout);
   // The handler runs inside the engine's wait, where no command may start: it only notes
@@ -188,7 +190,8 @@ bool SmsGateway::EnsureConnected(long long now) {
   if (connection_.Connected()) connection_.Disconnect();
   // ToggleConnection, not Connect: a failed attempt must not stop the next one.
   if (!connection_.ToggleConnection()) {
-    const int delay = std::min(kLongestReconnectDelay, kFirstReconnectDelay << std::min(connect_failures_, 5));
+    const int delay =
+        std::min(kLongestReconnectDelay, kFirstReconnectDelay << std::min(connect_failures_, 5));
     ++connect_failures_;
     next_connect_ = now + delay;
     Status("no-phone", "no answer on " + config_.device, now);
@@ -196,8 +199,9 @@ bool SmsGateway::EnsureConnected(long long now) {
   }
   connect_failures_ = 0;
   if (QueryPinState(link_) != kNoAccessCode) {
-    Status("sim-locked", ui_.PinRefused() ? "the configured PIN was refused"
-                                          : "the SIM waits for a code the configuration lacks",
+    Status("sim-locked",
+           ui_.PinRefused() ? "the configured PIN was refused"
+                            : "the SIM waits for a code the configuration lacks",
            now);
     connection_.Disconnect();
     next_connect_ = now + kLockedSimDelay;
@@ -211,8 +215,8 @@ bool SmsGateway::EnsureConnected(long long now) {
     next_connect_ = now + kLockedSimDelay;
     return false;
   }
-  Status("running", announced_ ? "" : "polling every " + std::to_string(config_.poll_interval) + " s",
-         now);
+  Status("running",
+         announced_ ? "" : "polling every " + std::to_string(config_.poll_interval) + " s", now);
   next_receive_ = 0;
   return true;
 }
@@ -233,8 +237,8 @@ void SmsGateway::SetUp() {
   link_.Query("AT+CNMI=1,1,0,2,1");
   announced_ = link_.LastOk();
   link_.SetQuietErrors(quiet);
-  service_centre_ = config_.service_centre.empty() ? ReadServiceCentre(link_)
-                                                   : config_.service_centre;
+  service_centre_ =
+      config_.service_centre.empty() ? ReadServiceCentre(link_) : config_.service_centre;
   references_.SetNextMessageReference(
       static_cast<std::uint8_t>(store_.NextReference(kFirstReference) & 0xFF));
 }
@@ -359,7 +363,8 @@ void SmsGateway::TakeListed(SmsStorage storage, const Listed& entry, long long n
   if (config_.keep_messages) return;
   // Only what the inbox holds leaves the phone.
   if (Select(storage) && DeleteAt(entry.index)) {
-    if (!store_.Forget(storage_name, entry.index, entry.pdu)) log_.Error("database: " + store_.error());
+    if (!store_.Forget(storage_name, entry.index, entry.pdu))
+      log_.Error("database: " + store_.error());
   }
 }
 
@@ -381,7 +386,8 @@ bool SmsGateway::SettlePart(OutboxPart& part, long long now) {
       }
     }
     log_.Info("part " + std::to_string(part.sequence) + " of message " +
-              std::to_string(part.message_id) + (part.state == "stored" ? " found stored" : " was not stored"));
+              std::to_string(part.message_id) +
+              (part.state == "stored" ? " found stored" : " was not stored"));
     return store_.UpdatePart(part);
   }
   if (part.state == "sending" || (part.state == "sent" && part.store_index >= 0)) {
@@ -522,8 +528,8 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
   return Outcome::kRefused;
 }
 
-void SmsGateway::Refused(const OutboxMessage& message, OutboxPart& part,
-                         const std::string& reason, long long now) {
+void SmsGateway::Refused(const OutboxMessage& message, OutboxPart& part, const std::string& reason,
+                         long long now) {
   part.reason = reason;
   if (reason.find("memory full") != std::string::npos) {
     // The phone's fault, not the message's: it waits for room without using up a try.
@@ -543,7 +549,8 @@ void SmsGateway::Refused(const OutboxMessage& message, OutboxPart& part,
     store_.Finish(message.id, false, reason, now);
     return;
   }
-  const long long delay = static_cast<long long>(config_.retry_delay) << std::min(part.attempts - 1, 10);
+  const long long delay = static_cast<long long>(config_.retry_delay)
+                          << std::min(part.attempts - 1, 10);
   part.next_try = now + delay;
   store_.UpdatePart(part);
   // Back to the queue, where this or another gateway takes it when it is due; a part still

@@ -52,19 +52,31 @@ TEST(SmsdCommand, SendsIntoTheOutboxAndReadsTheTablesBack) {
   auto db = OpenDatabase({db_path, ""}, &error);
   ASSERT_TRUE(db) << error;
   GatewayStore store(*db, "office");
-  ReceivedPdu pdu{.storage = "SM", .index = 1, .pdu = "00", .sender = "+421905000001",
-                  .text = "Ďakujem", .sent_time = "2004/03/05  9:07:03", .coding = "ucs2"};
+  ReceivedPdu pdu{.storage = "SM",
+                  .index = 1,
+                  .pdu = "00",
+                  .sender = "+421905000001",
+                  .text = "Ďakujem",
+                  .sent_time = "2004/03/05  9:07:03",
+                  .coding = "ucs2"};
   ASSERT_TRUE(store.Receive(pdu, 100));
-  ASSERT_TRUE(store.Receive({.storage = "SM", .index = 2, .pdu = "01", .sender = "+421905000002",
-                             .text = "druhá", .sent_time = "", .coding = "7bit"}, 101));
+  ASSERT_TRUE(store.Receive({.storage = "SM",
+                             .index = 2,
+                             .pdu = "01",
+                             .sender = "+421905000002",
+                             .text = "druhá",
+                             .sent_time = "",
+                             .coding = "7bit"},
+                            101));
   ASSERT_TRUE(store.SetStatus("no-phone", "no answer on /dev/ttyUSB0", 102));
   const auto inbox = Lines(with({"inbox", "--after", "1"}).out);
   ASSERT_EQ(inbox.size(), 1u);
   EXPECT_EQ(inbox[0]["text"], "druhá");
   EXPECT_EQ(inbox[0]["service"], "office");
-  EXPECT_EQ(Lines(with({"status"}).out)[0],
-            (json{{"service", "office"}, {"state", "no-phone"}, {"detail", "no answer on /dev/ttyUSB0"},
-                  {"updated", 102}}));
+  EXPECT_EQ(Lines(with({"status"}).out)[0], (json{{"service", "office"},
+                                                  {"state", "no-phone"},
+                                                  {"detail", "no answer on /dev/ttyUSB0"},
+                                                  {"updated", 102}}));
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ class Rig {
   void WriteConfig(const std::string& extra = "", int mode = 0600) {
     std::string text = "device = " + Path("modem") + "\nspeed = 115200\npoll_interval = 1\n" +
                        "name = " + name_ + "\nretry_delay = 1\n";
-    text += postgres_.empty() ? "database = " + Path("smsd.db") + "\n" : "postgres = " + postgres_ + "\n";
+    text += postgres_.empty() ? "database = " + Path("smsd.db") + "\n"
+                              : "postgres = " + postgres_ + "\n";
     testing::WriteFile(Path("smsd.conf"), text + extra, mode);
   }
   SmsdProcess& StartGateway() {
@@ -109,7 +110,8 @@ std::map<std::string, int> SentTexts(const std::vector<std::string>& logs) {
       if (line.contains("concat")) {
         // A long message counts once it is whole: its parts joined by sequence.
         const json& c = line["concat"];
-        long_parts[{c["reference"].get<int>(), c["sequence"].get<int>()}] += line["text"].get<std::string>();
+        long_parts[{c["reference"].get<int>(), c["sequence"].get<int>()}] +=
+            line["text"].get<std::string>();
         continue;
       }
       ++count[line["text"].get<std::string>()];
@@ -200,21 +202,24 @@ TEST_P(SmsdLoop, SurvivesKillNineAtAnyMoment) {
   constexpr int kMessages = 200;
   json phone = testing::EmptyPhone(20, rig.sent_log());
   for (int i = 0; i < kMessages; ++i) {
-    phone["messages"]["incoming"].push_back(
-        testing::Arrival(20 * i, "+421905" + std::to_string(100000 + i), "in " + std::to_string(i)));
+    phone["messages"]["incoming"].push_back(testing::Arrival(
+        20 * i, "+421905" + std::to_string(100000 + i), "in " + std::to_string(i)));
   }
   rig.StartPhone(phone);
   rig.WriteConfig();
   std::map<std::string, int> wanted;
   for (int i = 0; i < kMessages; ++i) {
-    const std::string text = "out " + std::to_string(i) + (i % 25 == 0 ? std::string(170, '.') : "");
+    const std::string text =
+        "out " + std::to_string(i) + (i % 25 == 0 ? std::string(170, '.') : "");
     rig.Enqueue("+421900" + std::to_string(100000 + i), text);
     wanted[text] = 1;
   }
   std::mt19937 random(20270104);
   std::uniform_int_distribution<int> pause_ms(100, 1200);
   int kills = 0;
-  const auto done = [&] { return rig.Finished() == kMessages && rig.store().Inbox().size() == kMessages; };
+  const auto done = [&] {
+    return rig.Finished() == kMessages && rig.store().Inbox().size() == kMessages;
+  };
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!done() && std::chrono::steady_clock::now() < give_up) {
     rig.StartGateway();
@@ -260,7 +265,8 @@ TEST(SmsdFaults, ThePhonePulledAndPutBack) {
   ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 10 && rig.store().Inbox().size() == 1; }, 60))
       << rig.Log();
   std::map<std::string, int> wanted;
-  for (int i = 0; i < 5; ++i) wanted["pred " + std::to_string(i)] = wanted["po " + std::to_string(i)] = 1;
+  for (int i = 0; i < 5; ++i)
+    wanted["pred " + std::to_string(i)] = wanted["po " + std::to_string(i)] = 1;
   EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
   EXPECT_EQ(rig.State(), "running");
 }
@@ -330,7 +336,8 @@ TEST(SmsdAnnouncements, ArrivalsAreReadOnTheirAnnouncementOrByPolling) {
     rig.StartPhone(phone);
     rig.WriteConfig(c.poll);
     long long id = 0;
-    ASSERT_TRUE(rig.store().Enqueue({.recipient = "+421900000001", .text = "potvrd", .report = true}, &id));
+    ASSERT_TRUE(
+        rig.store().Enqueue({.recipient = "+421900000001", .text = "potvrd", .report = true}, &id));
     rig.StartGateway();
     ASSERT_TRUE(WaitFor([&] { return rig.store().Inbox().size() == 1; }, 10)) << rig.Log();
     ASSERT_TRUE(WaitFor([&] { return rig.store().Parts(id).at(0).report_status == 0; }, 10))
@@ -345,7 +352,8 @@ TEST(SmsdFaults, AFullStorage) {
   Rig rig;
   json phone = testing::EmptyPhone(3, rig.sent_log());
   for (int i = 0; i < 12; ++i) {
-    phone["messages"]["incoming"].push_back(testing::Arrival(0, "+421905000001", "plna " + std::to_string(i)));
+    phone["messages"]["incoming"].push_back(
+        testing::Arrival(0, "+421905000001", "plna " + std::to_string(i)));
   }
   rig.StartPhone(phone);
   rig.WriteConfig();
