@@ -180,10 +180,19 @@ void SmsGateway::Status(const std::string& state, const std::string& detail, lon
   if (!store_.SetStatus(state, detail, now)) log_.Error("database: " + store_.error());
 }
 
-bool SmsGateway::LinkGone() const { return !connection_.Connected() || !link_.PhoneFound(); }
+// A phone that let a command time out counts as gone as well: switched off, it says nothing
+// more, and only a new connection's probe tells when it is back.
+bool SmsGateway::LinkGone() const {
+  return !connection_.Connected() || !link_.PhoneFound() || link_.TimedOut();
+}
 
 bool SmsGateway::EnsureConnected(long long now) {
-  if (connection_.Connected() && link_.PhoneFound()) return true;
+  if (!LinkGone()) return true;
+  if (connection_.Connected() && link_.TimedOut()) {
+    Status("no-phone", "the phone does not answer", now);
+    connection_.Disconnect();
+    next_connect_ = now;
+  }
   if (now < next_connect_) return false;
   ui_.BeginConnection();
   selected_ = -1;

@@ -271,6 +271,28 @@ TEST(SmsdFaults, ThePhonePulledAndPutBack) {
   EXPECT_EQ(rig.State(), "running");
 }
 
+// The phone stops answering in the middle of the work, as one switched off does: the
+// gateway says so, keeps running, and finishes the work on the phone switched on again.
+TEST(SmsdFaults, ThePhoneSwitchedOffAndOnAgain) {
+  Rig rig;
+  json phone = testing::EmptyPhone(10, rig.sent_log());
+  phone["faults"] = {{"silent_after", 40}};
+  rig.StartPhone(phone);
+  rig.WriteConfig("reply_timeout = 50\n");
+  for (int i = 0; i < 20; ++i) rig.Enqueue("+421900000001", "vypnuty " + std::to_string(i));
+  rig.StartGateway();
+  ASSERT_TRUE(WaitFor([&] { return rig.State() == "no-phone"; }, 30)) << rig.Log();
+  EXPECT_TRUE(rig.gateway().Running());
+  EXPECT_LT(rig.Finished(), 20);
+  rig.PullPhone();
+  rig.StartPhone(testing::EmptyPhone(10, rig.sent_log()));
+  ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 20; }, 60)) << rig.Log();
+  std::map<std::string, int> wanted;
+  for (int i = 0; i < 20; ++i) wanted["vypnuty " + std::to_string(i)] = 1;
+  EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
+  for (const auto& m : rig.store().Outbox()) EXPECT_EQ(m.state, "sent") << m.text;
+}
+
 TEST(SmsdFaults, APinLockedSim) {
   json phone;
   {
