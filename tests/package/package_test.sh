@@ -22,7 +22,8 @@ for f in bin/tavoli bin/tavolictl bin/tavoli-phonesim share/tavoli/Tavoli.html \
          share/icons/hicolor/scalable/apps/tavoli.svg share/icons/hicolor/48x48/apps/tavoli.png \
          share/icons/hicolor/256x256/apps/tavoli.png share/man/man1/tavoli.1.gz \
          share/man/man1/tavolictl.1.gz share/bash-completion/completions/tavolictl \
-         share/doc/tavoli/copyright; do
+         share/doc/tavoli/copyright bin/tavoli-smsd lib/systemd/system/tavoli-smsd.service \
+         share/man/man1/tavoli-smsd.1.gz share/doc/tavoli/smsd-schema.md; do
   [ -e "$root/$f" ] || fail "the package lacks /usr/$f"
 done
 
@@ -46,6 +47,14 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --help | has -- "--device" 
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --version)" = "tavoli 1.56" ] \
   || fail "tavoli --version"
 
+# The gateway's unit as systemd reads it (its man page is not installed on this machine).
+"$root/bin/tavoli-smsd" --help | grep -q -- "--foreground" || fail "tavoli-smsd --help"
+if command -v systemd-analyze >/dev/null; then
+  sed "s|/usr/bin/tavoli-smsd|$root/bin/tavoli-smsd|" "$root/lib/systemd/system/tavoli-smsd.service" \
+    >"$work/tavoli-smsd.service"
+  out=$(systemd-analyze verify "$work/tavoli-smsd.service" 2>&1 | grep -v "man tavoli-smsd" || true)
+  [ -z "$out" ] || fail "systemd-analyze verify: $out"
+fi
 desktop-file-validate "$root/share/applications/tavoli.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/share/metainfo/io.github.tavoli.Tavoli.metainfo.xml" \
   >/dev/null || fail "appstreamcli validate"
