@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "app/qt_text.h"
 #include "texts/message_text.h"
@@ -98,14 +100,32 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogSetup& setu
                                   : QStringLiteral("OpenFileDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(setup.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setFileMode(setup.save || setup.may_be_new ? QFileDialog::AnyFile
+                                                    : QFileDialog::ExistingFile);
+  // The toolkit's own question would offer to replace a file an appending export adds to.
+  if (setup.appends) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   // The filter reads as its name ("Tel. zoznam *.csv"); the any-case pattern behind it stays
   // out of sight.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilter(NameFilter(setup));
   dialog.selectFile(setup.initial_name);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    const QString chosen = dialog.selectedFiles().front();
+    if (!setup.appends || !QFileInfo::exists(chosen)) return chosen;
+    QMessageBox box(QMessageBox::Question, setup.title,
+                    QString::fromUtf8("Súbor „%1“ už existuje. Pridať export na jeho koniec?")
+                        .arg(QFileInfo(chosen).fileName()),
+                    QMessageBox::NoButton, &dialog);
+    QPushButton* add = box.addButton(QString::fromUtf8("Pridať"), QMessageBox::AcceptRole);
+    box.addButton(QString::fromUtf8("Zrušiť"), QMessageBox::RejectRole);
+    box.setDefaultButton(add);
+    box.exec();
+    if (box.clickedButton() == add) return chosen;
+    // Back in the dialog, for another name.
+  }
 }
 
 std::optional<std::string> OpenFileDialog(QWidget* owner, FileKind kind, const std::string& path,
@@ -120,8 +140,19 @@ std::optional<std::string> OpenFileDialog(QWidget* owner, FileKind kind, const s
 }
 
 std::optional<std::string> SaveFileDialog(QWidget* owner, FileKind kind, const std::string& path,
-                                          const FileChooser& chooser) {
-  const std::optional<QString> chosen = chooser(owner, SaveFileSetup(kind, path));
+                                          const FileChooser& chooser, bool appends) {
+  FileDialogSetup setup = SaveFileSetup(kind, path);
+  setup.appends = appends;
+  const std::optional<QString> chosen = chooser(owner, setup);
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  return std::string(QFile::encodeName(*chosen).constData());
+}
+
+std::optional<std::string> ChooseLocalListFile(QWidget* owner, const std::string& path,
+                                               const FileChooser& chooser) {
+  FileDialogSetup setup = OpenFileSetup(FileKind::kPhoneLists, path);
+  setup.may_be_new = true;
+  const std::optional<QString> chosen = chooser(owner, setup);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
   return std::string(QFile::encodeName(*chosen).constData());
 }

@@ -19,10 +19,12 @@ enum class FileKind { kLogos = 0, kMelodies = 1, kPhoneLists = 3, kCards = 4 };
 struct FileDialogSetup {
   bool save = false;
   QString title;
-  QString filter_name;   // "Tel. zoznam *.csv"
-  QString pattern;       // "*.csv"
-  QString directory;     // where the dialog starts
-  QString initial_name;  // "*.CSV"
+  QString filter_name;      // "Tel. zoznam *.csv"
+  QString pattern;          // "*.csv"
+  QString directory;        // where the dialog starts
+  QString initial_name;     // "*.CSV"
+  bool may_be_new = false;  // an open dialog that also takes the name of a file not made yet
+  bool appends = false;     // a save dialog whose export goes on the end of an existing file
 };
 
 // The open dialog of `kind` starting from `path`: kind 3 starts in the folder of the file
@@ -42,8 +44,14 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogSetup& setu
 // of the chosen file; nullopt on Cancel.
 std::optional<std::string> OpenFileDialog(QWidget* owner, FileKind kind, const std::string& path,
                                           const FileChooser& chooser = RunFileDialog);
-// SaveFileDialog (owner, kind, path): the chosen file; nullopt on Cancel.
+// SaveFileDialog (owner, kind, path): the chosen file; nullopt on Cancel. With `appends`
+// an existing file is not replaced but added to, and the dialog asks that question.
 std::optional<std::string> SaveFileDialog(QWidget* owner, FileKind kind, const std::string& path,
-                                          const FileChooser& chooser = RunFileDialog);
+                                          const FileChooser& chooser = RunFileDialog,
+                                          bool appends = false);
+// The open dialog of "Zmeniť lokálny adresár": a phone-list dialog that also takes the name
+// of a list not made yet (an absent file is an empty list, written at the next save).
+std::optional<std::string> ChooseLocalListFile(QWidget* owner, const std::string& path,
+                                               const FileChooser& chooser = RunFileDialog);
 
 }  // namespace tavoli

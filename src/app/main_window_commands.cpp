@@ -151,7 +151,7 @@ std::optional<std::string> MainWindow::ChooseSave(FileKind kind, const std::stri
 }
 
 void MainWindow::ChangeLocalListFile() {
-  const auto chosen = ChooseOpen(FileKind::kPhoneLists, context_->settings.local_list_path);
+  const auto chosen = ChooseLocalListFile(this, context_->settings.local_list_path, file_chooser_);
   if (!chosen) return;
   tavoli::ChangeLocalListFile(*chosen, context_->settings);
   RunCommand(1107);
@@ -171,7 +171,11 @@ void MainWindow::ImportLocalList() {
 
 void MainWindow::ExportView() {
   AppContext& c = *context_;
-  const auto chosen = ChooseSave(FileKind::kPhoneLists, std::string());
+  // The calls and the messages are added to an existing file (a log kept over time).
+  const bool appends =
+      c.view.current_view == ViewKind::kCalls || c.view.current_view == ViewKind::kSms;
+  const auto chosen =
+      SaveFileDialog(this, FileKind::kPhoneLists, std::string(), file_chooser_, appends);
   if (!chosen) return;
   const NameSources names{c.phone_list ? &*c.phone_list : nullptr,
                           c.local_list ? &c.local_list->entries : nullptr};

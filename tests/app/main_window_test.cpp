@@ -242,8 +242,10 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   WindowRig rig;
   MainWindow& w = rig.window();
   const std::string file = rig.dir().File("export.csv");
+  std::vector<bool> appends;
   w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
     EXPECT_TRUE(setup.save);
+    appends.push_back(setup.appends);
     return QString::fromStdString(file);
   });
   testing::WriteFileBytes(file, "old\r\n");
@@ -264,6 +266,7 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   EXPECT_EQ(testing::ReadFileBytes(file),
             "old\r\n\"DC\",1,\"0905123456\",\"'0905123456\",\" \",129\r\n")
       << "the calls view appends, with a name found for the number";
+  EXPECT_EQ(appends, (std::vector<bool>{false, true})) << "the dialog knows which appends";
 
   w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
     return QString::fromStdString(rig.dir().File("missing/export.csv"));
@@ -289,6 +292,7 @@ TEST(MainWindow, ChangingTheListFileReloadsFromTheChosenFile) {
   w.RunCommand(1144);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].title, QString::fromUtf8("Adresár s tel. zoznamami (TAVOLI.csv)"));
+  EXPECT_TRUE(asked[0].may_be_new) << "a list not made yet may be named";
   EXPECT_EQ(rig.context().settings.local_list_path, other);
   EXPECT_EQ(rig.context().settings.local_dbf_path, rig.dir().File("other.DBF"));
   ASSERT_TRUE(rig.context().local_list);
