@@ -1,5 +1,5 @@
 // The frame of the program: owns the application context, carries the menu, the
-// accelerators, the bars and the list view, dispatches every user action as a command number
+// accelerators, the bars and the list view, dispatches every user action as a command
 // through one command map, runs the one-second status timer and the context-help mode, and
 // shuts everything down in order when it closes.
 //
@@ -52,7 +52,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   AppContext& Context() override { return *context_; }
   QWidget* Window() override { return this; }
   void RefreshView() override;
-  void RunCommand(int command) override;
+  void RunCommand(Command command) override;
   // The main window's placement and that of each open window of its own.
   void SaveWindowPlacements() override;
   void RestoreWindowPlacements() override;
@@ -87,6 +87,12 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   // Timer 1: fields 1-5 of the status bar; the first tick reopens the contact card.
   void Tick();
 
+  // SIGTERM, SIGHUP and the session manager's quit: what Alt+X does, without a question.
+  // Phone work in flight ends as Esc ends it and an open dialog is cancelled; then what
+  // changed is saved (a file that cannot be written is named on stderr), the settings are
+  // written and the window closes.
+  void QuitWithoutAsking();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,7 +107,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   // Context help.
   void EnterHelpMode();
   void LeaveHelpMode();
-  void OpenHelp();
+  void OpenHelp(const QString& topic = QString());
   bool FilterKey(QObject* watched, QKeyEvent* key);
   bool OwnsWidget(QObject* object) const;
 
@@ -112,10 +118,12 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
 
   // Shutdown.
   bool SaveListsBeforeShutdown();
+  // Phone work runs (a command, a view's read, a wait): a close must wait for its end.
+  bool PhoneWorkRunning() const;
   void ShutDown();
 
   // Handlers that need more than a line (main_window_commands.cpp).
-  void ShowView(int command);
+  void ShowView(Command command);
   void ChangeLocalListFile();
   void ImportLocalList();
   void ExportView();
@@ -146,6 +154,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   int running_loop_level_ = 0;
   bool close_pending_ = false;
   bool shut_down_ = false;
+  bool quit_without_asking_ = false;
 
   FileChooser file_chooser_ = RunFileDialog;
   HelpOpener help_opener_;

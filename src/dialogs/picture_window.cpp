@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -12,6 +13,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "app/file_dialogs.h"
 #include "app/qt_text.h"
 #include "app/window_services.h"
 #include "data/bmp_header.h"
@@ -201,7 +203,8 @@ void PictureWindow::ChooseFolder(std::string& folder, int title_message, int fil
                              .arg(ToQString(MessageText(filter_message)), QString(pattern),
                                   QString(pattern).toLower());
   const QString chosen =
-      choose_file(QString::fromStdString(folder), ToQString(MessageText(title_message)), filter);
+      choose_file(QFile::decodeName(StartingFolder(folder, context().settings.data_dir).c_str()),
+                  ToQString(MessageText(title_message)), filter);
   if (chosen.isEmpty()) return;
   folder = FolderOf(chosen.toStdString());
   LoadFolder(folder);

@@ -17,6 +17,9 @@
 namespace tavoli {
 
 struct ProfileHooks {
+  // Before anything changes: may the lists be dropped? (They were saved, or the user gave
+  // their changes up.) False ends the change with nothing done.
+  std::function<bool()> leave_lists;
   std::function<void()> save_window_placements;     // before the old profile is saved
   std::function<void()> restore_window_placements;  // after the new profile is loaded
   std::function<void()> show_local_list;            // change: the current view becomes 0
@@ -38,6 +41,10 @@ bool IsValidProfileName(std::string_view name);
 bool IsReservedProfileName(std::string_view name);
 inline constexpr std::string_view kReservedProfileNameText =
     "Mená User, BTS a Ports patria súboru nastavení, profil sa nemôže tak volať"_cp;
+// Told when a new profile finds all 16 slots taken.
+inline constexpr std::string_view kNoFreeProfileSlotText =
+    "Nový profil nie je možné vytvoriť: všetkých 16 profilov je obsadených. Najprv niektorý "
+    "vymažte."_cp;
 
 // The names the change dialog lists: the default profile, then every non-empty slot.
 std::vector<std::string> ProfilesToChange(const Settings& settings);
@@ -55,15 +62,16 @@ enum class NewProfileResult {
 
 // Command 1146. The name is trimmed and cut to 32 characters. A name that matches a slot (or
 // the default profile) with a-z folded switches to that profile: the old one is saved, the
-// new one loaded. Otherwise the first free slot takes it; the settings in memory stay and
-// become the new profile's at the next SaveSettings.
+// new one loaded. Otherwise the first free slot takes it: the settings in memory are saved
+// to the profile being left first, then stay and become the new profile's at the next
+// SaveSettings.
 NewProfileResult NewProfile(Settings& settings, std::string_view typed_name,
                             const ProfileHooks& hooks);
 
-// Command 1148 with the chosen name: saves the current profile, makes `chosen` current,
-// loads it and reloads the lists. Does nothing (and returns false) for an empty name, the
-// current profile's own, or a reserved name an older file holds in a slot (the caller tells
-// kReservedProfileNameText).
+// Command 1148 with the chosen name: asks leave_lists, saves the current profile, makes
+// `chosen` current, loads it and reloads the lists. Does nothing (and returns false) for an empty name, the
+// current profile's own, a reserved name an older file holds in a slot (the caller tells
+// kReservedProfileNameText), or when leave_lists said no.
 bool ChangeProfile(Settings& settings, std::string_view chosen, const ProfileHooks& hooks);
 
 // Command 1147 with the chosen name: every slot of exactly that name is emptied, its key and
