@@ -179,10 +179,10 @@ void MainWindow::RestoreWindowPlacements() {
 }
 
 void MainWindow::SaveWindowPlacements() {
-  const QRect normal =
-      (isMaximized() || isMinimized() || isFullScreen()) ? normalGeometry() : geometry();
-  const QPoint corner =
-      (isMaximized() || isMinimized() || isFullScreen()) ? normal.topLeft() : pos();
+  const bool away = isMaximized() || isMinimized() || isFullScreen();
+  const QRect normal = away ? normalGeometry() : geometry();
+  // move() places the frame: the frame's corner is what comes back right at the next start.
+  const QPoint corner = NormalFrameCorner(frameGeometry(), geometry(), normal, !away);
   WindowPlacement& place = context_->settings.main_window;
   place.left = static_cast<std::int16_t>(corner.x());
   place.top = static_cast<std::int16_t>(corner.y());

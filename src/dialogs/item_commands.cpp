@@ -5,10 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/contact_card_window.h"
 #include "dialogs/calendar_dialog.h"
 #include "dialogs/contact_dialog.h"
 #include "dialogs/edit_entry_dialog.h"
 #include "dialogs/preferred_operator_dialog.h"
+#include "services/phonebook_storage.h"
 #include "session/app_context.h"
 #include "session/item_deletion.h"
 #include "session/item_edits.h"
@@ -44,7 +46,19 @@ void EditPhoneBookEntry(WindowServices& services, PhoneBookList& list,
                         std::optional<std::size_t> position, std::string_view name,
                         std::string_view number, bool send, SessionList which) {
   const EntryForm start = position ? EntryFormOf(list[*position]) : NewEntryForm(name, number);
-  EditEntryDialog dialog(services.Window(), start);
+  // What the phone's storages take, when a connected phone can say: the name field holds no
+  // more, so a name is not cut off by a refusal after OK.
+  AppContext& context = services.Context();
+  std::array<int, kStorageCount> name_lengths{};
+  if (context.connection.Connected()) {
+    const PhonebookAccess access{context.connection, context.phonebooks, context.object_caps};
+    for (const int storage : {kStorageFD, kStorageSM, kStorageME, kStorageON}) {
+      if (context.phonebooks.supported_storages() == 0 || context.phonebooks.IsSupported(storage)) {
+        name_lengths[storage] = StorageNameLength(access, storage);
+      }
+    }
+  }
+  EditEntryDialog dialog(services.Window(), start, name_lengths, send);
   if (dialog.exec() != QDialog::Accepted) return;
   const EntrySaveOutcome out =
       SaveEntryEdit(services.Context(), list, position, dialog.Form(), send);
@@ -209,8 +223,10 @@ void EditItem(WindowServices& services) {
     }
     case ViewKind::kCalls:
       if (!context.local_list || !s.entry) return;
-      EditPhoneBookEntry(services, context.local_list->entries, std::nullopt, s.entry->name,
-                         s.entry->number, false, SessionList::kLocalList);
+      // The name the view shows for the call, looked up when the call has none.
+      EditPhoneBookEntry(services, context.local_list->entries, std::nullopt,
+                         ShownEntryName(context, *s.entry), s.entry->number, false,
+                         SessionList::kLocalList);
       return;
     case ViewKind::kSms:
       // The selected message, shown in the SMS dialog; without one there is nothing to edit.

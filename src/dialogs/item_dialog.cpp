@@ -30,6 +30,7 @@ void ItemDialog::accept() {
       return;
     }
   }
+  if (!FieldsAgree()) return;
   QDialog::accept();
 }
 

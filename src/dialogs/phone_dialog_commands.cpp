@@ -85,11 +85,13 @@ CommandBindings PhoneDialogCommands() {
   InstallCustomColours();
   // "Odoslať len v rozsahu indexou:" as last confirmed: for the run, not saved.
   auto index_range_only = std::make_shared<bool>(false);
+  // The text of an SMS dialog closed without storing or sending it, for the next one.
+  auto sms_draft = std::make_shared<std::string>();
   CommandBindings bindings = {
       {Command::kSendSms,
-       [](WindowServices& s) {
+       [sms_draft](WindowServices& s) {
          if (!s.Context().connection.Connect()) return;
-         SmsDialog dialog(s.Context(), s.Window());
+         SmsDialog dialog(s.Context(), s.Window(), sms_draft.get());
          dialog.exec();
        }},
       {Command::kLocks,

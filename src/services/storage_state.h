@@ -38,6 +38,7 @@ struct StorageState {
   std::uint16_t total = 0;         // as the phone last reported it
   bool read_to_end = false;        // the last reading found every used position or reached total
   std::int32_t known_through = 0;  // positions 1 .. this are known to the program
+  std::uint16_t name_length = 0;   // the longest name it takes (AT+CPBW=?); 0 while unknown
 };
 
 class PhoneBookState {

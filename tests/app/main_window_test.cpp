@@ -327,9 +327,11 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   std::filesystem::create_directory(rig.dir().File("exports"));
   const std::string file = rig.dir().File("exports/export.csv");
   QStringList starts;
+  std::vector<bool> appends;
   w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
     EXPECT_TRUE(setup.save);
     starts.push_back(setup.directory);
+    appends.push_back(setup.appends);
     return QString::fromStdString(file);
   });
   testing::WriteFileBytes(file, "old\r\n");
@@ -355,6 +357,7 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   EXPECT_EQ(starts,
             (QStringList{QDir::homePath(), QString::fromStdString(rig.dir().File("exports/"))}));
   EXPECT_EQ(rig.context().settings.export_dir, rig.dir().File("exports/"));
+  EXPECT_EQ(appends, (std::vector<bool>{false, true})) << "the dialog knows which appends";
 
   w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
     return QString::fromStdString(rig.dir().File("missing/export.csv"));
@@ -380,6 +383,7 @@ TEST(MainWindow, ChangingTheListFileReloadsFromTheChosenFile) {
   w.RunCommand(Command::kChangeLocalList);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].title, QString::fromUtf8("Adresár s tel. zoznamami (TAVOLI.csv)"));
+  EXPECT_TRUE(asked[0].may_be_new) << "a list not made yet may be named";
   EXPECT_EQ(rig.context().settings.local_list_path, other);
   EXPECT_EQ(rig.context().settings.local_dbf_path, rig.dir().File("other.DBF"));
   ASSERT_TRUE(rig.context().local_list);
