@@ -5,17 +5,10 @@ include(GNUInstallDirs)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
-foreach(program tavoli tavolictl tavoli-phonesim)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS tavoli tavolictl tavoli-phonesim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The help opener looks here when the data folder holds no Tavoli.html.
-if(EXISTS ${PROJECT_SOURCE_DIR}/resources/help)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/tavoli)
-endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tavoli)
 
 install(FILES ${packaging}/tavoli.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/io.github.tavoli.Tavoli.metainfo.xml
