@@ -7,5 +7,7 @@ namespace tavoli {
 
 inline QString OkButtonText() { return QStringLiteral("OK"); }
 inline QString CancelButtonText() { return QString::fromUtf8("Zrušiť"); }
+inline QString YesButtonText() { return QString::fromUtf8("Áno"); }
+inline QString NoButtonText() { return QStringLiteral("Nie"); }
 
 }  // namespace tavoli

@@ -57,6 +57,8 @@ class ListView : public QAbstractScrollArea {
   // not even a read already queued (the shutdown drops the lists, which would queue one,
   // and that read would reconnect the phone after the disconnect).
   void StopReading();
+  // A view's read of the phone is in course (its notices come back here meanwhile).
+  bool Reading() const { return reading_; }
 
   // The rows laid out for the current view and the list font's metrics on the screen.
   const ViewLayout& Layout() const { return layout_; }

@@ -5,12 +5,15 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 
 #include "app/about_dialog.h"
 #include "app/command_table.h"
@@ -25,6 +28,7 @@
 #include "session/app_context.h"
 #include "session/port_advice.h"
 #include "session/reload.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli {
@@ -35,9 +39,7 @@ constexpr int kTimerPeriodMs = 1000;
 constexpr int kProgressField = 3;
 constexpr int kConnectionField = 4;
 constexpr int kProfileField = 5;
-// The shutdown question: "Chyba", "Súbor nie je možné vytvoriť".
-constexpr int kErrorCaption = 37;
-constexpr int kCannotCreate = 33;
+constexpr int kCannotCreate = 33;  // "Súbor nie je možné vytvoriť"
 
 // The list's keys repeat while held; the other accelerators act once a press.
 bool IsListKeyCommand(Command command) {
@@ -78,6 +80,7 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
   commands_.Add(std::move(extra));
 
   setWindowTitle(MainWindowCaption());
+  setWindowIcon(QIcon(QStringLiteral(":/icons/tavoli.svg")));
   BuildWindow(tables);
   // The accelerators are the window's and come before the menu's mnemonics: Alt+S shows the
   // SMS view although "&Súbor" has the same letter. Installed after the user interface's
@@ -91,9 +94,14 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
   if (!context_->local_list) {
     context_->local_list = OpenLocalList(context_->settings.local_list_path,
                                          context_->settings.local_dbf_path, &context_->contacts);
+    // What the load could not take is told once the window's loop runs, over the window.
+    QTimer::singleShot(0, this, [this] { TellLocalListLoad(*context_); });
   }
   WriteStatusFields();
   RefreshView();
+  // The session manager's quit (a logout) is the quit without questions.
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          [this](QSessionManager&) { QuitWithoutAsking(); });
   timer_.setInterval(kTimerPeriodMs);
   connect(&timer_, &QTimer::timeout, this, &MainWindow::Tick);
   timer_.start();
@@ -148,9 +156,12 @@ void MainWindow::BuildWindow(const WindowBarTables& tables) {
   connect(column_header_, &WindowColumnHeader::CommandRequested, this, &MainWindow::RunCommand);
   connect(list_view_, &ListView::CommandRequested, this, &MainWindow::RunCommand);
   // A click on a bar in help mode stands for the click on the window's frame.
-  connect(tool_bar_, &WindowToolBar::HelpRequested, this, &MainWindow::OpenHelp);
-  connect(column_header_, &WindowColumnHeader::HelpRequested, this, &MainWindow::OpenHelp);
-  connect(status_bar_, &WindowStatusBar::HelpRequested, this, &MainWindow::OpenHelp);
+  connect(tool_bar_, &WindowToolBar::HelpRequested, this,
+          [this] { OpenHelp(QStringLiteral("okno")); });
+  connect(column_header_, &WindowColumnHeader::HelpRequested, this,
+          [this] { OpenHelp(QStringLiteral("okno")); });
+  connect(status_bar_, &WindowStatusBar::HelpRequested, this,
+          [this] { OpenHelp(QStringLiteral("okno")); });
   // The mini help follows the preference as it stands when a box opens.
   tool_bar_->SetMiniHelpSource(
       [this](Command command) { return MiniHelpText(command, context_->settings.mini_help_off); });
@@ -202,8 +213,8 @@ void MainWindow::ListNoticed() {
 
 void MainWindow::RunCommand(Command command) {
   if (help_mode_) {
-    // In help mode a command opens the help instead of acting.
-    OpenHelp();
+    // In help mode a command opens the help at its menu's section instead of acting.
+    OpenHelp(HelpTopicOfCommand(command));
     return;
   }
   const auto* handler = commands_.Find(command);
@@ -249,7 +260,7 @@ void MainWindow::AdviseOnPortSetup() {
 void MainWindow::Tick() {
   // While phone work runs the tick waits for its next period. A dialog or box that a handler
   // shows is no phone work: the clock goes on meanwhile, as it always did.
-  if (ui_->Waiting() || context_->link.Busy()) return;
+  if (ui_->Waiting() || context_->link.Busy() || list_view_->Reading()) return;
   if (running_depth_ == 0 && close_pending_) {
     close_pending_ = false;
     close();
@@ -303,9 +314,9 @@ void MainWindow::LeaveHelpMode() {
   column_header_->SetHelpMode(false);
 }
 
-void MainWindow::OpenHelp() {
+void MainWindow::OpenHelp(const QString& topic) {
   LeaveHelpMode();
-  ShowHelp(QFile::decodeName(context_->settings.help_path.c_str()), help_opener_);
+  ShowHelp(QFile::decodeName(context_->settings.help_path.c_str()), topic, help_opener_);
 }
 
 bool MainWindow::OwnsWidget(QObject* object) const {
@@ -397,29 +408,40 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // --- Shutdown ---------------------------------------------------------------------------
 
 bool MainWindow::SaveListsBeforeShutdown() {
-  AppContext& context = *context_;
-  if (!context.local_list) return true;
-  LocalList& local = *context.local_list;
-  std::string failed;
-  if (!SaveLocalList(local, nullptr)) failed = local.path;
-  ContactList* contacts = context.contacts.held();
-  if (failed.empty() && contacts != nullptr && contacts->table_path() == local.dbf_path &&
-      !SaveContacts(*contacts)) {
-    failed = local.dbf_path;
-  }
+  if (!quit_without_asking_) return SaveListsOrAsk(*context_, kQuitWithoutSaving);
+  const std::string failed = SaveChangedLists(*context_);
   if (!failed.empty()) {
-    const std::string text =
-        std::string(MessageText(kCannotCreate)) + "\n" +
-        ToCp1250(QFile::decodeName(failed.c_str())) + "\n\n" +
-        ToCp1250(QString::fromUtf8("Zmeny v zozname sa neuložia. Ukončiť program bez uloženia?"));
-    if (context.ui.ShowMessage(MessageText(kErrorCaption), text) != UserInterface::Button::kOk) {
-      return false;
-    }
+    std::fprintf(stderr, "tavoli: %s: %s\n", failed.c_str(),
+                 Cp1250ToUtf8(std::string(MessageText(kCannotCreate)) + "; " +
+                              std::string("zmeny v zozname sa neuložili"_cp))
+                     .c_str());
   }
-  // Saved, or given up by the user: the end of the run writes neither again.
-  context.local_list.reset();
-  context.contacts.Forget();
+  // Nothing is tried twice: the end of the run writes neither again.
+  context_->local_list.reset();
+  context_->contacts.Forget();
   return true;
+}
+
+bool MainWindow::PhoneWorkRunning() const {
+  return running_depth_ > 0 || ui_->Waiting() || list_view_->Reading() || context_->link.Busy();
+}
+
+void MainWindow::QuitWithoutAsking() {
+  if (shut_down_) return;
+  quit_without_asking_ = true;
+  if (PhoneWorkRunning()) {
+    // The work ends as Esc ends it; a dialog or box in the way is cancelled; the window then
+    // closes as soon as the work is over (RunCommand, Tick).
+    ui_->RequestStop();
+    for (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr;) {
+      modal->close();
+      QWidget* next = QApplication::activeModalWidget();
+      modal = next == modal ? nullptr : next;
+    }
+    close_pending_ = true;
+    return;
+  }
+  close();
 }
 
 void MainWindow::ShutDown() {
@@ -442,8 +464,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (running_depth_ > 0 || ui_->Waiting()) {
-    // Phone work runs: the window closes once it has ended.
+  if (PhoneWorkRunning()) {
+    // Phone work runs: it ends as Esc ends it, and the window closes (with the shutdown's
+    // questions) once it has ended, never leaving a read going on behind a hidden window.
+    ui_->RequestStop();
     close_pending_ = true;
     event->ignore();
     return;

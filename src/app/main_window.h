@@ -87,6 +87,12 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   // Timer 1: fields 1-5 of the status bar; the first tick reopens the contact card.
   void Tick();
 
+  // SIGTERM, SIGHUP and the session manager's quit: what Alt+X does, without a question.
+  // Phone work in flight ends as Esc ends it and an open dialog is cancelled; then what
+  // changed is saved (a file that cannot be written is named on stderr), the settings are
+  // written and the window closes.
+  void QuitWithoutAsking();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,7 +109,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   // Context help.
   void EnterHelpMode();
   void LeaveHelpMode();
-  void OpenHelp();
+  void OpenHelp(const QString& topic = QString());
   bool FilterKey(QObject* watched, QKeyEvent* key);
   bool OwnsWidget(QObject* object) const;
 
@@ -114,6 +120,8 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
 
   // Shutdown.
   bool SaveListsBeforeShutdown();
+  // Phone work runs (a command, a view's read, a wait): a close must wait for its end.
+  bool PhoneWorkRunning() const;
   void ShutDown();
 
   // Handlers that need more than a line (main_window_commands.cpp).
@@ -148,6 +156,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   int running_loop_level_ = 0;
   bool close_pending_ = false;
   bool shut_down_ = false;
+  bool quit_without_asking_ = false;
 
   FileChooser file_chooser_ = RunFileDialog;
   HelpOpener help_opener_;

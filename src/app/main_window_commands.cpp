@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "data/calendar_texts.h"
 #include "data/contact_prefix.h"
+#include "data/icalendar.h"
 #include "data/vcard_file.h"
 #include "services/country_prefix.h"
 #include "services/dialling.h"
@@ -16,12 +17,18 @@
 #include "session/phone_object_stores.h"
 #include "session/phonebook_operations.h"
 #include "session/reload.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli {
 namespace {
 
 constexpr int kCannotCreate = 33;  // "Súbor nie je možné vytvoriť"
+// Asked before the two commands that destroy what no later command brings back.
+constexpr std::string_view kClearDialledQuestion =
+    "Volané čísla sa v telefóne vymažú. Pokračovať?"_cp;
+constexpr std::string_view kPhoneOverLocalQuestion =
+    "Lokálny zoznam sa nahradí zoznamami mobilu. Pokračovať?"_cp;
 
 struct ViewCommand {
   Command command;
@@ -90,6 +97,7 @@ CommandBindings MainWindow::OwnCommands() {
        }},
       {Command::kClearDialledNumbers,
        [](WindowServices& w) {
+         if (!w.Context().ui.Confirm(kClearDialledQuestion)) return;
          if (ClearDialledNumbers(w.Context())) {
            w.Context().NotifySelectionForgotten();
            w.Context().NotifyDropped(SessionList::kCallsList);
@@ -99,6 +107,7 @@ CommandBindings MainWindow::OwnCommands() {
        [](WindowServices& w) {
          AppContext& c = w.Context();
          if (!c.local_list) return;
+         if (!c.ui.Confirm(kPhoneOverLocalQuestion)) return;
          CopyPhoneToLocal(c.phone_list ? &*c.phone_list : nullptr, *c.local_list);
          c.NotifyChanged(SessionList::kLocalList);
        }},
@@ -173,14 +182,18 @@ void MainWindow::ImportLocalList() {
     c.local_list =
         OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path, &c.contacts);
   }
-  tavoli::ImportLocalList(*chosen, *c.local_list, &c.contacts);
+  const LocalListLoad load = tavoli::ImportLocalList(*chosen, *c.local_list, &c.contacts);
+  TellFileLoad(c, *chosen, load.outcome, load.left_out, /*kept_out=*/false);
   RunCommand(Command::kReload);
 }
 
 void MainWindow::ExportView() {
   AppContext& c = *context_;
-  const auto chosen = ChooseSave(FileKind::kPhoneLists, std::string());
+  const bool organiser = c.view.current_view == ViewKind::kCalendar;
+  const auto chosen = ChooseSave(organiser ? FileKind::kOrganiser : FileKind::kPhoneLists,
+                                  StartingFolder(c.settings.export_dir, c.settings.data_dir));
   if (!chosen) return;
+  c.settings.export_dir = FolderOfFile(*chosen);
   const NameSources names{c.phone_list ? &*c.phone_list : nullptr,
                           c.local_list ? &c.local_list->entries : nullptr};
   const PhoneBookList empty;
@@ -212,6 +225,12 @@ void MainWindow::ExportView() {
       written = WriteExportFile(*chosen, ExportNetworks(c.networks), false);
       break;
     case ViewKind::kCalendar: {
+      if (IsICalendarPath(*chosen)) {
+        const CalendarList none;
+        written = WriteExportFile(
+            *chosen, WriteICalendar(c.calendar ? *c.calendar : none, ICalendarStampNow()), false);
+        break;
+      }
       std::string text;
       if (c.calendar) {
         for (const CalendarEntry& entry : *c.calendar) text += CalendarExportLine(entry);
@@ -267,8 +286,10 @@ void MainWindow::SortColumnPressed() {
 
 void MainWindow::ImportVCards() {
   AppContext& c = *context_;
-  const auto chosen = ChooseOpen(FileKind::kCards, c.settings.data_dir);
+  const auto chosen =
+      ChooseOpen(FileKind::kCards, StartingFolder(c.settings.cards_dir, c.settings.data_dir));
   if (!chosen) return;
+  c.settings.cards_dir = FolderOfFile(*chosen);
   if (!c.local_list) {
     c.local_list =
         OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path, &c.contacts);
@@ -283,8 +304,10 @@ void MainWindow::ExportVCard() {
   const ViewSelection& selection = c.view.selection;
   if (!selection.entry || selection.entry->storage != kStorageAD) return;
   const int index = selection.entry->index;
-  const auto chosen = ChooseSave(FileKind::kCards, c.settings.data_dir);
+  const auto chosen =
+      ChooseSave(FileKind::kCards, StartingFolder(c.settings.cards_dir, c.settings.data_dir));
   if (!chosen) return;
+  c.settings.cards_dir = FolderOfFile(*chosen);
   ExportVCardFile(*chosen, c.contacts.For(c.settings.local_dbf_path), index, c.ui);
 }
 

@@ -128,9 +128,23 @@ UserInterface::Button QtUserInterface::Box(BoxKind kind, std::string_view captio
     case BoxKind::kInfo:
       icon = QMessageBox::Information;
       break;
+    case BoxKind::kConfirm:
+      icon = QMessageBox::Question;
+      title = ToQString(MessageText(kNoticeCaption));
+      break;
   }
   QMessageBox box(icon, title, ToQString(text), QMessageBox::NoButton, owner_);
   box.setObjectName(QStringLiteral("MessageBox"));
+  if (kind == BoxKind::kConfirm) {
+    QPushButton* yes = box.addButton(YesButtonText(), QMessageBox::YesRole);
+    yes->setObjectName(QStringLiteral("yes"));
+    QPushButton* no = box.addButton(NoButtonText(), QMessageBox::NoRole);
+    no->setObjectName(QStringLiteral("no"));
+    box.setEscapeButton(no);
+    box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == yes ? Button::kOk : Button::kCancel;
+  }
   QPushButton* ok = box.addButton(OkButtonText(), QMessageBox::AcceptRole);
   ok->setObjectName(QStringLiteral("ok"));
   QPushButton* cancel = nullptr;
@@ -259,6 +273,12 @@ void QtUserInterface::Yield(int fd, int timeout_ms) {
     current_loop_ = outer;
   }
   --yield_depth_;
+}
+
+void QtUserInterface::RequestStop() {
+  esc_ = true;
+  esc_wake_ = true;
+  if (current_loop_) static_cast<QEventLoop*>(current_loop_)->quit();
 }
 
 bool QtUserInterface::EscPressed() {

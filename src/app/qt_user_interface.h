@@ -50,6 +50,10 @@ class QtUserInterface : public QObject, public UserInterface {
   void Yield(int fd, int timeout_ms) override;
   bool EscPressed() override;
 
+  // Stands for an Esc press: the wait in course (if any) ends, and the engine's next look at
+  // EscPressed stops its work (a close of the window during phone work).
+  void RequestStop();
+
   // The engine waits in Yield right now: user input is being swallowed.
   bool Waiting() const { return yield_depth_ > 0; }
   // The busy box `box` is shown (for the tests).

@@ -3,9 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "data/file_read.h"
 #include "texts/cp1250.h"
 
 namespace tavoli::cli {
@@ -26,19 +25,17 @@ bool PrintLines(const GlobalOptions& options, std::string_view lines) {
   return std::fflush(stdout) == 0 && written;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": " + std::strerror(errno);
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
+                   std::size_t max) {
+  FileRead read = ReadFileBytes(path, max);
+  if (!read.ok()) {
+    error = path + ": " + FileReadReason(read);
+    if (read.error != 0 && read.outcome != FileReadOutcome::kNotAFile) {
+      error += " (" + std::string(std::strerror(read.error)) + ")";
+    }
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  bytes = std::move(text).str();
+  bytes = std::move(read.bytes);
   return true;
 }
 

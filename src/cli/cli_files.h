@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/frame.h"
+#include "data/local_list.h"
 
 namespace tavoli::cli {
 
@@ -14,9 +15,11 @@ namespace tavoli::cli {
 // file is the program's own file format. Returns whether stdout took it all.
 bool PrintLines(const GlobalOptions& options, std::string_view lines);
 
-// Reads the file at `path` whole into `bytes`. On failure returns false with the reason
-// (the path and the system's words) in `error`.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+// Reads the regular file at `path` whole into `bytes` (ReadFileBytes: a folder, a device or a
+// FIFO is refused, and so is a file longer than `max` bytes). On failure returns false with
+// the reason, the path first, in `error` (cp1250).
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
+                   std::size_t max = kLocalListFileMax);
 
 // The cp1250 text of a text file given by the user: taken as it is with --cp1250; else a
 // file that reads as UTF-8 (what `phonebook read` prints) is converted, and any other file

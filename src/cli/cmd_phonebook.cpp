@@ -101,6 +101,7 @@ struct WriteArgs {
   std::string file;
   std::vector<std::string> codes;
   std::string range;
+  bool allow_erase = false;
 };
 
 StorageSet StorageSetOf(const std::vector<int>& storages) {
@@ -140,7 +141,22 @@ int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
     return kExitFailed;
   }
   PhoneBookList list(PhoneBookOrder::kPhoneList);
-  ReadLocalListText(TextFromUser(options, bytes), list);
+  std::string beyond;
+  std::size_t left_out = 0;
+  ReadLocalListText(TextFromUser(options, bytes), list, &beyond, &left_out);
+  if (left_out > 0) {
+    session.ui().ShowError(args.file + ": " + std::to_string(left_out) +
+                           std::string(" položiek sa nezmestilo; nič sa neodoslalo"_cp));
+    return kExitFailed;
+  }
+  if (!args.allow_erase) {
+    const std::vector<int> empty = StoragesSentEmpty(list, StorageSetOf(storages));
+    if (!empty.empty()) {
+      session.ui().ShowError(args.file + ": " + SentEmptyText(empty.front()) +
+                             std::string("; nič sa neodoslalo (dovolí to --allow-erase)"_cp));
+      return kExitFailed;
+    }
+  }
   // Two lines of one place: the sending writes the first in list order there, so the others
   // are named rather than lost without a word.
   for (std::size_t position = 0; position < list.size(); ++position) {
@@ -204,6 +220,8 @@ void RegisterPhonebookCommands(CLI::App& app, Frame& frame) {
   write->add_option("FILE", args->file, "a local-list file")->required();
   write->add_option("CODE", args->codes, "storages: FD SM ME ON AD")->required();
   write->add_option("--range", args->range, "only indexes A to B, both included");
+  write->add_flag("--allow-erase", args->allow_erase,
+                  "send a storage of which FILE holds no entry, deleting all its positions");
   write->callback(
       [&frame, args] { frame.action = [&frame, args] { return RunWrite(frame.options, *args); }; });
 }

@@ -1,13 +1,12 @@
 #include "data/contact_marks.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "data/atomic_file.h"
 #include "data/contact_list.h"
 #include "data/dbf_format.h"
+#include "data/file_read.h"
 
 namespace tavoli {
 namespace {
@@ -24,13 +23,14 @@ std::string PcChangedPath(const std::string& table_path) { return DbfFileName(ta
 
 std::set<int> LoadPcChanged(const std::string& table_path) {
   std::set<int> indexes;
-  std::ifstream in(PcChangedPath(table_path), std::ios::binary);
-  if (!in) return indexes;
-  std::string line;
-  std::size_t read = 0;
-  while (read < kMaxFileBytes && std::getline(in, line)) {
-    read += line.size() + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  const FileRead read = ReadFileBytes(PcChangedPath(table_path), kMaxFileBytes,
+                                     /*keep_prefix=*/true);
+  std::string_view text = read.bytes;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     int index = 0;
     if (ParseContactIndex(line, index)) indexes.insert(index);
   }

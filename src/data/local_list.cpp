@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,13 +36,6 @@ int StorageOfField(std::string_view field) {
 // Positions and number types are 16-bit: a larger number keeps its low 16 bits.
 std::int16_t Low16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
-
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 std::string PhoneListText(const PhoneBookList& list, const NameSources* names) {
@@ -142,12 +134,26 @@ bool ExportPhoneListToFile(const PhoneBookList& list, const NameSources& names,
   return ReplaceContents(path, text, {});
 }
 
-std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list) {
+std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list, std::string* beyond,
+                              std::size_t* left_out) {
   std::size_t taken = 0;
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (list.size() >= PhoneBookList::kMaxEntries) {
+      // Nothing more fits: the line is kept as it stands, to be written back unread.
+      if (beyond != nullptr && !line.empty()) {
+        CsvFieldReader probe(line, /*semicolons=*/true);
+        probe.Next();
+        probe.Next();
+        const bool entry_line = !probe.Next().empty();
+        beyond->append(line);
+        beyond->append("\r\n");
+        if (entry_line && left_out != nullptr) ++*left_out;
+      }
+      continue;
+    }
 
     CsvFieldReader fields(line, /*semicolons=*/true);
     PhoneBookEntry entry;
@@ -170,10 +176,21 @@ std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list) {
   return taken;
 }
 
-bool LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* contacts) {
-  std::string bytes;
-  const bool read = ReadWholeFile(file, &bytes);
-  if (read) ReadLocalListText(bytes, list.entries);
+bool LocalListFileUnreadable(const LocalList& list) {
+  return list.file_outcome != FileReadOutcome::kRead &&
+         list.file_outcome != FileReadOutcome::kMissing;
+}
+
+LocalListLoad LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* contacts) {
+  LocalListLoad load;
+  load.read = ReadFileBytes(file, kLocalListFileMax);
+  load.outcome = load.read.outcome;
+  if (load.read.ok()) {
+    load.taken = ReadLocalListText(load.read.bytes, list.entries, &load.lines_beyond,
+                                   &load.left_out);
+    load.read.bytes.clear();
+    load.read.bytes.shrink_to_fit();
+  }
   if (contacts != nullptr) {
     // The table is the one source of the contact rows: the rows loaded before (an import
     // loads into a list that has them) make way for the table's, instead of doubling.
@@ -181,15 +198,19 @@ bool LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* 
     contacts->AddContactRows(list.dbf_path, list.entries);
   }
   list.counts = CountStorages(list.entries);
-  return read;
+  return load;
 }
 
 LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContacts* contacts) {
   LocalList list;
   list.path = std::move(path);
   list.dbf_path = std::move(dbf_path);
-  LoadLocalList(list.path, list, contacts);
-  list.known_file = LocalList::KnownFile{list.path, PhoneListText(list.entries, nullptr)};
+  LocalListLoad load = LoadLocalList(list.path, list, contacts);
+  list.file_outcome = load.outcome;
+  list.lines_beyond = std::move(load.lines_beyond);
+  list.left_out = load.left_out;
+  list.known_file =
+      LocalList::KnownFile{list.path, PhoneListText(list.entries, nullptr) + list.lines_beyond};
   return list;
 }
 
@@ -199,16 +220,22 @@ bool ChangedFrom(const LocalList& list, const std::string& text) {
   return !list.known_file || list.known_file->path != list.path || list.known_file->text != text;
 }
 
+// The lines kept past the capacity belong to the file they were read from only.
+std::string FileText(const LocalList& list) {
+  std::string text = PhoneListText(list.entries, nullptr);
+  if (list.known_file && list.known_file->path == list.path) text += list.lines_beyond;
+  return text;
+}
+
 }  // namespace
 
-bool LocalListChanged(const LocalList& list) {
-  return ChangedFrom(list, PhoneListText(list.entries, nullptr));
-}
+bool LocalListChanged(const LocalList& list) { return ChangedFrom(list, FileText(list)); }
 
 bool SaveLocalList(LocalList& list, LocalListContacts* contacts,
                    const BeforeReplaceHook& before_replace) {
-  std::string text = PhoneListText(list.entries, nullptr);
+  std::string text = FileText(list);
   bool written = !list.path.empty();
+  if (written && ChangedFrom(list, text) && LocalListFileUnreadable(list)) written = false;
   if (written && ChangedFrom(list, text)) {
     written = ReplaceContents(list.path, text, before_replace);
     if (written) list.known_file = LocalList::KnownFile{list.path, std::move(text)};
@@ -225,34 +252,65 @@ void CopyPhoneToLocal(const PhoneBookList* phone_list, LocalList& local) {
   local.counts = CountStorages(local.entries);
 }
 
-void CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
-                             StorageSet storages_read, LocalList& local) {
+std::size_t CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
+                                    StorageSet storages_read, LocalList& local) {
   StorageSet replaced = 0;
   for (int s = 0; s < kStorageCount; ++s) {
     if ((storages_read & StorageBit(s)) != 0 && state[s].read_to_end) replaced |= StorageBit(s);
   }
+  std::size_t kept = 0;
   if (replaced != 0) {
+    // What the phone holds, by place and by content: a local entry the phone has nowhere was
+    // made here (or in an earlier run) and is kept rather than lost.
+    std::set<std::pair<int, int>> phone_places;
+    std::set<std::tuple<int, std::string, std::string>> phone_entries;
+    for (const PhoneBookEntry& entry : phone_list) {
+      if ((replaced & StorageBit(entry.storage)) == 0) continue;
+      phone_places.emplace(entry.storage, entry.index);
+      phone_entries.emplace(entry.storage, entry.name, entry.number);
+    }
     // An entry the user edited or added here and has not sent yet is newer than what the
     // phone holds: it stays, in place of the phone's entry at its storage and index.
     std::vector<PhoneBookEntry> unsent;
+    std::vector<PhoneBookEntry> local_only;
     std::set<std::pair<int, int>> unsent_places;
     for (const PhoneBookEntry& entry : local.entries) {
-      if (entry.changed && (replaced & StorageBit(entry.storage)) != 0) {
+      if ((replaced & StorageBit(entry.storage)) == 0) continue;
+      if (entry.changed) {
         unsent.push_back(entry);
         unsent_places.emplace(entry.storage, entry.index);
+      } else if (entry.storage != kStorageAD &&
+                 phone_entries.count({entry.storage, entry.name, entry.number}) == 0) {
+        local_only.push_back(entry);
       }
     }
     for (int s = 0; s < kStorageCount; ++s) {
       if ((replaced & StorageBit(s)) != 0) local.entries.EraseStorage(s);
     }
+    std::set<std::pair<int, int>> taken = phone_places;
+    taken.insert(unsent_places.begin(), unsent_places.end());
     for (PhoneBookEntry& entry : unsent) local.entries.Insert(std::move(entry));
     for (const PhoneBookEntry& entry : phone_list) {
       if ((replaced & StorageBit(entry.storage)) == 0) continue;
       if (unsent_places.count({entry.storage, entry.index}) != 0) continue;
       local.entries.Insert(UnchangedCopy(entry));
     }
+    // Kept, marked as made on the PC until it is sent; on the place of another entry it moves
+    // to the first free index of its storage (within the phone's size, when known).
+    for (PhoneBookEntry& entry : local_only) {
+      if (taken.count({entry.storage, entry.index}) != 0) {
+        const int total = state[entry.storage].total;
+        int index = 1;
+        while (taken.count({entry.storage, index}) != 0) ++index;
+        if (total <= 0 || index <= total) entry.index = static_cast<std::int16_t>(index);
+      }
+      taken.emplace(entry.storage, entry.index);
+      entry.changed = true;
+      if (local.entries.Insert(std::move(entry)) != nullptr) ++kept;
+    }
   }
   local.counts = CountStorages(local.entries);
+  return kept;
 }
 
 void CopyLocalToPhone(const LocalList* local, PhoneBookList& phone_list, PhoneBookState& state) {
@@ -270,7 +328,8 @@ void CopyLocalToPhone(const LocalList* local, PhoneBookList& phone_list, PhoneBo
   }
 }
 
-bool ImportLocalList(const std::string& file, LocalList& local, LocalListContacts* contacts) {
+LocalListLoad ImportLocalList(const std::string& file, LocalList& local,
+                              LocalListContacts* contacts) {
   return LoadLocalList(file, local, contacts);
 }
 

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "data/atomic_file.h"
+#include "data/file_read.h"
 #include "services/phonebook_list.h"
 #include "services/phonebook_lookup.h"
 #include "services/storage_state.h"
@@ -63,7 +64,31 @@ struct LocalList {
     std::string text;
   };
   std::optional<KnownFile> known_file;
+  // How the load of `path` went. A file that exists but could not be read (a folder, a
+  // device, no permission) is never written over: the save refuses, so the user's file stays.
+  FileReadOutcome file_outcome = FileReadOutcome::kMissing;
+  // The lines of `path` past the list's capacity, as they stood: written back after the
+  // entries, so a save never makes the file shorter than what was read plus the edits.
+  std::string lines_beyond;
+  std::size_t left_out = 0;  // how many entries those lines hold
 };
+
+// What a load of a local list file found.
+struct LocalListLoad {
+  FileReadOutcome outcome = FileReadOutcome::kMissing;
+  FileRead read;             // the read itself, for the reason shown when it failed
+  std::size_t taken = 0;     // entries added to the list
+  std::size_t left_out = 0;  // entries that did not fit: the list was full
+  std::string lines_beyond;  // the lines of those entries, CR LF each
+};
+
+// The largest local list file read: 15000 lines of the longest fields come far below it, and
+// a file past it is not a list of ours (nor a device that never ends).
+inline constexpr std::size_t kLocalListFileMax = 64u << 20;
+
+// True when the file of `list` could not be read although something stands at its path:
+// such a list is not saved over it.
+bool LocalListFileUnreadable(const LocalList& list);
 
 // True when saving `list` would write something else than its file holds as far as we know
 // (always for a list that was not loaded from a file).
@@ -87,24 +112,28 @@ bool ExportPhoneListToFile(const PhoneBookList& list, const NameSources& names,
 // Fields may be separated by commas or semicolons; a storage code that is none of the nine
 // (compared on its first 4 characters, a-z upper-cased) is FD; one leading apostrophe of the
 // number goes; the VIP mark is a "!" in the first 4 characters of its field. A line with a
-// negative index, an empty name or number, or of storage AD is skipped.
-std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list);
+// negative index, an empty name or number, or of storage AD is skipped. A line of an entry the
+// full list cannot take is appended to `beyond` (when given) as it stood, and counted there.
+std::size_t ReadLocalListText(std::string_view text, PhoneBookList& list,
+                              std::string* beyond = nullptr, std::size_t* left_out = nullptr);
 
 // Adds the entries of `file` to the list (the list stays as it was when the file cannot be
 // read), then replaces the list's contact rows with those of its contacts table, and counts
-// the storages again. Returns whether the file could be read.
-bool LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* contacts);
+// the storages again. Only a regular file is read (ReadFileBytes).
+LocalListLoad LoadLocalList(const std::string& file, LocalList& list, LocalListContacts* contacts);
 
 // Creates the local list of `path`: its entries and its contacts. A missing file gives a list
-// of the contacts alone; the file is created at the next save.
+// of the contacts alone; the file is created at the next save. How the read went, and the
+// lines past the capacity, stay in the list (file_outcome, lines_beyond, left_out).
 LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContacts* contacts);
 
 // Writes the list to its file, every entry except the contacts (AD), when it changed since it
 // was loaded or last saved (LocalListChanged), then lets the contacts table be saved. The file is
 // written beside the old one and renamed over it, keeping its permissions, so a save that fails or
 // is interrupted leaves the old file whole (a path that names a device such as /dev/null is written
-// to instead). Returns whether the list file was written or had nothing new to write; nobody is
-// told when it was not.
+// to instead). The lines past the capacity that the load kept follow the entries. A list whose
+// file could not be read is not written (LocalListFileUnreadable). Returns whether the list
+// file was written or had nothing new to write; nobody is told when it was not.
 bool SaveLocalList(LocalList& list, LocalListContacts* contacts,
                    const BeforeReplaceHook& before_replace = {});
 
@@ -116,8 +145,11 @@ void CopyPhoneToLocal(const PhoneBookList* phone_list, LocalList& local);
 // the storages read to the end replace the local list's entries of the same storage. A
 // storage that was not read (NoLoadFD) or whose read was cut short keeps the local entries.
 // A local entry marked changed (edited or added, not yet sent) survives the copy and stands
-// in place of the phone's entry of the same storage and index.
-void CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
+// in place of the phone's entry of the same storage and index. A local entry that the phone
+// holds nowhere in that storage (same name and number) was made on the PC: it is kept, marked
+// changed until it is sent, and moved to the first free index when its own is taken (by the
+// phone's entry or another kept one). Returns how many were kept so.
+std::size_t CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
                              StorageSet storages_read, LocalList& local);
 
 // "Lokálny zoznam -> Zoznamy mobilu": the phone list becomes a copy of the local list (empty
@@ -128,7 +160,8 @@ void CopyLocalToPhone(const LocalList* local, PhoneBookList& phone_list, PhoneBo
 
 // Import of a phone-list file into the local list: its entries are added beside the list's
 // own. The caller then reloads, which saves the list, imported entries included, to its file.
-bool ImportLocalList(const std::string& file, LocalList& local, LocalListContacts* contacts);
+LocalListLoad ImportLocalList(const std::string& file, LocalList& local,
+                              LocalListContacts* contacts);
 
 // A change of the local list file: the settings take the chosen file and the contacts table
 // beside it (its extension replaced by "DBF"). The caller then reloads, which saves the old

@@ -19,6 +19,7 @@
 #include "services/dialling.h"
 #include "session/app_context.h"
 #include "session/profiles.h"
+#include "session/reload.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
 
@@ -48,6 +49,7 @@ ProfileHooks HooksFor(WindowServices& services) {
     context.NotifySelectionForgotten();
   };
   hooks.reload = [&services] { services.RunCommand(Command::kReload); };
+  hooks.leave_lists = [&context] { return SaveListsOrAsk(context, kDropWithoutSaving); };
   hooks.profile_shown = [&services, &context] {
     context.ui.RefreshStatus();
     services.RefreshView();
@@ -139,10 +141,9 @@ CommandBindings PhoneDialogCommands() {
          ProfileNewDialog dialog(s.Window());
          if (dialog.exec() != QDialog::Accepted) return;
          AppContext& context = s.Context();
-         if (NewProfile(context.settings, dialog.name(), HooksFor(s)) ==
-             NewProfileResult::kReserved) {
-           context.ui.ShowError(kReservedProfileNameText);
-         }
+         const NewProfileResult result = NewProfile(context.settings, dialog.name(), HooksFor(s));
+         if (result == NewProfileResult::kReserved) context.ui.ShowError(kReservedProfileNameText);
+         if (result == NewProfileResult::kNoFreeSlot) context.ui.ShowError(kNoFreeProfileSlotText);
        }},
       {Command::kDeleteProfile,
        [](WindowServices& s) {

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/contact_list.h"
 #include "data/local_list.h"
@@ -26,10 +27,23 @@ class HeldContacts : public LocalListContacts {
   ContactList& For(const std::string& dbf_path);
   // Returns the contacts held, or nullptr.
   ContactList* held() { return list_ ? &*list_ : nullptr; }
-  // Holds `list` from now on (the address book read from the phone, say).
-  void Hold(ContactList list) { list_.emplace(std::move(list)); }
+  // Holds `list` from now on (the address book read from the phone, say): it counts as
+  // changed until it is saved.
+  void Hold(ContactList list) {
+    list_.emplace(std::move(list));
+    saved_.reset();
+  }
   // Forgets the contacts (the reload command).
-  void Forget() { list_.reset(); }
+  void Forget() {
+    list_.reset();
+    saved_.reset();
+  }
+  // True when the contacts held differ from what their table held when they were loaded or
+  // last saved through this holder.
+  bool Changed() const;
+  // Writes the contacts held for the table at `dbf_path` when they changed. Returns false
+  // only when a write was needed and failed.
+  bool SaveIfChanged(const std::string& dbf_path);
 
   void AddContactRows(const std::string& dbf_path, PhoneBookList& rows) override;
   void SaveContacts(const std::string& dbf_path) override;
@@ -37,7 +51,11 @@ class HeldContacts : public LocalListContacts {
  private:
   void Load(const std::string& dbf_path);
 
+  void Remember();
+
   std::optional<ContactList> list_;
+  // The contacts as the table holds them, to tell whether a save is needed.
+  std::optional<std::vector<ContactRecord>> saved_;
 };
 
 }  // namespace tavoli

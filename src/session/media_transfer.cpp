@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "data/bmp_header.h"
+#include "data/file_read.h"
 #include "data/midi_file.h"
 #include "services/phone_work.h"
 #include "session/app_context.h"
@@ -132,12 +133,9 @@ std::string FolderOf(std::string_view path) {
 }
 
 std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t max) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(max, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(max));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+  FileRead read = ReadFileBytes(path, max, /*keep_prefix=*/true);
+  if (!read.ok()) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 std::optional<PhoneObjectFile> ReadLogoFromPhone(AppContext& context, int slot) {

@@ -42,7 +42,8 @@ std::string GalleryName(std::string_view path);
 // Returns the folder of a chosen file, with its "/": "/home/a/x.bmp" gives "/home/a/".
 std::string FolderOf(std::string_view path);
 
-// Returns up to `max` bytes of a file; nullopt when it cannot be opened.
+// Returns up to `max` bytes of a regular file; nullopt when it cannot be opened or is none
+// (a folder, a device, a FIFO).
 std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t max);
 
 // What a read from the phone left in the folder.

@@ -1,9 +1,11 @@
 #include "session/phonebook_operations.h"
 
+#include "data/local_list.h"
 #include "services/phone_settings.h"
 #include "services/phonebook_commands.h"
 #include "session/list_notices.h"
 #include "session/phone_contacts.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli {
@@ -48,7 +50,13 @@ bool ReadPhoneListView(AppContext& context, ContactStorage* contacts) {
     if (ReadStorageIfNeeded(access, *context.phone_list, storage)) read |= StorageBit(storage);
   }
   if (read != 0 && context.local_list) {
-    CopyReadStoragesToLocal(*context.phone_list, context.phonebooks, read, *context.local_list);
+    const std::size_t kept = CopyReadStoragesToLocal(*context.phone_list, context.phonebooks,
+                                                     read, *context.local_list);
+    if (kept > 0) {
+      context.ui.ShowNotice(std::to_string(kept) +
+                            std::string(" položiek lokálneho zoznamu telefón nemá: zostávajú v "
+                                        "ňom, označené ako zmenené, kým ich neodošlete"_cp));
+    }
     // The local entries of those storages were replaced: rows under the selection may be gone.
     ListReplaced(context, SessionList::kLocalList);
   }
@@ -102,6 +110,20 @@ bool ClearDialledNumbers(AppContext& context) {
   if (!DeleteDialledNumbers(context.link)) return false;
   ForgetDialledNumbers(context);
   return true;
+}
+
+std::vector<int> StoragesSentEmpty(const PhoneBookList& list, StorageSet storages) {
+  const StorageCounts counts = CountStorages(list);
+  std::vector<int> empty;
+  for (int storage : {kStorageFD, kStorageSM, kStorageME, kStorageON}) {
+    if ((storages & StorageBit(storage)) != 0 && counts[storage] == 0) empty.push_back(storage);
+  }
+  return empty;
+}
+
+std::string SentEmptyText(int storage) {
+  return std::string("Zoznam nemá žiadnu položku pamäte "_cp) + std::string(StorageCode(storage)) +
+         std::string(": odoslanie vymaže v telefóne všetky jej položky"_cp);
 }
 
 bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,

@@ -50,6 +50,12 @@ void ForgetDialledNumbers(AppContext& context);
 // dropped with ForgetDialledNumbers. Returns whether it succeeded; a refusal keeps the list.
 bool ClearDialledNumbers(AppContext& context);
 
+// The storages of `storages` (AD aside, whose cards come from the contacts table) of which
+// `list` holds no entry: sending them deletes every position the phone has there.
+std::vector<int> StoragesSentEmpty(const PhoneBookList& list, StorageSet storages);
+// "Zoznam nemá žiadnu položku pamäte SM: odoslanie vymaže v telefóne všetky jej položky", cp1250.
+std::string SentEmptyText(int storage);
+
 // Sends `list` to the phone: each storage of `storages`, in the order FD, SM, ME, ON, AD,
 // with WriteStorage inside WriteWithAccessCodes, which asks for PIN, PIN2 or PUK when the
 // phone wants one. Nothing happens without a list or when the connection fails. Returns

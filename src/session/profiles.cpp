@@ -97,6 +97,10 @@ NewProfileResult NewProfile(Settings& settings, std::string_view typed_name,
   }
   NewProfileResult result = NewProfileResult::kNoFreeSlot;
   if (free_slot != 0) {
+    // What was changed this run belongs to the profile being left: saved there before the
+    // new one takes the settings over.
+    Run(hooks.save_window_placements);
+    SaveSettings(settings);
     settings.current_profile = std::string(name);
     settings.profile_list[free_slot - 1] = std::string(name);
     IniStore store = IniStore::Open(settings.ini_path);
@@ -118,6 +122,7 @@ bool ChangeProfile(Settings& settings, std::string_view chosen, const ProfileHoo
   // A slot an older file holds under a section name of the file itself: as the current
   // profile its settings would be read from and saved into that section.
   if (IsReservedProfileName(chosen)) return false;
+  if (hooks.leave_lists && !hooks.leave_lists()) return false;
   SwitchTo(settings, chosen, hooks, /*show_local_list=*/true);
   Run(hooks.reload);
   Run(hooks.profile_shown);

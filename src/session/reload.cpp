@@ -1,6 +1,80 @@
 #include "session/reload.h"
 
+#include <cstdio>
+
+#include "texts/message_text.h"
+
 namespace tavoli {
+namespace {
+
+constexpr int kErrorCaption = 37;  // "Chyba"
+constexpr int kCannotCreate = 33;  // "Súbor nie je možné vytvoriť"
+
+// A path as the user's system spells it (UTF-8) in the box's cp1250.
+std::string PathText(std::string_view path) { return Utf8ToCp1250(path); }
+
+}  // namespace
+
+std::string SaveChangedLists(AppContext& context) {
+  if (!context.local_list) return {};
+  LocalList& local = *context.local_list;
+  if (!SaveLocalList(local, nullptr)) return local.path;
+  if (!context.contacts.SaveIfChanged(local.dbf_path)) return local.dbf_path;
+  return {};
+}
+
+bool SaveListsOrAsk(AppContext& context, std::string_view question) {
+  const std::string failed = SaveChangedLists(context);
+  if (failed.empty()) return true;
+  const std::string text = std::string(MessageText(kCannotCreate)) + "\n" + PathText(failed) +
+                           "\n\n" + std::string(question);
+  if (context.ui.ShowMessage(MessageText(kErrorCaption), text) != UserInterface::Button::kOk) {
+    return false;
+  }
+  // Given up by the user: what follows saves neither again.
+  context.local_list.reset();
+  context.NotifyDropped(SessionList::kLocalList);
+  if (context.contacts.held()) context.NotifyDropped(SessionList::kContacts);
+  context.contacts.Forget();
+  if (context.view.selection.HasRow()) context.NotifySelectionForgotten();
+  return true;
+}
+
+std::string LeftOutText(std::size_t left_out, std::string_view path) {
+  if (left_out == 0) return {};
+  return std::to_string(left_out) + std::string(" položiek sa nezmestilo do zoznamu ("_cp) +
+         PathText(path) + ")";
+}
+
+void TellFileLoad(AppContext& context, std::string_view path, FileReadOutcome outcome,
+                  std::size_t left_out, bool kept_out) {
+  if (outcome != FileReadOutcome::kRead && outcome != FileReadOutcome::kMissing) {
+    FileRead read;
+    read.outcome = outcome;
+    std::string text = std::string("Súbor nie je možné prečítať:"_cp) + "\n" + PathText(path) +
+                       "\n" + FileReadReason(read);
+    if (kept_out) text += std::string("\nZoznam sa do tohto súboru neuloží."_cp);
+    context.ui.ShowNotice(text);
+  }
+  if (left_out > 0) {
+    std::string text = LeftOutText(left_out, path);
+    if (kept_out) text += std::string("; v súbore zostanú"_cp);
+    context.ui.ShowProgress(text);
+    std::fprintf(stderr, "tavoli: %s\n", Cp1250ToUtf8(text).c_str());
+  }
+}
+
+void TellLocalListLoad(AppContext& context) {
+  if (!context.local_list) return;
+  const LocalList& local = *context.local_list;
+  TellFileLoad(context, local.path, local.file_outcome, local.left_out, /*kept_out=*/true);
+}
+
+void OpenContextLocalList(AppContext& context) {
+  context.local_list = OpenLocalList(context.settings.local_list_path,
+                                     context.settings.local_dbf_path, &context.contacts);
+  TellLocalListLoad(context);
+}
 
 bool FreeAllLists(AppContext& context) {
   bool saved = true;
@@ -28,13 +102,14 @@ bool FreeAllLists(AppContext& context) {
   return saved;
 }
 
-void ReloadPhoneData(AppContext& context) {
+bool ReloadPhoneData(AppContext& context) {
+  if (!SaveListsOrAsk(context, kDropWithoutSaving)) return false;
   FreeAllLists(context);
   context.phone_info.info_read = false;
   context.NotifyChanged(SessionList::kPhoneInfo);
-  context.local_list = OpenLocalList(context.settings.local_list_path,
-                                     context.settings.local_dbf_path, &context.contacts);
+  OpenContextLocalList(context);
   context.NotifyFilled(SessionList::kLocalList);
+  return true;
 }
 
 }  // namespace tavoli

@@ -78,6 +78,9 @@ bool SendPhonebookForm(AppContext& context, const SaveForm& form, bool& index_ra
   for (std::size_t i = 0; i < kSaveStorages.size(); ++i) {
     if (form.storages[i]) storages |= StorageBit(kSaveStorages[i]);
   }
+  for (const int storage : StoragesSentEmpty(*list, storages)) {
+    if (!context.ui.Confirm(SentEmptyText(storage) + std::string(". Pokračovať?"_cp))) return false;
+  }
   const IndexRange range{index_range_only, context.settings.index_min, context.settings.index_max};
   const bool sent = SendPhonebook(context, list, storages, form.only_changed, range);
   context.NotifyChanged(context.view.current_view == ViewKind::kLocalList

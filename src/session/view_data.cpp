@@ -7,6 +7,7 @@
 #include "session/list_notices.h"
 #include "session/phone_object_stores.h"
 #include "session/phonebook_operations.h"
+#include "session/reload.h"
 
 namespace tavoli {
 namespace {
@@ -66,8 +67,7 @@ bool ViewLacksData(const AppContext& context, ViewKind view) {
 bool EnsureViewData(AppContext& context, ViewKind view) {
   if (view == ViewKind::kLocalList) {
     if (context.local_list) return false;
-    context.local_list = OpenLocalList(context.settings.local_list_path,
-                                       context.settings.local_dbf_path, &context.contacts);
+    OpenContextLocalList(context);
     ListReplaced(context, SessionList::kLocalList);
     return true;
   }

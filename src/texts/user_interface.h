@@ -21,6 +21,7 @@ class UserInterface {
     kQuestion,  // OK and Cancel, question icon (a text ending in "?")
     kStop,      // OK, stop icon (a text ending in "!")
     kInfo,      // OK, information icon (any other text)
+    kConfirm,   // Áno and Nie, question icon, Nie the default: before what cannot be undone
   };
   enum class Button { kOk, kCancel };
   // The two modeless boxes shown while the user interface is frozen by phone work.
@@ -48,6 +49,12 @@ class UserInterface {
     if (!text.empty() && text.back() == '?') kind = BoxKind::kQuestion;
     if (!text.empty() && text.back() == '!') kind = BoxKind::kStop;
     return Box(kind, caption, text);
+  }
+
+  // Asks before a command that destroys what cannot be got back (a text ending in
+  // "Pokračovať?"). Returns true for Áno.
+  bool Confirm(std::string_view text) {
+    return Box(BoxKind::kConfirm, std::string_view{}, text) == Button::kOk;
   }
 
   bool error_boxes_enabled() const { return error_boxes_enabled_; }

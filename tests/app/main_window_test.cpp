@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -242,7 +244,8 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
   Key(w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(recorder.commands.empty()) << "in help mode a command opens the help";
-  EXPECT_EQ(rig.opened.size(), 2u);
+  ASSERT_EQ(rig.opened.size(), 2u);
+  EXPECT_EQ(rig.opened[1].fragment(), HelpTopicOfCommand(Command::kSendSms)) << "at the command's section";
   EXPECT_FALSE(w.HelpMode());
 
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
@@ -263,7 +266,8 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   commands->popup(QPoint(10, 10));
   commands->setActiveAction(commands->actions().front());
   QTest::keyClick(commands, Qt::Key_F1);
-  EXPECT_EQ(rig.opened.size(), 5u);
+  ASSERT_EQ(rig.opened.size(), 5u);
+  EXPECT_EQ(rig.opened[4].fragment(), QStringLiteral("prikazy"));
   EXPECT_TRUE(recorder.commands.empty());
   EXPECT_FALSE(w.HelpMode());
   EXPECT_FALSE(commands->isVisible());
@@ -341,9 +345,13 @@ TEST(MainWindow, ANumberBoundTwiceIsNamed) {
 TEST(MainWindow, ExportWritesTheCurrentView) {
   WindowRig rig;
   MainWindow& w = rig.window();
-  const std::string file = rig.dir().File("export.csv");
+  // Outside the data folder, which is no place a dialog remembers.
+  std::filesystem::create_directory(rig.dir().File("exports"));
+  const std::string file = rig.dir().File("exports/export.csv");
+  QStringList starts;
   w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
     EXPECT_TRUE(setup.save);
+    starts.push_back(setup.directory);
     return QString::fromStdString(file);
   });
   testing::WriteFileBytes(file, "old\r\n");
@@ -364,6 +372,11 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   EXPECT_EQ(testing::ReadFileBytes(file),
             "old\r\n\"DC\",1,\"0905123456\",\"'0905123456\",\" \",129\r\n")
       << "the calls view appends, with a name found for the number";
+  // The first export starts at home, not in the hidden data folder; the next where the last
+  // one went, and the folder is kept with the settings.
+  EXPECT_EQ(starts,
+            (QStringList{QDir::homePath(), QString::fromStdString(rig.dir().File("exports/"))}));
+  EXPECT_EQ(rig.context().settings.export_dir, rig.dir().File("exports/"));
 
   w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
     return QString::fromStdString(rig.dir().File("missing/export.csv"));
@@ -639,6 +652,31 @@ TEST(MainWindow, ExportFromEachViewAppendsOrReplacesAsTheViewSays) {
       EXPECT_GT(written.size(), row.appends ? 5u : 0u) << written;
     }
   }
+}
+
+// The calendar view's export offers iCalendar beside the CSV; a file ending in .ics gets it.
+TEST(MainWindow, TheCalendarViewExportsICalendarToAnIcsFile) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(rig.context().connection.Connect());
+  const std::string file = rig.dir().File("organiser.ICS");
+  FileDialogSetup offered;
+  w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
+    offered = setup;
+    return QString::fromStdString(file);
+  });
+  w.RunCommand(Command::kShowCalendar);
+  ASSERT_TRUE(EnsureViewData(rig.context(), ViewKind::kCalendar));
+  w.RunCommand(Command::kExport);
+  EXPECT_EQ(offered.other_filter_name, QStringLiteral("iCalendar *.ics"));
+  const std::string written = testing::ReadFileBytes(file);
+  EXPECT_TRUE(written.starts_with("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n")) << written;
+  EXPECT_NE(written.find("SUMMARY:Lieky\r\n"), std::string::npos) << written;
+
+  w.RunCommand(Command::kShowPhoneList);  // the other views offer the CSV only
+  w.RunCommand(Command::kExport);
+  EXPECT_TRUE(offered.other_filter_name.isEmpty());
 }
 
 }  // namespace

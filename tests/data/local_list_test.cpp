@@ -225,7 +225,7 @@ TEST(LocalList, AProgramKilledBetweenWritingAndRenamingLeavesTheOldFile) {
               ::testing::ExitedWithCode(3), "");
   EXPECT_EQ(ReadFileBytes(local.path), old_file);
   LocalList loaded;
-  ASSERT_TRUE(LoadLocalList(local.path, loaded, nullptr));
+  ASSERT_TRUE(LoadLocalList(local.path, loaded, nullptr).read.ok());
   ASSERT_EQ(loaded.entries.size(), 1u);
   EXPECT_EQ(loaded.entries[0].name, "Stary");
   // The next save goes through, the dead run's temporary file notwithstanding.
@@ -248,13 +248,13 @@ TEST(LocalList, LoadsContactsFromTheTableAndImportsBeside) {
   const std::string other = dir.File("other.csv");
   WriteFileBytes(
       other, "\"SM\",1,\"Jano\",\"'0905\",\" \",129\r\n\"ME\",2,\"Eva\",\"'0911\",\" \",129\r\n");
-  EXPECT_TRUE(ImportLocalList(other, local, &contacts));
+  EXPECT_TRUE(ImportLocalList(other, local, &contacts).read.ok());
   EXPECT_EQ(local.path, path) << "the list stays the list of its own file";
   EXPECT_EQ(local.entries.size(), 4u) << "two Janos side by side, Eva, one contact row";
   EXPECT_EQ(local.counts[kStorageSM], 2);
   EXPECT_EQ(local.counts[kStorageME], 1);
   EXPECT_EQ(local.counts[kStorageAD], 1) << "contact rows are not doubled";
-  EXPECT_FALSE(ImportLocalList(dir.File("none.csv"), local, &contacts));
+  EXPECT_FALSE(ImportLocalList(dir.File("none.csv"), local, &contacts).read.ok());
   EXPECT_EQ(local.entries.size(), 4u);
 
   ASSERT_TRUE(SaveLocalList(local, &contacts));
@@ -455,7 +455,7 @@ TEST(LocalList, AnImportedFileCountsAsAChange) {
   LocalList local = OpenLocalList(path, dir.File("Tavoli.DBF"), nullptr);
   const std::string other = dir.File("other.csv");
   WriteFileBytes(other, "\"ME\",2,\"Eva\",\"'0911\",\" \",129\r\n");
-  ASSERT_TRUE(ImportLocalList(other, local, nullptr));
+  ASSERT_TRUE(ImportLocalList(other, local, nullptr).read.ok());
   EXPECT_TRUE(LocalListChanged(local));
   ASSERT_TRUE(SaveLocalList(local, nullptr));
   EXPECT_EQ(ReadFileBytes(path), "\"ME\",2,\"Eva\",\"'0911\",\" \",129\r\n" + own);
