@@ -81,6 +81,16 @@ FileDialogSetup OpenFileSetup(FileKind kind, const std::string& path) {
       setup.title = Message(kCardsFilter);
       setup.initial_name = QStringLiteral("*.VCF");
       break;
+    case FileKind::kOrganiser:
+      setup.filter_name = Message(kCsvFilter);
+      setup.title = Message(kListTitle);
+      setup.initial_name = QStringLiteral("*.CSV");
+      break;
+    case FileKind::kBackup:
+      setup.filter_name = QString::fromUtf8("Záloha telefónu *.tar");
+      setup.title = QString::fromUtf8("Obnoviť z zálohy");
+      setup.initial_name = QStringLiteral("*.TAR");
+      break;
   }
   setup.pattern = setup.initial_name.toLower();
   return setup;
@@ -94,6 +104,10 @@ FileDialogSetup SaveFileSetup(FileKind kind, const std::string& path) {
   if (kind == FileKind::kCards) {
     setup.filter_name = Message(kCardsFilter) + QLatin1Char(' ');
     setup.initial_name = QStringLiteral("*.VCF");
+  } else if (kind == FileKind::kBackup) {
+    setup.title = QString::fromUtf8("Zálohovať telefón");
+    setup.filter_name = QString::fromUtf8("Záloha telefónu *.tar ");
+    setup.initial_name = QStringLiteral("*.TAR");
   } else {
     setup.filter_name = Message(kCsvFilter) + QLatin1Char(' ');
     setup.initial_name = QStringLiteral("*.CSV");

@@ -14,8 +14,15 @@ class QWidget;
 
 namespace tavoli {
 
-// kOrganiser: the calendar view's export, CSV or iCalendar.
-enum class FileKind { kLogos = 0, kMelodies = 1, kPhoneLists = 3, kCards = 4, kOrganiser = 5 };
+// kOrganiser: the calendar view's export, CSV or iCalendar; kBackup: the whole phone's archive.
+enum class FileKind {
+  kLogos = 0,
+  kMelodies = 1,
+  kPhoneLists = 3,
+  kCards = 4,
+  kOrganiser = 5,
+  kBackup = 6,
+};
 
 struct FileDialogSetup {
   bool save = false;

@@ -134,6 +134,8 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   void ColumnBordersMoved();
   void SortColumnPressed();
   void ImportVCards();
+  void BackupPhone();
+  void RestoreBackup();
   void ExportVCard();
   std::optional<std::string> ChooseOpen(FileKind kind, const std::string& path);
   std::optional<std::string> ChooseSave(FileKind kind, const std::string& path);

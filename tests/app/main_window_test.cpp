@@ -25,6 +25,7 @@
 #include "gui_support/screenshot.h"
 #include "link/port_error.h"
 #include "services/phonebook_entry.h"
+#include "session/backup.h"
 #include "session/view_data.h"
 #include "window_fixture.h"
 
@@ -245,7 +246,8 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Key(w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(recorder.commands.empty()) << "in help mode a command opens the help";
   ASSERT_EQ(rig.opened.size(), 2u);
-  EXPECT_EQ(rig.opened[1].fragment(), HelpTopicOfCommand(Command::kSendSms)) << "at the command's section";
+  EXPECT_EQ(rig.opened[1].fragment(), HelpTopicOfCommand(Command::kSendSms))
+      << "at the command's section";
   EXPECT_FALSE(w.HelpMode());
 
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
@@ -677,6 +679,55 @@ TEST(MainWindow, TheCalendarViewExportsICalendarToAnIcsFile) {
   w.RunCommand(Command::kShowPhoneList);  // the other views offer the CSV only
   w.RunCommand(Command::kExport);
   EXPECT_TRUE(offered.other_filter_name.isEmpty());
+}
+
+}  // namespace
+}  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+// "Zálohovať telefón…" writes an archive that verifies; "Obnoviť z zálohy…" lists what
+// changes and writes nothing on Nie; restored into the same phone nothing is added.
+TEST(MainWindow, TheTransferMenuBacksUpAndRestoresWithTheChangesListedFirst) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(rig.context().connection.Connect());
+  const std::string file = rig.dir().File("phone.tar");
+  w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
+    return QString::fromStdString(file);
+  });
+  w.RunCommand(Command::kBackupPhone);
+  std::vector<BackupMember> members;
+  std::string error;
+  ASSERT_TRUE(ReadBackupFile(file, members, &error)) << error;
+  EXPECT_EQ(VerifyBackup(members), "");
+
+  QString asked;
+  WhenModalOpens([&](QWidget* box) {
+    asked = static_cast<QMessageBox*>(box)->text();
+    testing::SaveScreenshot(*box, QStringLiteral("restore_confirmation"));
+    box->findChild<QPushButton*>(QStringLiteral("no"))->click();
+  });
+  w.RunCommand(Command::kRestoreBackup);
+  EXPECT_TRUE(asked.contains(QString::fromUtf8("Zoznam SM: pridať 0, nahradiť 0, ponechať 3\n")))
+      << asked.toStdString();
+  EXPECT_TRUE(asked.contains(QString::fromUtf8("Logá: pridať 0, nahradiť 0, ponechať 2")))
+      << asked.toStdString();
+  EXPECT_TRUE(asked.endsWith(QString::fromUtf8("Zapísať tieto zmeny do telefónu?")));
+
+  // The menu holds both items, under "Prenos".
+  QMenu* transfer = nullptr;
+  for (QAction* action : w.menuBar()->actions()) {
+    if (action->text() == QStringLiteral("Prenos")) transfer = action->menu();
+  }
+  ASSERT_NE(transfer, nullptr);
+  QStringList texts;
+  for (QAction* action : transfer->actions()) texts << action->text();
+  EXPECT_TRUE(texts.join(QLatin1Char('|'))
+                  .contains(QString::fromUtf8("Zálohovať telefón…|Obnoviť z zálohy…")))
+      << texts.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
