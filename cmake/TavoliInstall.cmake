@@ -5,11 +5,8 @@ include(GNUInstallDirs)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
-foreach(program tavoli tavolictl tavoli-phonesim tavoli-smsd)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS tavoli tavolictl tavoli-phonesim tavoli-smsd
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # A stripped install (the package's) also drops the sections nothing runs with, as Debian's
 # own packages do.
@@ -27,10 +24,7 @@ install(CODE [[
 ]])
 
 # The help opener looks here when the data folder holds no Tavoli.html.
-if(EXISTS ${PROJECT_SOURCE_DIR}/resources/help)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/tavoli)
-endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tavoli)
 
 install(FILES ${packaging}/tavoli.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/io.github.tavoli.Tavoli.metainfo.xml

@@ -209,6 +209,11 @@ void MainWindow::RefreshView() {
   list_view_->ShowView();
 }
 
+void MainWindow::ListNoticed() {
+  if (list_view_ != nullptr) list_view_->ForgetKeptViews();
+  RefreshView();
+}
+
 void MainWindow::RunCommand(Command command) {
   if (help_mode_) {
     // In help mode a command opens the help at its menu's section instead of acting.

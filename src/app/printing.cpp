@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/button_texts.h"
 #include "app/list_font.h"
 #include "app/list_painter.h"
 #include "app/print_canvas.h"
@@ -146,7 +147,7 @@ bool PrintCurrentView(const AppContext& context, PrintTarget& printer, QWidget* 
     first = std::max(1, from);
     last = std::min(pages, to > 0 ? to : pages);
   }
-  QProgressDialog progress(QStringLiteral("Tlač zoznamu..."), QStringLiteral("Zrušiť"), 0,
+  QProgressDialog progress(QStringLiteral("Tlač zoznamu..."), CancelButtonText(), 0,
                            std::max(1, last - first + 1), parent);
   progress.setWindowTitle(ListPrintout::Title());
   progress.setWindowModality(Qt::WindowModal);

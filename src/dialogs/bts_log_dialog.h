@@ -1,4 +1,4 @@
-// DL_LOGSTART "Logovanie BTS" (command 1127): polls the phone every LogBtsUpdate seconds for
+// DL_LOGSTART "Logovanie BTS": polls the phone every LogBtsUpdate seconds for
 // its operator, signal and serving cell, logs each change to Tavoli.log, and keeps the
 // user's description of a cell. A small plot shows the signal over the opening, so a walk
 // between cells shows at a glance.

@@ -103,22 +103,25 @@ void EditCalendarEntry(WindowServices& services, bool is_new) {
     const int found = FindCalendarIndex(*context.calendar, s.calendar_entry->index);
     if (found < 0) return;
     position = static_cast<std::size_t>(found);
-  } else if (!context.calendar) {
-    context.calendar.emplace();
   }
+  // An organiser that was never read gets a list only when an entry is saved into it: an
+  // empty list left behind would stand for a read organiser, and the view would never read
+  // the phone's.
+  CalendarList unread;
+  CalendarList& list = context.calendar ? *context.calendar : unread;
   // Read now, not at start-up: a run left over midnight offers today's date.
   const QDateTime now = QDateTime::currentDateTime();
   const FormClock clock{now.date().year(), now.date().month(),  now.date().day(),
                         now.time().hour(), now.time().minute(), now.time().second()};
-  const CalendarForm start =
-      position ? CalendarFormOf((*context.calendar)[*position]) : NewCalendarForm(clock);
+  const CalendarForm start = position ? CalendarFormOf(list[*position]) : NewCalendarForm(clock);
   const CalendarSlotRange range = OrganiserRange(context);
   CalendarDialog dialog(services.Window(), start, range, context.settings, now.date());
   if (dialog.exec() != QDialog::Accepted) return;
   const CalendarSaveResult result =
-      SaveCalendarForm(*context.calendar, position, dialog.Form(), range, context.ui);
+      SaveCalendarForm(list, position, dialog.Form(), range, context.ui);
   if (result == CalendarSaveResult::kOrganiserFull) context.ui.ShowNotice(kOrganiserFullText);
   if (result != CalendarSaveResult::kSaved) return;
+  if (&list == &unread) context.calendar.emplace(std::move(unread));
   AfterChange(services, SessionList::kCalendar);
 }
 

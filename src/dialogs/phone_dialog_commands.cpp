@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "app/button_texts.h"
 #include "app/qt_text.h"
 #include "dialogs/colour_font_choice.h"
 #include "dialogs/forward_dialog.h"
@@ -32,7 +33,7 @@ std::optional<std::string> AskNumberInBox(QWidget* parent) {
   QInputDialog box(parent);
   box.setWindowTitle(ToQString(MessageText(kTextNumberCaption)));
   box.setLabelText(ToQString(MessageText(kTextNumberPrompt)));
-  box.setCancelButtonText(ToQString("Zrušiť"_cp));
+  box.setCancelButtonText(CancelButtonText());
   if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(kDialNumberMax);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return ToCp1250(box.textValue());

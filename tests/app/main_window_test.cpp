@@ -200,6 +200,30 @@ TEST(MainWindow, MenuScreenshots) {
   }
 }
 
+// A view switched away from and back to shows the rows it had without laying its list out
+// again; once a list changed meanwhile, the switch back shows the change.
+TEST(MainWindow, ASwitchBackShowsTheKeptRowsUntilAListChanges) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const ListView& list = w.ListViewWidget();
+  ASSERT_EQ(list.Layout().view, ViewKind::kLocalList);
+  const ViewRow* laid_out = list.Layout().rows.data();
+  const std::size_t rows = list.Layout().rows.size();
+  Key(w, Qt::Key_I, Qt::AltModifier);
+  ASSERT_EQ(list.Layout().view, ViewKind::kInfo);
+  Key(w, Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(list.Layout().rows.data(), laid_out) << "the kept rows, not a new layout";
+
+  Key(w, Qt::Key_I, Qt::AltModifier);
+  LocalList& local = *rig.context().local_list;
+  local.entries.Insert({.index = 9, .number = "0905999999", .name = "Nová", .storage = 0});
+  rig.context().NotifyChanged(SessionList::kLocalList);
+  Key(w, Qt::Key_L, Qt::AltModifier);
+  EXPECT_GT(list.Layout().rows.size(), rows) << "the new entry is shown";
+}
+
 TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Recorder recorder;
   WindowRig rig(recorder.For({Command::kSendSms}));
