@@ -1,8 +1,12 @@
 // tavolictl: the command-line front end over the core of Tavoli.
 #include <cstdio>
 
+#include <optional>
+
+#include "cli/cli_settings.h"
 #include "cli/commands.h"
 #include "cli/frame.h"
+#include "data/folder_lock.h"
 #include "session/profiles.h"
 #include "texts/cp1250.h"
 
@@ -52,5 +56,19 @@ int main(int argc, char** argv) {
     const int status = app.exit(e);
     return status == 0 ? kExitOk : kExitUsage;
   }
-  return frame.action ? frame.action() : kExitUsage;
+  if (!frame.action) return kExitUsage;
+  // The commands that neither read nor write the data folder run beside a window; the others
+  // hold the folder for their run, as the window does.
+  const std::string command = app.get_subcommands().front()->get_name();
+  std::optional<tavoli::FolderLock> lock;
+  if (command != "sim" && command != "pdu") {
+    const std::string folder = LoadCliSettings(o).data_dir;
+    lock.emplace(tavoli::FolderLock::Take(folder));
+    if (lock->state() == tavoli::FolderLock::State::kTaken) {
+      std::fprintf(stderr, "tavolictl: %s\n",
+                   tavoli::Cp1250ToUtf8(tavoli::FolderInUseText(folder)).c_str());
+      return kExitFailed;
+    }
+  }
+  return frame.action();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/folder_lock.h"
 #include "support/ctl_over_simulated_phone.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +64,17 @@ TEST(UnreadableFiles, AnObjectWriteTakesNoMoreThanTheWindowSends) {
     EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("20000"), std::string::npos) << run.err;
   }
+  ASSERT_EQ(ctl.phone.Stop(), 0);
+}
+
+TEST(UnreadableFiles, ASecondTavoliOnTheFolderIsToldAndChangesNothing) {
+  Ctl ctl;
+  const FolderLock window = FolderLock::Take(ctl.dir.path());
+  ASSERT_EQ(window.state(), FolderLock::State::kHeld);
+  const RunResult run = ctl.Run({"phonebook", "read", "AD"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("používa iný spustený Tavoli"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(ctl.dir.File("TAVOLI.DBF"))) << "no table was made";
   ASSERT_EQ(ctl.phone.Stop(), 0);
 }
 
