@@ -72,7 +72,7 @@ void ScrollPages(benchmark::State& state, Rig& rig, ViewKind view) {
       v->setValue(0);
     }
     const auto start = std::chrono::steady_clock::now();
-    list.ScrollCommand(1010);  // one page down
+    list.ScrollCommand(Command::kPageDown);
     QPainter painter(&image);
     ScreenCanvas canvas(painter, list.ListViewFont());
     benchmark::DoNotOptimize(list.PaintExposed(canvas, image.rect()));

@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
-foreach(program tavoli tavolictl tavoli-phonesim)
+foreach(program tavoli tavolictl tavoli-phonesim tavoli-smsd)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -35,7 +35,7 @@ find_program(GZIP_PROGRAM gzip REQUIRED)
 set(compressed_dir ${PROJECT_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${compressed_dir})
 set(compressed_files)
-foreach(page tavoli.1 tavolictl.1 tavoli-phonesim.1 changelog)
+foreach(page tavoli.1 tavolictl.1 tavoli-phonesim.1 tavoli-smsd.1 changelog)
   set(source ${packaging}/${page}.Debian)
   if(page MATCHES "\\.1$")
     set(source ${packaging}/man/${page})
@@ -47,8 +47,11 @@ foreach(page tavoli.1 tavolictl.1 tavoli-phonesim.1 changelog)
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${compressed_files})
 install(FILES ${compressed_dir}/tavoli.1.gz ${compressed_dir}/tavolictl.1.gz
-              ${compressed_dir}/tavoli-phonesim.1.gz
+              ${compressed_dir}/tavoli-phonesim.1.gz ${compressed_dir}/tavoli-smsd.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The gateway's service and its schema.
+install(FILES ${packaging}/tavoli-smsd.service DESTINATION lib/systemd/system)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/smsd-schema.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${compressed_dir}/changelog.gz ${packaging}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -39,3 +39,13 @@ function(tavoli_tests folder)
     TAVOLI_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAVOLI_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# One of the program's plugins (app/plugin_library.h): a module loaded on first use, built
+# into the build tree's plugins folder and installed where the program looks for it.
+function(tavoli_plugin name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY
+                        ${PROJECT_BINARY_DIR}/plugins CXX_VISIBILITY_PRESET hidden)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  install(TARGETS ${name} LIBRARY DESTINATION ${TAVOLI_PLUGIN_INSTALL_DIR})
+endfunction()

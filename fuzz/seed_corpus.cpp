@@ -21,6 +21,7 @@
 #include "data/contact_table.h"
 #include "data/dbf_builder.h"
 #include "data/dbf_table.h"
+#include "data/icalendar.h"
 #include "data/ini_store.h"
 #include "data/local_list.h"
 #include "data/midi_file.h"
@@ -614,6 +615,37 @@ void SmsPduSeeds(SeedSet& set, const Scratch&) {
 
 // --- contacts as vCards: WriteVCard, and a card as phones write it -------------------------
 
+void ICalendarSeeds(SeedSet& set, const Scratch&) {
+  CalendarList list;
+  CalendarEntry meeting;
+  meeting.type = CalendarCode::kMeeting;
+  meeting.repetition = CalendarCode::kWeekly;
+  meeting.weekdays.Add(1);
+  meeting.weekdays.Add(4);
+  meeting.start = "20270105T090000";
+  meeting.end = "20270105T103000";
+  meeting.description = "Porada; ťažká, dlhá"_cp;
+  meeting.index = 1;
+  list.Insert(meeting);
+  CalendarEntry task;
+  task.entry_class = CalendarCode::kVTodo;
+  task.status = CalendarCode::kCompleted;
+  task.start = "20270110T120000";
+  task.description = std::string(kCalendarDescriptionMax, 'x');
+  task.index = 2;
+  list.Insert(task);
+  set.seeds.push_back({"organiser.ics", WriteICalendar(list, "20270104T101500Z")});
+  set.seeds.push_back(
+      {"program.ics",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Europe/Bratislava\r\n"
+       "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+       "BEGIN:VEVENT\r\nDTSTART;TZID=Europe/Bratislava:20270301T080000\r\nDTEND;VALUE=DATE:"
+       "20270302\r\nSUMMARY:Zub\xC3\xA1r\\, potom\\n\r\n n\xC3\xA1kup\r\nRRULE:FREQ=MONTHLY;"
+       "INTERVAL=1\r\nBEGIN:VALARM\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+       "BEGIN:VEVENT\r\nDTSTART:20270615T120000Z\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+       "END:VCALENDAR\r\n"});
+}
+
 void VCardSeeds(SeedSet& set, const Scratch&) {
   ContactRecord full;
   full.revision = "20040305T090703";
@@ -638,6 +670,18 @@ void VCardSeeds(SeedSet& set, const Scratch&) {
   odd.display_name = "x=y\r\nz";
   odd.tel_home = "+421 (0)905 123 456";
   set.seeds.push_back({"full.vcf", WriteVCard(full)});
+  set.seeds.push_back(
+      {"address-book-3.0.vcf",
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nov\xC3\xA1kov\xC3\xA1;Jana;;;\r\nFN:Jana \r\n "
+       "Nov\xC3\xA1kov"
+       "\xC3\xA1\r\nORG:A\\, B\\;C\r\nTEL;TYPE=HOME,VOICE:037 111 222\r\nTEL;TYPE=CELL;TYPE=pref:"
+       "+421905123456\r\nADR;TYPE=HOME:;;Hlavn\xC3\xA1 1;Nitra;;94901;SK\r\nBDAY:--0315\r\n"
+       "END:VCARD\r\n"});
+  set.seeds.push_back(
+      {"address-book-4.0.vcf",
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Peter\r\nTEL;VALUE=uri;TYPE=\"voice,cell\";PREF=1:"
+       "tel:+421-903-123-456;ext=1\r\nADR;TYPE=home;LABEL=\"a: b\":;;Ulica;Mesto;;;\r\n"
+       "BDAY:19531015T231000Z\r\nEND:VCARD\r\n"});
   set.seeds.push_back({"small.vcf", WriteVCard(small)});
   set.seeds.push_back({"quoted.vcf", WriteVCard(odd)});
   set.seeds.push_back(
@@ -715,6 +759,7 @@ constexpr SeedMaker kMakers[] = {
     // clang-format off
     {"bmp_header", BmpSeeds},
     {"dbf_table", DbfSeeds},
+    {"icalendar", ICalendarSeeds},
     {"ini_store", IniSeeds},
     {"local_list", LocalListSeeds},
     {"midi_file", MidiSeeds},

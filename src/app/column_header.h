@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <array>
 
+#include "texts/command.h"
+
 namespace tavoli {
 
 class ColumnHeader : public QWidget {
@@ -17,8 +19,8 @@ class ColumnHeader : public QWidget {
   static constexpr int kSectionCount = 7;
   // The left margin, which is also the narrowest a section can be dragged to.
   static constexpr int kMargin = 6;
-  static constexpr int kBorderCommand = 1003;
-  static constexpr int kButtonCommand = 1124;
+  static constexpr Command kBorderCommand = Command::kColumnBordersMoved;
+  static constexpr Command kButtonCommand = Command::kSortColumn;
 
   explicit ColumnHeader(QWidget* parent);
 
@@ -44,9 +46,9 @@ class ColumnHeader : public QWidget {
   QSize minimumSizeHint() const override;
 
  signals:
-  // 1003 when a dragged border was let go (read Positions()), 1124 when a button was
-  // pressed (read SortColumn()). Emitted once the header's own state is settled.
-  void CommandRequested(int command);
+  // kBorderCommand when a dragged border was let go (read Positions()), kButtonCommand when
+  // a button was pressed (read SortColumn()). Emitted once the header's own state is settled.
+  void CommandRequested(Command command);
   void HelpRequested();
 
  protected:

@@ -10,13 +10,13 @@ void CommandMap::Add(CommandBindings bindings) {
   }
 }
 
-const std::function<void(WindowServices&)>* CommandMap::Find(int command) const {
+const std::function<void(WindowServices&)>* CommandMap::Find(Command command) const {
   const auto found = handlers_.find(command);
   return found == handlers_.end() ? nullptr : &found->second;
 }
 
-std::vector<int> CommandMap::Commands() const {
-  std::vector<int> commands;
+std::vector<Command> CommandMap::Commands() const {
+  std::vector<Command> commands;
   commands.reserve(handlers_.size());
   for (const auto& [command, handler] : handlers_) commands.push_back(command);
   return commands;

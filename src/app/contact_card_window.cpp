@@ -97,7 +97,7 @@ void ContactCardWindow::RecordPlacement() {
 }
 
 void ContactCardWindow::closeEvent(QCloseEvent* event) {
-  // Closed by the user (or by 1149): it does not come back at the next start. At the end
+  // Closed by the user (or by its command): it does not come back at the next start. At the end
   // of the run it is destroyed without closing and stays marked open.
   context_.settings.info_visible = false;
   QAbstractScrollArea::closeEvent(event);

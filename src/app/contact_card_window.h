@@ -1,7 +1,7 @@
 // The contact card ("Kontakt"): a small window beside the main window that shows the
 // contact record behind the selected number, or what the selected entry itself knows.
-// Opened and closed by command 1149; it remembers its placement ("InfoOrgX" ...) and whether
-// it was open ("InfoVisible").
+// Opened and closed by Command::kContactCard; it remembers its placement ("InfoOrgX" ...) and
+// whether it was open ("InfoVisible").
 #pragma once
 
 #include <QAbstractScrollArea>

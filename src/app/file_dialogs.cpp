@@ -1,5 +1,6 @@
 #include "app/file_dialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,6 +37,20 @@ QString AnyCase(const QString& pattern) {
 }
 
 }  // namespace
+
+std::string StartingFolder(const std::string& remembered, const std::string& data_dir) {
+  const QFileInfo folder(PathText(remembered));
+  if (!remembered.empty() && folder.isDir() &&
+      folder.canonicalFilePath() != QFileInfo(PathText(data_dir)).canonicalFilePath()) {
+    return remembered;
+  }
+  return std::string(QFile::encodeName(QDir::homePath()).constData());
+}
+
+std::string FolderOfFile(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
 FileDialogSetup OpenFileSetup(FileKind kind, const std::string& path) {
   FileDialogSetup setup;
@@ -84,7 +99,15 @@ FileDialogSetup SaveFileSetup(FileKind kind, const std::string& path) {
     setup.initial_name = QStringLiteral("*.CSV");
   }
   setup.pattern = setup.initial_name.toLower();
+  if (kind == FileKind::kOrganiser) {
+    setup.other_filter_name = QStringLiteral("iCalendar *.ics");
+    setup.other_pattern = QStringLiteral("*.ics");
+  }
   return setup;
+}
+
+bool IsICalendarPath(const std::string& path) {
+  return QString::fromStdString(path).endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive);
 }
 
 QString NameFilter(const FileDialogSetup& setup) {
@@ -102,10 +125,20 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogSetup& setu
   // The filter reads as its name ("Tel. zoznam *.csv"); the any-case pattern behind it stays
   // out of sight.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setNameFilter(NameFilter(setup));
+  QStringList filters{NameFilter(setup)};
+  FileDialogSetup other;
+  other.filter_name = setup.other_filter_name;
+  other.pattern = setup.other_pattern;
+  if (!setup.other_pattern.isEmpty()) filters.append(NameFilter(other));
+  dialog.setNameFilters(filters);
   dialog.selectFile(setup.initial_name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
+  QString chosen = dialog.selectedFiles().front();
+  if (filters.size() > 1 && dialog.selectedNameFilter() == filters[1] &&
+      QFileInfo(chosen).suffix().isEmpty()) {
+    chosen += setup.other_pattern.mid(1);  // ".ics"
+  }
+  return chosen;
 }
 
 std::optional<std::string> OpenFileDialog(QWidget* owner, FileKind kind, const std::string& path,

@@ -14,7 +14,8 @@ class QWidget;
 
 namespace tavoli {
 
-enum class FileKind { kLogos = 0, kMelodies = 1, kPhoneLists = 3, kCards = 4 };
+// kOrganiser: the calendar view's export, CSV or iCalendar.
+enum class FileKind { kLogos = 0, kMelodies = 1, kPhoneLists = 3, kCards = 4, kOrganiser = 5 };
 
 struct FileDialogSetup {
   bool save = false;
@@ -23,15 +24,29 @@ struct FileDialogSetup {
   QString pattern;       // "*.csv"
   QString directory;     // where the dialog starts
   QString initial_name;  // "*.CSV"
+  // A second filter offered beside the first (the organiser's "iCalendar *.ics"), or empty.
+  QString other_filter_name;
+  QString other_pattern;  // "*.ics": a file chosen under it without a suffix gets ".ics"
 };
+
+// Where a dialog for the user's own files of one kind starts: `remembered`, the folder last
+// used for that kind, when it is an existing folder other than the program's `data_dir`
+// (hidden, and no place the user chose); else the home folder.
+std::string StartingFolder(const std::string& remembered, const std::string& data_dir);
+
+// The folder of a chosen file, ending in "/".
+std::string FolderOfFile(const std::string& path);
 
 // The open dialog of `kind` starting from `path`: kind 3 starts in the folder of the file
 // `path` and names its file in the title; the others start in `path`.
 FileDialogSetup OpenFileSetup(FileKind kind, const std::string& path);
-// The save dialog of `kind` (cards, or CSV for every other export) starting in `path`.
+// The save dialog of `kind` (cards, or CSV for every other export, the organiser's also as
+// iCalendar) starting in `path`.
 FileDialogSetup SaveFileSetup(FileKind kind, const std::string& path);
 // The name filter QFileDialog gets: "Tel. zoznam *.csv (*.[cC][sS][vV])".
 QString NameFilter(const FileDialogSetup& setup);
+// Whether `path` names an iCalendar file: it ends in ".ics" in any letter case.
+bool IsICalendarPath(const std::string& path);
 
 // Shows the dialog and returns the chosen file; nullopt on Cancel. The tests put their own
 // chooser in its place.

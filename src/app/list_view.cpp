@@ -26,19 +26,6 @@ namespace {
 constexpr int kHorizontalUnits = 150;  // the horizontal scroll range, in "O" widths
 constexpr int kSideStep = 5;           // units of one Left / Right
 
-enum ScrollCommands {
-  kRowUp = 1006,
-  kRowDown = 1007,
-  kUnitsLeft = 1008,
-  kUnitsRight = 1009,
-  kPageDown = 1010,
-  kPageUp = 1011,
-  kPageLeft = 1012,
-  kPageRight = 1013,
-  kTopLeft = 1015,
-  kEnd = 1016,
-};
-
 char16_t FoldedLetter(QChar c) {
   const char16_t code = c.toLower().unicode();
   if (code >= 0xC0) {
@@ -190,39 +177,39 @@ void ListView::scrollContentsBy(int dx, int dy) {
   viewport()->scroll(dx * char_width_, dy * row_height_);
 }
 
-void ListView::ScrollCommand(int command) {
+void ListView::ScrollCommand(Command command) {
   QScrollBar* v = verticalScrollBar();
   QScrollBar* h = horizontalScrollBar();
   switch (command) {
-    case kRowUp:
+    case Command::kLineUp:
       v->setValue(v->value() - 1);
       break;
-    case kRowDown:
+    case Command::kLineDown:
       v->setValue(v->value() + 1);
       break;
-    case kUnitsLeft:
+    case Command::kColumnLeft:
       h->setValue(h->value() - kSideStep);
       break;
-    case kUnitsRight:
+    case Command::kColumnRight:
       h->setValue(h->value() + kSideStep);
       break;
-    case kPageUp:
+    case Command::kPageUp:
       v->setValue(v->value() - v->pageStep());
       break;
-    case kPageDown:
+    case Command::kPageDown:
       v->setValue(v->value() + v->pageStep());
       break;
-    case kPageLeft:
+    case Command::kFarLeft:
       h->setValue(h->value() - h->pageStep());
       break;
-    case kPageRight:
+    case Command::kFarRight:
       h->setValue(h->value() + h->pageStep());
       break;
-    case kTopLeft:
+    case Command::kListTop:
       v->setValue(0);
       h->setValue(0);
       break;
-    case kEnd:
+    case Command::kListBottom:
       v->setValue(v->maximum());
       break;
     default:
@@ -309,7 +296,7 @@ std::unique_ptr<QMenu> ListView::BuildContextMenu() {
       continue;
     }
     QAction* action = menu->addAction(ToQString(item.text));
-    action->setData(item.command);
+    action->setData(CommandNumber(item.command));
     action->setEnabled(!item.grayed);
   }
   return menu;
@@ -330,7 +317,7 @@ void ListView::mousePressEvent(QMouseEvent* event) {
   std::unique_ptr<QMenu> menu = BuildContextMenu();
   if (!menu) return;
   if (QAction* chosen = menu->exec(viewport()->mapToGlobal(point))) {
-    emit CommandRequested(chosen->data().toInt());
+    emit CommandRequested(static_cast<Command>(chosen->data().toInt()));
   }
 }
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "app/view_rows.h"
+#include "texts/command.h"
 
 class QMenu;
 
@@ -35,8 +36,8 @@ class ListView : public QAbstractScrollArea {
   // A switch to another view or another sort order forgets the selection, which belonged to
   // the rows it was made in.
   void ShowView();
-  // The scroll commands 1006-1016 of the main window.
-  void ScrollCommand(int command);
+  // The list's key commands of the main window (Command::kLineUp ... kListBottom).
+  void ScrollCommand(Command command);
   // The letter search: scrolls the first record row whose column 3 starts with `letter`
   // (a-z folded, a letter with a diacritic counted as its base letter) to the top. Returns
   // whether one was found; nothing happens when none is.
@@ -70,7 +71,7 @@ class ListView : public QAbstractScrollArea {
 
  signals:
   // A command chosen in the right-click menu, for the main window's command map.
-  void CommandRequested(int command);
+  void CommandRequested(Command command);
   // The selected record may have changed (after a click, a layout, a view switch).
   void SelectionChanged();
   // A click in help mode: the main window opens the help.

@@ -1,5 +1,5 @@
-// tavoli: the desktop program. The composition root: it reads the command line, makes sure a
-// display can be opened, loads the settings and the bar tables, and builds the main window
+// tavoli: the desktop program. The composition root: it reads the command line, starts the
+// toolkit on a display (or says in one line why there is none), loads the settings and the bar tables, and builds the main window
 // with the command areas of the dialogs.
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +15,7 @@
 #include "dialogs/command_areas.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
+#include "link/tracing_serial_port.h"
 #include "session/app_context.h"
 #include "texts/cp1250.h"
 
@@ -26,17 +27,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const StartOptions options = std::get<StartOptions>(parsed);
-  if (options.help) {
-    std::fputs(UsageText().c_str(), stdout);
+  if (options.help || options.version) {
+    std::fputs((options.help ? UsageText() : VersionLine()).c_str(), stdout);
     return 0;
   }
   // Checked before the toolkit starts, which would abort with a message of its own.
-  if (const auto problem = DisplayProblem()) {
+  if (const auto problem = DisplayProblem(options)) {
     std::fprintf(stderr, "%s\n", problem->c_str());
     return 1;
   }
 
-  QApplication app(argc, argv);
+  const auto app = StartToolkit(argc, argv, options);
   QApplication::setApplicationName(QStringLiteral("Tavoli"));
   InstallToolkitTranslation();
   QString error;
@@ -54,7 +55,12 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, QStringLiteral("Tavoli"), ToQString(text));
     return 1;
   }
-  PosixSerialPort port;
+  PosixSerialPort device;
+  TracingSerialPort port(device, options.trace.empty() ? settings.trace_file : options.trace);
+  if (!port.Ready()) {
+    std::fprintf(stderr, "tavoli: záznam linky sa nedá zapisovať: %s\n", port.Error().c_str());
+    return 1;
+  }
   SteadyClock clock;
   MainWindow window(std::move(settings), port, clock, *tables, AllCommandAreas());
   if (!window.Commands().Duplicates().empty()) {
@@ -70,5 +76,5 @@ int main(int argc, char** argv) {
   QObject::connect(&quit_signals, &QuitSignals::QuitRequested, &window,
                    &MainWindow::QuitWithoutAsking);
   window.show();
-  return app.exec();
+  return app->exec();
 }

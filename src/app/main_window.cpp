@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,14 +16,13 @@
 #include <cstdio>
 
 #include "app/about_dialog.h"
+#include "app/command_table.h"
 #include "app/contact_card_window.h"
 #include "app/list_view.h"
 #include "app/menu_table.h"
-#include "app/mini_help_text.h"
 #include "app/placed_window.h"
 #include "app/qt_text.h"
 #include "app/qt_user_interface.h"
-#include "app/shortcut_table.h"
 #include "app/status_texts.h"
 #include "data/contact_list.h"
 #include "session/app_context.h"
@@ -35,12 +35,30 @@ namespace tavoli {
 namespace {
 
 constexpr int kTimerPeriodMs = 1000;
-constexpr int kContactCardCommand = 1149;
 // Status fields the window writes.
 constexpr int kProgressField = 3;
 constexpr int kConnectionField = 4;
 constexpr int kProfileField = 5;
 constexpr int kCannotCreate = 33;  // "Súbor nie je možné vytvoriť"
+
+// The list's keys repeat while held; the other accelerators act once a press.
+bool IsListKeyCommand(Command command) {
+  switch (command) {
+    case Command::kLineUp:
+    case Command::kLineDown:
+    case Command::kColumnLeft:
+    case Command::kColumnRight:
+    case Command::kPageUp:
+    case Command::kPageDown:
+    case Command::kFarLeft:
+    case Command::kFarRight:
+    case Command::kListTop:
+    case Command::kListBottom:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool IsViewWithSortButtons(ViewKind view) {
   return view == ViewKind::kLocalList || view == ViewKind::kPhoneList || view == ViewKind::kCalls ||
@@ -62,6 +80,7 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
   commands_.Add(std::move(extra));
 
   setWindowTitle(MainWindowCaption());
+  setWindowIcon(QIcon(QStringLiteral(":/icons/tavoli.svg")));
   BuildWindow(tables);
   // The accelerators are the window's and come before the menu's mnemonics: Alt+S shows the
   // SMS view although "&Súbor" has the same letter. Installed after the user interface's
@@ -109,7 +128,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildWindow(const WindowBarTables& tables) {
-  contacts_action_ = BuildMenu(*menuBar(), [this](int command) { RunCommand(command); });
+  contacts_action_ = BuildMenu(*menuBar(), [this](Command command) { RunCommand(command); });
   for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->installEventFilter(this);
 
   auto* central = new QWidget(this);
@@ -137,12 +156,15 @@ void MainWindow::BuildWindow(const WindowBarTables& tables) {
   connect(column_header_, &WindowColumnHeader::CommandRequested, this, &MainWindow::RunCommand);
   connect(list_view_, &ListView::CommandRequested, this, &MainWindow::RunCommand);
   // A click on a bar in help mode stands for the click on the window's frame.
-  connect(tool_bar_, &WindowToolBar::HelpRequested, this, &MainWindow::OpenHelp);
-  connect(column_header_, &WindowColumnHeader::HelpRequested, this, &MainWindow::OpenHelp);
-  connect(status_bar_, &WindowStatusBar::HelpRequested, this, &MainWindow::OpenHelp);
+  connect(tool_bar_, &WindowToolBar::HelpRequested, this,
+          [this] { OpenHelp(QStringLiteral("okno")); });
+  connect(column_header_, &WindowColumnHeader::HelpRequested, this,
+          [this] { OpenHelp(QStringLiteral("okno")); });
+  connect(status_bar_, &WindowStatusBar::HelpRequested, this,
+          [this] { OpenHelp(QStringLiteral("okno")); });
   // The mini help follows the preference as it stands when a box opens.
   tool_bar_->SetMiniHelpSource(
-      [this](int command) { return MiniHelpText(command, context_->settings.mini_help_off); });
+      [this](Command command) { return MiniHelpText(command, context_->settings.mini_help_off); });
   list_view_->setFocus();
 }
 
@@ -184,10 +206,10 @@ void MainWindow::RefreshView() {
   list_view_->ShowView();
 }
 
-void MainWindow::RunCommand(int command) {
+void MainWindow::RunCommand(Command command) {
   if (help_mode_) {
-    // In help mode a command opens the help instead of acting.
-    OpenHelp();
+    // In help mode a command opens the help at its menu's section instead of acting.
+    OpenHelp(HelpTopicOfCommand(command));
     return;
   }
   const auto* handler = commands_.Find(command);
@@ -197,7 +219,10 @@ void MainWindow::RunCommand(int command) {
   // import runs the reload): that call comes at the handler's own loop level.
   if (ui_->Waiting()) return;
   // A command from a modeless window while another window's phone work is in flight.
-  if (running_depth_ == 0 && context_->link.Busy()) return;
+  const CommandRow* row = FindCommandRow(command);
+  if (running_depth_ == 0 && context_->link.Busy() && (row == nullptr || row->needs_phone)) {
+    return;
+  }
   const int loop_level = QThread::currentThread()->loopLevel();
   if (running_depth_ > 0 && loop_level != running_loop_level_) return;
   const int outer_level = running_loop_level_;
@@ -207,7 +232,7 @@ void MainWindow::RunCommand(int command) {
   --running_depth_;
   running_loop_level_ = outer_level;
   if (running_depth_ == 0) AdviseOnPortSetup();
-  if (contacts_action_ && command == kContactCardCommand) {
+  if (contacts_action_ && command == Command::kContactCard) {
     contacts_action_->setChecked(context_->settings.info_visible);
   }
   if (running_depth_ == 0 && close_pending_) {
@@ -241,7 +266,7 @@ void MainWindow::Tick() {
   if (running_depth_ > 0) return;
   if (first_tick_) {
     first_tick_ = false;
-    if (context_->settings.info_visible) RunCommand(kContactCardCommand);
+    if (context_->settings.info_visible) RunCommand(Command::kContactCard);
   }
 }
 
@@ -284,9 +309,9 @@ void MainWindow::LeaveHelpMode() {
   column_header_->SetHelpMode(false);
 }
 
-void MainWindow::OpenHelp() {
+void MainWindow::OpenHelp(const QString& topic) {
   LeaveHelpMode();
-  ShowHelp(QFile::decodeName(context_->settings.help_path.c_str()), help_opener_);
+  ShowHelp(QFile::decodeName(context_->settings.help_path.c_str()), topic, help_opener_);
 }
 
 bool MainWindow::OwnsWidget(QObject* object) const {
@@ -341,10 +366,10 @@ bool MainWindow::FilterKey(QObject* watched, QKeyEvent* key) {
     key->accept();
     return true;
   }
-  const std::optional<int> command = ShortcutCommand(key->key(), key->modifiers());
+  const std::optional<Command> command = ShortcutCommand(key->key(), key->modifiers());
   if (!command) return false;
   if (press) {
-    if (!key->isAutoRepeat() || (*command >= 1006 && *command <= 1016)) RunCommand(*command);
+    if (!key->isAutoRepeat() || IsListKeyCommand(*command)) RunCommand(*command);
   } else {
     // ShortcutOverride: claim the key, so no menu mnemonic or shortcut takes it.
     key->accept();

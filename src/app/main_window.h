@@ -1,5 +1,5 @@
 // The frame of the program: owns the application context, carries the menu, the
-// accelerators, the bars and the list view, dispatches every user action as a command number
+// accelerators, the bars and the list view, dispatches every user action as a command
 // through one command map, runs the one-second status timer and the context-help mode, and
 // shuts everything down in order when it closes.
 //
@@ -52,7 +52,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   AppContext& Context() override { return *context_; }
   QWidget* Window() override { return this; }
   void RefreshView() override;
-  void RunCommand(int command) override;
+  void RunCommand(Command command) override;
   // The main window's placement and that of each open window of its own.
   void SaveWindowPlacements() override;
   void RestoreWindowPlacements() override;
@@ -107,7 +107,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   // Context help.
   void EnterHelpMode();
   void LeaveHelpMode();
-  void OpenHelp();
+  void OpenHelp(const QString& topic = QString());
   bool FilterKey(QObject* watched, QKeyEvent* key);
   bool OwnsWidget(QObject* object) const;
 
@@ -123,7 +123,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   void ShutDown();
 
   // Handlers that need more than a line (main_window_commands.cpp).
-  void ShowView(int command);
+  void ShowView(Command command);
   void ChangeLocalListFile();
   void ImportLocalList();
   void ExportView();

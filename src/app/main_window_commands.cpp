@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "data/calendar_texts.h"
 #include "data/contact_prefix.h"
+#include "data/icalendar.h"
 #include "data/vcard_file.h"
 #include "services/country_prefix.h"
 #include "services/dialling.h"
@@ -30,16 +31,24 @@ constexpr std::string_view kPhoneOverLocalQuestion =
     "Lokálny zoznam sa nahradí zoznamami mobilu. Pokračovať?"_cp;
 
 struct ViewCommand {
-  int command;
+  Command command;
   ViewKind view;
 };
 constexpr ViewCommand kViewCommands[] = {
-    {1103, ViewKind::kLocalList}, {1104, ViewKind::kPhoneList}, {1105, ViewKind::kCalls},
-    {1100, ViewKind::kInfo},      {1101, ViewKind::kNetworks},  {1102, ViewKind::kSms},
-    {1135, ViewKind::kCalendar},
+    {Command::kShowLocalList, ViewKind::kLocalList},
+    {Command::kShowPhoneList, ViewKind::kPhoneList},
+    {Command::kShowCalls, ViewKind::kCalls},
+    {Command::kShowInfo, ViewKind::kInfo},
+    {Command::kShowNetworks, ViewKind::kNetworks},
+    {Command::kShowSms, ViewKind::kSms},
+    {Command::kShowCalendar, ViewKind::kCalendar},
 };
 
-constexpr int kScrollCommands[] = {1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1015, 1016};
+constexpr Command kListKeyCommands[] = {
+    Command::kLineUp,  Command::kLineDown,   Command::kColumnLeft, Command::kColumnRight,
+    Command::kPageUp,  Command::kPageDown,   Command::kFarLeft,    Command::kFarRight,
+    Command::kListTop, Command::kListBottom,
+};
 
 // Appends to an existing file when `append`, else (and when appending fails) creates or
 // truncates it. Returns whether everything was written.
@@ -60,21 +69,21 @@ CommandBindings MainWindow::OwnCommands() {
     return [this, member](WindowServices&) { (this->*member)(); };
   };
   CommandBindings bindings = {
-      {1106,
+      {Command::kConnect,
        [](WindowServices& w) {
          w.Context().connection.ToggleConnection();
          w.Context().NotifyConnectionChanged();
        }},
-      {1107,
+      {Command::kReload,
        [](WindowServices& w) {
          ReloadPhoneData(w.Context());
          w.Context().NotifySelectionForgotten();
        }},
-      {1130,
+      {Command::kHangUp,
        [](WindowServices& w) {
          if (w.Context().connection.Connect()) HangUp(w.Context().link);
        }},
-      {1118,
+      {Command::kSwitchOff,
        [](WindowServices& w) {
          AppContext& c = w.Context();
          if (!c.connection.Connect()) return;
@@ -82,11 +91,11 @@ CommandBindings MainWindow::OwnCommands() {
          c.connection.Disconnect();
          c.NotifyConnectionChanged();
        }},
-      {1126,
+      {Command::kSyncClock,
        [](WindowServices& w) {
          if (w.Context().connection.Connect()) SetClock(w.Context().link, LocalClockTime());
        }},
-      {1142,
+      {Command::kClearDialledNumbers,
        [](WindowServices& w) {
          if (!w.Context().ui.Confirm(kClearDialledQuestion)) return;
          if (ClearDialledNumbers(w.Context())) {
@@ -94,7 +103,7 @@ CommandBindings MainWindow::OwnCommands() {
            w.Context().NotifyDropped(SessionList::kCallsList);
          }
        }},
-      {1108,
+      {Command::kCopyPhoneToLocal,
        [](WindowServices& w) {
          AppContext& c = w.Context();
          if (!c.local_list) return;
@@ -102,45 +111,45 @@ CommandBindings MainWindow::OwnCommands() {
          CopyPhoneToLocal(c.phone_list ? &*c.phone_list : nullptr, *c.local_list);
          c.NotifyChanged(SessionList::kLocalList);
        }},
-      {1109,
+      {Command::kCopyLocalToPhone,
        [](WindowServices& w) {
          AppContext& c = w.Context();
          if (!c.phone_list) c.phone_list.emplace(PhoneBookOrder::kPhoneList);
          CopyLocalToPhone(c.local_list ? &*c.local_list : nullptr, *c.phone_list, c.phonebooks);
          c.NotifyChanged(SessionList::kPhoneList);
        }},
-      {1138,
+      {Command::kSendPreferredOperators,
        [](WindowServices& w) {
          AppContext& c = w.Context();
          c.connection.ShowBusyBox();
          WritePreferredOperators(c.link, c.networks);
          c.connection.HideBusyBox();
        }},
-      {1136, self(&MainWindow::SendCalendar)},
-      {1140, self(&MainWindow::AddCountryPrefix)},
-      {1141, self(&MainWindow::ExportView)},
-      {1144, self(&MainWindow::ChangeLocalListFile)},
-      {1145, self(&MainWindow::ImportLocalList)},
-      {1151, self(&MainWindow::ImportVCards)},
-      {1152, self(&MainWindow::ExportVCard)},
-      {1003, self(&MainWindow::ColumnBordersMoved)},
-      {1124, self(&MainWindow::SortColumnPressed)},
-      {24340, [this](WindowServices&) { close(); }},
-      {901, [this](WindowServices&) { OpenHelp(); }},
-      {1002, [this](WindowServices&) { AboutDialog(this).exec(); }},
+      {Command::kSendCalendar, self(&MainWindow::SendCalendar)},
+      {Command::kAddCountryPrefix, self(&MainWindow::AddCountryPrefix)},
+      {Command::kExport, self(&MainWindow::ExportView)},
+      {Command::kChangeLocalList, self(&MainWindow::ChangeLocalListFile)},
+      {Command::kImport, self(&MainWindow::ImportLocalList)},
+      {Command::kImportVCards, self(&MainWindow::ImportVCards)},
+      {Command::kExportVCard, self(&MainWindow::ExportVCard)},
+      {Command::kColumnBordersMoved, self(&MainWindow::ColumnBordersMoved)},
+      {Command::kSortColumn, self(&MainWindow::SortColumnPressed)},
+      {Command::kExit, [this](WindowServices&) { close(); }},
+      {Command::kHelpContents, [this](WindowServices&) { OpenHelp(); }},
+      {Command::kAbout, [this](WindowServices&) { AboutDialog(this).exec(); }},
   };
   for (const ViewCommand& v : kViewCommands) {
     bindings.push_back(
         {v.command, [this, command = v.command](WindowServices&) { ShowView(command); }});
   }
-  for (const int command : kScrollCommands) {
+  for (const Command command : kListKeyCommands) {
     bindings.push_back(
         {command, [this, command](WindowServices&) { list_view_->ScrollCommand(command); }});
   }
   return bindings;
 }
 
-void MainWindow::ShowView(int command) {
+void MainWindow::ShowView(Command command) {
   for (const ViewCommand& v : kViewCommands) {
     if (v.command != command) continue;
     // Nothing is read here: the view reads what it lacks when it is next painted.
@@ -162,7 +171,7 @@ void MainWindow::ChangeLocalListFile() {
   const auto chosen = ChooseOpen(FileKind::kPhoneLists, context_->settings.local_list_path);
   if (!chosen) return;
   tavoli::ChangeLocalListFile(*chosen, context_->settings);
-  RunCommand(1107);
+  RunCommand(Command::kReload);
 }
 
 void MainWindow::ImportLocalList() {
@@ -175,13 +184,16 @@ void MainWindow::ImportLocalList() {
   }
   const LocalListLoad load = tavoli::ImportLocalList(*chosen, *c.local_list, &c.contacts);
   TellFileLoad(c, *chosen, load.outcome, load.left_out, /*kept_out=*/false);
-  RunCommand(1107);
+  RunCommand(Command::kReload);
 }
 
 void MainWindow::ExportView() {
   AppContext& c = *context_;
-  const auto chosen = ChooseSave(FileKind::kPhoneLists, std::string());
+  const bool organiser = c.view.current_view == ViewKind::kCalendar;
+  const auto chosen = ChooseSave(organiser ? FileKind::kOrganiser : FileKind::kPhoneLists,
+                                  StartingFolder(c.settings.export_dir, c.settings.data_dir));
   if (!chosen) return;
+  c.settings.export_dir = FolderOfFile(*chosen);
   const NameSources names{c.phone_list ? &*c.phone_list : nullptr,
                           c.local_list ? &c.local_list->entries : nullptr};
   const PhoneBookList empty;
@@ -213,6 +225,12 @@ void MainWindow::ExportView() {
       written = WriteExportFile(*chosen, ExportNetworks(c.networks), false);
       break;
     case ViewKind::kCalendar: {
+      if (IsICalendarPath(*chosen)) {
+        const CalendarList none;
+        written = WriteExportFile(
+            *chosen, WriteICalendar(c.calendar ? *c.calendar : none, ICalendarStampNow()), false);
+        break;
+      }
       std::string text;
       if (c.calendar) {
         for (const CalendarEntry& entry : *c.calendar) text += CalendarExportLine(entry);
@@ -268,14 +286,16 @@ void MainWindow::SortColumnPressed() {
 
 void MainWindow::ImportVCards() {
   AppContext& c = *context_;
-  const auto chosen = ChooseOpen(FileKind::kCards, c.settings.data_dir);
+  const auto chosen =
+      ChooseOpen(FileKind::kCards, StartingFolder(c.settings.cards_dir, c.settings.data_dir));
   if (!chosen) return;
+  c.settings.cards_dir = FolderOfFile(*chosen);
   if (!c.local_list) {
     c.local_list =
         OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path, &c.contacts);
   }
   ImportVCardFile(*chosen, c.contacts.For(c.settings.local_dbf_path), c.local_list->entries);
-  RunCommand(1107);
+  RunCommand(Command::kReload);
 }
 
 void MainWindow::ExportVCard() {
@@ -284,8 +304,10 @@ void MainWindow::ExportVCard() {
   const ViewSelection& selection = c.view.selection;
   if (!selection.entry || selection.entry->storage != kStorageAD) return;
   const int index = selection.entry->index;
-  const auto chosen = ChooseSave(FileKind::kCards, c.settings.data_dir);
+  const auto chosen =
+      ChooseSave(FileKind::kCards, StartingFolder(c.settings.cards_dir, c.settings.data_dir));
   if (!chosen) return;
+  c.settings.cards_dir = FolderOfFile(*chosen);
   ExportVCardFile(*chosen, c.contacts.For(c.settings.local_dbf_path), index, c.ui);
 }
 

@@ -5,105 +5,107 @@
 #include <QMenuBar>
 #include <vector>
 
+#include "app/command_table.h"
+
 namespace tavoli {
 namespace {
 
 using K = MenuRow::Kind;
+using C = Command;
 
-constexpr MenuRow P(std::string_view text) { return {K::kPopup, text, 0}; }
-constexpr MenuRow I(std::string_view text, int command) { return {K::kItem, text, command}; }
-constexpr MenuRow S() { return {K::kSeparator, {}, 0}; }
-constexpr MenuRow E() { return {K::kEnd, {}, 0}; }
+constexpr MenuRow P(std::string_view text) { return {K::kPopup, text, {}}; }
+constexpr MenuRow I(Command command) { return {K::kItem, {}, command}; }
+constexpr MenuRow S() { return {K::kSeparator, {}, {}}; }
+constexpr MenuRow E() { return {K::kEnd, {}, {}}; }
 
-// The texts are the menu's own, blanks included: they line up the shortcut column in the
-// proportional menu font, as they always did. 1151/1152 (vCard files) are ours.
+// The items' texts and keys are the command table's; this is only the menu's order.
 constexpr MenuRow kMenu[] = {
     P("&Súbor"),
-    I("&Pripojiť / odpojiť         Ctrl+P", 1106),
-    I("Logovanie BTS", 1127),
-    I("Zmeniť lokálny adresár", 1144),
-    I("Import...", 1145),
-    I("Export ...", 1141),
-    I("Import vizitiek (*.VCF)...", 1151),
-    I("Export vizitky (*.VCF)...", 1152),
+    I(C::kConnect),
+    I(C::kBtsLog),
+    I(C::kChangeLocalList),
+    I(C::kImport),
+    I(C::kExport),
+    I(C::kImportVCards),
+    I(C::kExportVCard),
     S(),
-    I("Nový profil", 1146),
-    I("Zmeniť profil", 1148),
-    I("Vymazať profil", 1147),
+    I(C::kNewProfile),
+    I(C::kChangeProfile),
+    I(C::kDeleteProfile),
     S(),
-    I("Vy&tlač...", 1000),
-    I("N&astavenie spôsobu tlače...", 1001),
+    I(C::kPrint),
+    I(C::kPrinterSetup),
     S(),
-    I("Zavolať                      Ctrl+V", 1129),
-    I("Položiť", 1130),
-    I("&Vypnúť telefón        Ctrl+Y", 1118),
-    I("&Konec                        Alt+X", 24340),
+    I(C::kCall),
+    I(C::kHangUp),
+    I(C::kSwitchOff),
+    I(C::kExit),
     E(),
 
     P("Úpr&avy"),
-    I("Nová položka             Insert", 1131),
-    I("Úprava položky          Ctrl+E", 1132),
-    I("Vymazať položku          Delete", 1133),
+    I(C::kNewItem),
+    I(C::kEditItem),
+    I(C::kDeleteItem),
     S(),
-    I("Lokálny zoznam -> Zoznamy mobilu", 1109),
-    I("Zoznamy mobilu -> Lokálny zoznam", 1108),
-    I("Doplniť čísla o medzinárodnú predvoľbu", 1140),
+    I(C::kCopyLocalToPhone),
+    I(C::kCopyPhoneToLocal),
+    I(C::kAddCountryPrefix),
     E(),
 
     P("Prenos"),
-    I("&Znovu načítať údaje                   Alt+O", 1107),
+    I(C::kReload),
     S(),
-    I("Odoslať kalendár                     Ctrl+F2", 1136),
-    I("Odoslať telefónny zoznam ...   F2", 1137),
-    I("Odoslať preferovaných operátorov", 1138),
+    I(C::kSendCalendar),
+    I(C::kSendPhoneList),
+    I(C::kSendPreferredOperators),
     E(),
 
     P("&Zobraziť"),
-    I("Lokálny telefónny zoznam   Alt+L", 1103),
-    I("Telefónny zoznam mobilu   Alt+M", 1104),
-    I("Hovory                              Alt+H", 1105),
+    I(C::kShowLocalList),
+    I(C::kShowPhoneList),
+    I(C::kShowCalls),
     S(),
-    I("Základné informácie            Alt+I", 1100),
-    I("Prehľad sietí                        Alt+N", 1101),
-    I("SMS správy                       Alt+S", 1102),
-    I("Termíny                             Alt+O", 1135),
+    I(C::kShowInfo),
+    I(C::kShowNetworks),
+    I(C::kShowSms),
+    I(C::kShowCalendar),
     S(),
-    I("Kontakty", 1149),
+    I(C::kContactCard),
     E(),
 
     P("Príkazy"),
-    I("Odoslať správu SMS   Ctrl+S", 1139),
-    I("Zámky a blokácie         Ctrl+B", 1123),
-    I("Presmerovanie              Ctrl+P", 1134),
-    I("Vymazať volané čísla", 1142),
+    I(C::kSendSms),
+    I(C::kLocks),
+    I(C::kForwarding),
+    I(C::kClearDialledNumbers),
     S(),
-    I("Voľba jazyka", 1119),
-    I("Synchronizácia dátumu a času", 1126),
+    I(C::kLanguage),
+    I(C::kSyncClock),
     S(),
-    I("Logá                            Ctrl+L", 1125),
-    I("Melódie                        Ctrl+M", 1116),
+    I(C::kLogos),
+    I(C::kMelodies),
     E(),
 
     P("Nas&tavenia"),
-    I("&Komunikácie", 1120),
-    I("&Voľby", 1143),
+    I(C::kCommunications),
+    I(C::kOptions),
     P("Zmena farieb &textov"),
-    I("Poradové číslo", 2004),
-    I("&Meno, typ termínu", 2005),
-    I("Číslo, dátum a čas, štát", 2007),
-    I("Číslo v SMS, číslo siete, opakovanie", 2008),
-    I("Index v telefóne", 2009),
-    I("Správa, popis", 2010),
+    I(C::kColourIndex),
+    I(C::kColourName),
+    I(C::kColourNumber),
+    I(C::kColourSmsNumber),
+    I(C::kColourPhoneIndex),
+    I(C::kColourMessage),
     S(),
-    I("Farba vybranej položky", 2003),
-    I("Podklad vybranej položky", 2002),
+    I(C::kSelectionColour),
+    I(C::kSelectionBackground),
     E(),
-    I("&Font", 2001),
+    I(C::kFont),
     E(),
 
     P("&Pomocník"),
-    I("O&bsah\tF1", 901),
-    I("&O programe...", 1002),
+    I(C::kHelpContents),
+    I(C::kAbout),
     E(),
 };
 
@@ -115,7 +117,7 @@ QString Text(std::string_view utf8) {
 
 std::span<const MenuRow> MenuCommands() { return kMenu; }
 
-QAction* BuildMenu(QMenuBar& bar, const std::function<void(int command)>& on_command) {
+QAction* BuildMenu(QMenuBar& bar, const std::function<void(Command command)>& on_command) {
   QAction* contacts = nullptr;
   std::vector<QMenu*> open;
   for (const MenuRow& row : kMenu) {
@@ -125,15 +127,16 @@ QAction* BuildMenu(QMenuBar& bar, const std::function<void(int command)>& on_com
                                     : open.back()->addMenu(Text(row.text)));
         break;
       case K::kItem: {
-        if (open.empty()) break;
-        QAction* action = open.back()->addAction(Text(row.text));
+        const CommandRow* command_row = FindCommandRow(row.command);
+        if (open.empty() || command_row == nullptr) break;
+        QAction* action = open.back()->addAction(MenuItemText(*command_row));
         // The accelerators are the window's: an item never carries a key of its own.
         action->setShortcutContext(Qt::WidgetShortcut);
-        action->setData(row.command);
-        const int command = row.command;
+        action->setData(CommandNumber(row.command));
+        const Command command = row.command;
         QObject::connect(action, &QAction::triggered, &bar,
                          [on_command, command] { on_command(command); });
-        if (command == 1149) {
+        if (command == Command::kContactCard) {
           action->setCheckable(true);
           contacts = action;
         }

@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "app/list_font.h"
 #include "app/list_painter.h"
 #include "app/print_canvas.h"
+#include "app/print_support.h"
 #include "services/name_index.h"
 #include "session/app_context.h"
 
@@ -88,19 +88,19 @@ void ListPrintout::PrintPage(QPainter& painter, int page) {
                 [&names](const ViewRow& row) { return ShownColumn3(row, names); });
 }
 
-bool PrintCurrentView(const AppContext& context, QPrinter& printer, QWidget* parent) {
-  printer.setDocName(ListPrintout::Title());
+bool PrintCurrentView(const AppContext& context, PrintTarget& printer, QWidget* parent) {
+  printer.SetDocName(ListPrintout::Title());
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  if (!painter.begin(&printer.Device())) return false;
+  const QRect page = printer.PageRect();
   ListPrintout printout(context);
-  printout.SetPrintParameters(printer, page.width(), page.height(), ScreenWidth());
+  printout.SetPrintParameters(printer.Device(), page.width(), page.height(), ScreenWidth());
   const int pages = printout.PageCount();
   int first = 1;
   int last = pages;
-  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    first = std::max(1, printer.fromPage());
-    last = std::min(pages, printer.toPage() > 0 ? printer.toPage() : pages);
+  if (const auto [from, to] = printer.PageRange(); from > 0) {
+    first = std::max(1, from);
+    last = std::min(pages, to > 0 ? to : pages);
   }
   QProgressDialog progress(QStringLiteral("Tlač zoznamu..."), QStringLiteral("Zrušiť"), 0,
                            std::max(1, last - first + 1), parent);
@@ -111,10 +111,10 @@ bool PrintCurrentView(const AppContext& context, QPrinter& printer, QWidget* par
   for (int p = first; p <= last && printout.HasNextPage(p); ++p) {
     if (progress.wasCanceled()) {
       aborted = true;
-      printer.abort();
+      printer.Abort();
       break;
     }
-    if (p > first) printer.newPage();
+    if (p > first) printer.NewPage();
     printout.PrintPage(painter, p);
     progress.setValue(p - first + 1);
   }

@@ -16,11 +16,11 @@
 
 class QPaintDevice;
 class QPainter;
-class QPrinter;
 class QWidget;
 
 namespace tavoli {
 
+class PrintTarget;
 class NameIndex;
 struct AppContext;
 struct Settings;
@@ -71,6 +71,6 @@ class ListPrintout {
 // Prints the current view on `printer` (its page range, when one is set), with the job's
 // progress and an abort button in a progress box over `parent`. Returns false when the job
 // could not start or was aborted.
-bool PrintCurrentView(const AppContext& context, QPrinter& printer, QWidget* parent);
+bool PrintCurrentView(const AppContext& context, PrintTarget& printer, QWidget* parent);
 
 }  // namespace tavoli

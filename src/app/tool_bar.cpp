@@ -6,8 +6,8 @@
 
 #include "app/bar_drawing.h"
 #include "app/bar_pictures.h"
+#include "app/command_table.h"
 #include "app/mini_help_box.h"
-#include "app/mini_help_text.h"
 
 namespace tavoli {
 namespace {
@@ -34,7 +34,7 @@ ToolBar::ToolBar(const BarTables& tables, QWidget* parent)
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(kHeight);
-  mini_help_ = [](int command) { return MiniHelpText(command, false); };
+  mini_help_ = [](Command command) { return MiniHelpText(command, false); };
 
   int x = kOrigin;
   for (const ToolBarItemSpec& row : tables.tool_bar) {
@@ -45,7 +45,7 @@ ToolBar::ToolBar(const BarTables& tables, QWidget* parent)
       item.gap = true;
       item.width = row.command;
     } else {
-      item.command = row.command;
+      item.command = CommandFromNumber(row.command);
       item.width = kButtonSize;
       item.picture = LoadBarPicture(row.picture);
     }
@@ -57,7 +57,7 @@ ToolBar::ToolBar(const BarTables& tables, QWidget* parent)
 
 ToolBar::~ToolBar() { DestroyBox(); }
 
-void ToolBar::SetMiniHelpSource(std::function<QString(int)> source) {
+void ToolBar::SetMiniHelpSource(std::function<QString(Command)> source) {
   mini_help_ = std::move(source);
   DestroyBox();
 }
@@ -70,7 +70,7 @@ ToolBar::MouseState ToolBar::State() const {
   return MouseState::kIdle;
 }
 
-QRect ToolBar::ButtonRect(int command) const {
+QRect ToolBar::ButtonRect(Command command) const {
   for (const Item& item : items_) {
     if (!item.gap && item.command == command) {
       return QRect(item.left, item.top, kButtonSize + 1, kButtonSize + 1);
@@ -79,7 +79,7 @@ QRect ToolBar::ButtonRect(int command) const {
   return {};
 }
 
-bool ToolBar::IsSunken(int command) const {
+bool ToolBar::IsSunken(Command command) const {
   for (const Item& item : items_) {
     if (!item.gap && item.command == command) return item.sunken;
   }
@@ -175,8 +175,9 @@ void ToolBar::Hover(QPoint point) {
     dismissed_ = -1;
     return;
   }
-  const QString text =
-      mini_help_ ? mini_help_(items_[index].command).left(MiniHelpBox::kMaxText) : QString();
+  const QString text = mini_help_ && items_[index].command
+                           ? mini_help_(*items_[index].command).left(MiniHelpBox::kMaxText)
+                           : QString();
   if (box_ != nullptr) {
     if (box_->Text() == text) return;
     DestroyBox();
@@ -192,7 +193,9 @@ void ToolBar::mouseReleaseEvent(QMouseEvent* event) {
   const int index = pressed_;
   pressed_ = -1;
   SetSunken(index, false);
-  if (items_[index].Hit(event->position().toPoint())) emit CommandRequested(items_[index].command);
+  if (items_[index].Hit(event->position().toPoint()) && items_[index].command) {
+    emit CommandRequested(*items_[index].command);
+  }
 }
 
 void ToolBar::leaveEvent(QEvent*) {

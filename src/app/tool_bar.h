@@ -8,10 +8,12 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/bar_tables.h"
 #include "app/mini_help_box.h"
+#include "texts/command.h"
 
 namespace tavoli {
 
@@ -31,7 +33,7 @@ class ToolBar : public QWidget {
 
   // Where the mini help texts come from (by command; an empty text shows no box). Until set,
   // MiniHelpText(command, false).
-  void SetMiniHelpSource(std::function<QString(int command)> source);
+  void SetMiniHelpSource(std::function<QString(Command command)> source);
   // In help mode a click on the bar asks for help instead of pressing a button.
   void SetHelpMode(bool on);
 
@@ -40,8 +42,8 @@ class ToolBar : public QWidget {
   MiniHelpBox* ShownBox() const { return box_; }
   // The rectangle of the (first) button with that command, both corners included as it is
   // drawn; an empty rectangle when there is none.
-  QRect ButtonRect(int command) const;
-  bool IsSunken(int command) const;
+  QRect ButtonRect(Command command) const;
+  bool IsSunken(Command command) const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -50,7 +52,7 @@ class ToolBar : public QWidget {
   // A click on a button: its command, for the main window's command map. The bar has
   // settled its own state before it emits, so a handler may open a dialog or wait for the
   // phone in a nested event loop.
-  void CommandRequested(int command);
+  void CommandRequested(Command command);
   void HelpRequested();
 
  protected:
@@ -63,7 +65,8 @@ class ToolBar : public QWidget {
  private:
   struct Item {
     bool gap = false;
-    int command = 0;
+    // The button's command; none when the table names a number that is no command.
+    std::optional<Command> command;
     int left = 0, top = 0;  // a button covers left..left + 24, top..top + 24
     int width = 0;          // what the item advances the row by
     QPixmap picture;
@@ -84,7 +87,7 @@ class ToolBar : public QWidget {
   int dismissed_ = -1;
   QPointer<MiniHelpBox> box_;
   QPixmap ground_;  // the computer-and-phone picture at the right end
-  std::function<QString(int)> mini_help_;
+  std::function<QString(Command)> mini_help_;
   bool help_mode_ = false;
 };
 

@@ -1,32 +1,29 @@
 #include "app/view_commands.h"
 
 #include <QAction>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <cstdio>
 #include <memory>
 
 #include "app/contact_card_window.h"
 #include "app/list_view.h"
+#include "app/print_support.h"
 #include "app/printing.h"
 #include "session/app_context.h"
+#include "texts/cp1250.h"
 
 namespace tavoli {
 namespace {
 
-constexpr int kPrint = 1000;
-constexpr int kPrinterSetup = 1001;
-constexpr int kContactCard = 1149;
-
-// The menu item of 1149 carries a check mark while the card is open. The main window's
-// actions name their command in their data (or a "command" property).
+// The menu item of the contact card carries a check mark while the card is open. The main
+// window's actions name their command's number in their data (or a "command" property).
 void MarkContactCardCommand(QWidget* window, bool open) {
   if (window == nullptr) return;
   for (QAction* action : window->findChildren<QAction*>()) {
-    const bool is_card = action->data().toInt() == kContactCard ||
-                         action->property("command").toInt() == kContactCard;
+    constexpr int kCard = CommandNumber(Command::kContactCard);
+    const bool is_card =
+        action->data().toInt() == kCard || action->property("command").toInt() == kCard;
     if (!is_card) continue;
     action->setCheckable(true);
     action->setChecked(open);
@@ -51,32 +48,47 @@ void ToggleContactCard(WindowServices& services) {
   MarkContactCardCommand(window, true);
 }
 
+// The print support, loaded at the first print or printer set-up; nullptr, with a box that
+// says so, when the plugin is not there.
+PrintSupport* LoadedPrintSupport(std::unique_ptr<PrintSupport>& support, WindowServices& services) {
+  if (support) return support.get();
+  std::string error;
+  support = LoadPrintSupport(&error);
+  if (!support) {
+    std::fprintf(stderr, "tavoli: tlač: %s\n", error.c_str());
+    services.Context().ui.ShowError("Tlač nie je k dispozícii: chýba jej doplnok tavoli-print.so"_cp);
+  }
+  return support.get();
+}
+
 }  // namespace
 
 CommandBindings ViewCommands() {
-  // The main window's one printer, kept for the run: the setup dialog's choices hold for the
-  // next print.
-  auto printer = std::make_shared<QPrinter>();
+  // The main window's one printer, made at the first print and kept for the run: the set-up
+  // dialog's choices hold for the next print.
+  auto support = std::make_shared<std::unique_ptr<PrintSupport>>();
   return {
-      {kPrint,
-       [printer](WindowServices& services) {
+      {Command::kPrint,
+       [support](WindowServices& services) {
+         PrintSupport* print = LoadedPrintSupport(*support, services);
+         if (print == nullptr) return;
          const AppContext& context = services.Context();
-         printer->setDocName(ListPrintout::Title());
+         PrintTarget& printer = print->Printer();
+         printer.SetDocName(ListPrintout::Title());
          // The page count the dialog offers: the rows laid out on this printer.
          ListPrintout printout(context);
-         const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-         printout.SetPrintParameters(*printer, page.width(), page.height(), ScreenWidth());
-         QPrintDialog dialog(printer.get(), services.Window());
-         dialog.setMinMax(1, printout.PageCount());
-         if (dialog.exec() != QDialog::Accepted) return;
-         PrintCurrentView(context, *printer, services.Window());
+         const QRect page = printer.PageRect();
+         printout.SetPrintParameters(printer.Device(), page.width(), page.height(), ScreenWidth());
+         if (!print->AskToPrint(services.Window(), printout.PageCount())) return;
+         PrintCurrentView(context, printer, services.Window());
        }},
-      {kPrinterSetup,
-       [printer](WindowServices& services) {
-         QPageSetupDialog dialog(printer.get(), services.Window());
-         dialog.exec();
+      {Command::kPrinterSetup,
+       [support](WindowServices& services) {
+         if (PrintSupport* print = LoadedPrintSupport(*support, services)) {
+           print->PageSetup(services.Window());
+         }
        }},
-      {kContactCard, [](WindowServices& services) { ToggleContactCard(services); }},
+      {Command::kContactCard, [](WindowServices& services) { ToggleContactCard(services); }},
   };
 }
 

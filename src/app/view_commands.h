@@ -1,5 +1,5 @@
 // The commands the list views own beside painting: printing (1000, 1001) and the contact
-// card (1149). The main window adds them to its command map.
+// card. The main window adds them to its command map.
 #pragma once
 
 #include "app/window_services.h"

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "texts/command.h"
+
 class QWidget;
 
 namespace tavoli {
@@ -21,7 +23,7 @@ class WindowServices {
   // The current view's data or selection changed: lay the rows out again and repaint.
   virtual void RefreshView() = 0;
   // Sends another command through the command map, as a menu item would.
-  virtual void RunCommand(int command) = 0;
+  virtual void RunCommand(Command command) = 0;
   // The placements of the main window and of each open window of its own: recorded into the
   // settings before they are saved under the old profile, applied after the new profile's
   // settings are loaded.
@@ -29,10 +31,10 @@ class WindowServices {
   virtual void RestoreWindowPlacements() {}
 };
 
-// One entry of the command map: a command number (menu, accelerator, toolbar, right-click
-// menu, column header) and what it does.
+// One entry of the command map: a command (menu, accelerator, toolbar, right-click menu,
+// column header) and what it does.
 struct CommandBinding {
-  int command;
+  Command command;
   std::function<void(WindowServices&)> handler;
 };
 using CommandBindings = std::vector<CommandBinding>;

@@ -1,6 +1,7 @@
 // What a tavolictl command that talks to the phone works with: the terminal as the user
 // interface, the real clock and serial port, and the application context built from the
-// global options (settings of --data-dir/--profile, --device, --speed, --reply-timeout).
+// global options (settings of --data-dir/--profile, --device, --speed, --reply-timeout,
+// --trace or the setting TraceFile).
 //
 //   CliSession session(frame.options);
 //   if (!session.Connect()) return kExitFailed;      // the reason is on stderr
@@ -11,6 +12,7 @@
 #include "cli/terminal_ui.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
+#include "link/tracing_serial_port.h"
 #include "session/app_context.h"
 
 namespace tavoli::cli {
@@ -22,17 +24,21 @@ class CliSession {
   CliSession& operator=(const CliSession&) = delete;
 
   // Connects to the phone. Returns false when that failed, after the reason (the port's
-  // error text or "Modem nebol nájdený") went to stderr.
+  // error text, "Modem nebol nájdený", or a trace file that cannot be written) went to
+  // stderr.
   bool Connect();
 
   TerminalUi& ui() { return ui_; }
   AppContext& context() { return context_; }
 
  private:
+  CliSession(const GlobalOptions& options, Settings settings);
+
   TerminalUi ui_;
   SteadyClock clock_;
-  PosixSerialPort port_;
-  AppContext context_;  // last: it closes the port before the port goes
+  PosixSerialPort device_;
+  TracingSerialPort port_;  // passes everything on when no trace was asked for
+  AppContext context_;      // last: it closes the port before the port goes
 };
 
 }  // namespace tavoli::cli

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/calendar_file_commands.h"
 #include "cli/cli_files.h"
 #include "cli/cli_session.h"
 #include "cli/cli_settings.h"
@@ -62,8 +63,8 @@ int ReadContacts(const GlobalOptions& options) {
 }
 
 // Adds the file's cards to the contacts table as the import of the main window does: cards
-// without a display name, or without a mobile or home number, are skipped, and each card
-// takes the next index that no contact has.
+// without a display name, or without a mobile or home number, are skipped (each named with
+// its line and reason), and each card takes the next index that no contact has.
 int ImportContacts(const GlobalOptions& options, const std::string& file) {
   const Settings settings = LoadCliSettings(options);
   std::string bytes, error;  // read first for the reason a file cannot be read
@@ -77,7 +78,8 @@ int ImportContacts(const GlobalOptions& options, const std::string& file) {
   ContactsToPhonebookRows(contacts, rows);
   std::set<int> before;
   for (const ContactRecord& contact : contacts) before.insert(contact.index);
-  if (!ImportVCardFile(file, contacts, rows)) {
+  std::vector<SkippedCard> skipped;
+  if (!ImportVCardFile(file, contacts, rows, &skipped)) {
     std::fprintf(stderr, "%s\n",
                  Cp1250ToUtf8(std::string(MessageText(kMessageFileNotCreated)) + ": " +
                               settings.local_dbf_path)
@@ -88,7 +90,11 @@ int ImportContacts(const GlobalOptions& options, const std::string& file) {
   for (const ContactRecord& contact : contacts) {
     if (!before.contains(contact.index)) added.insert(contact.index);
   }
-  PrintJson({{"imported", added.size()}, {"indexes", added}});
+  nlohmann::ordered_json skipped_json = nlohmann::ordered_json::array();
+  for (const SkippedCard& card : skipped) {
+    skipped_json.push_back({{"line", card.line}, {"reason", Cp1250ToUtf8(card.reason)}});
+  }
+  PrintJson({{"imported", added.size()}, {"indexes", added}, {"skipped", skipped_json}});
   return added.empty() ? kExitFailed : kExitOk;
 }
 
@@ -168,6 +174,7 @@ void RegisterCalendarCommands(CLI::App& app, Frame& frame) {
   calendar->require_subcommand(1);
   calendar->add_subcommand("read", "read the organiser and print its export lines")
       ->callback([&frame] { frame.action = [&frame] { return ReadOrganiser(frame.options); }; });
+  AddCalendarFileCommands(*calendar, frame);
 }
 
 }  // namespace tavoli::cli

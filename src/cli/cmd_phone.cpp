@@ -1,5 +1,8 @@
-// tavolictl phone clock|dial NUMBER|hangup|off|language [CODE]|locks|forwarding: the small
-// phone commands of the main window, and the state the locks and forwarding dialogs show.
+// tavolictl phone clock [now|TIME]|dial NUMBER|hangup|off|language [CODE]|locks|forwarding|
+// monitor: the small phone commands of the main window, the state the locks and forwarding
+// dialogs show, and the phone's signal, battery and cell once per interval.
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +13,7 @@
 #include "services/call_forwarding.h"
 #include "services/dialling.h"
 #include "services/facility_locks.h"
+#include "services/identity.h"
 #include "services/phone_settings.h"
 #include "texts/message_text.h"
 #include "texts/name_tables.h"
@@ -33,13 +37,78 @@ int WithPhone(const GlobalOptions& options, Work work) {
 
 int Status(bool ok) { return ok ? kExitOk : kExitFailed; }
 
-int RunClock(const GlobalOptions& options) {
+// Whether `text` is a time as AT+CCLK takes it: "yy/MM/dd,hh:mm:ss".
+bool IsClockText(std::string_view text) {
+  static constexpr std::string_view kShape = "99/99/99,99:99:99";
+  if (text.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == '9' ? !digit : text[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
+// No time: prints the phone's clock (AT+CCLK?). "now": sets it to the computer's time, as
+// the main window's command does; a time "yy/MM/dd,hh:mm:ss": sets that one.
+int RunClock(const GlobalOptions& options, const std::string& time) {
   return WithPhone(options, [&](CliSession&, AppContext& context) {
-    const ClockTime now = LocalClockTime();
-    if (!SetClock(context.link, now)) return kExitFailed;
+    PhoneLink& link = context.link;
+    std::string shown;
+    if (time.empty()) {
+      std::string_view reply = link.Query("AT+CCLK?");
+      if (!link.LastOk()) return kExitFailed;
+      const std::size_t open = reply.find('"');
+      const std::size_t close = reply.find('"', open + 1);
+      if (open == std::string_view::npos || close == std::string_view::npos) return kExitFailed;
+      shown = std::string(reply.substr(open + 1, close - open - 1));
+    } else if (time == "now") {
+      const ClockTime now = LocalClockTime();
+      if (!SetClock(link, now)) return kExitFailed;
+      shown = ClockText(now);
+    } else {
+      link.Query("AT+CCLK=\"" + time + "\"");
+      if (!link.LastOk()) return kExitFailed;
+      shown = time;
+    }
     JsonObject out = JsonObject::object();
-    out["clock"] = ClockText(now);
+    out["clock"] = JsonText(shown);
     PrintJson(out, options.raw_cp1250);
+    return kExitOk;
+  });
+}
+
+// Signal, battery and the cell as JSON lines, one per `interval_s`, until Ctrl-C (or
+// `count` lines, when given).
+int RunMonitor(const GlobalOptions& options, int interval_s, int count) {
+  return WithPhone(options, [&](CliSession& session, AppContext& context) {
+    PhoneLink& link = context.link;
+    for (int n = 0; count == 0 || n < count; ++n) {
+      if (n > 0) {
+        // Waits in short steps, so Ctrl-C ends the wait at once.
+        const int64_t until = context.clock.NowMs() + int64_t{interval_s} * 1000;
+        while (context.clock.NowMs() < until && !session.ui().EscPressed()) {
+          session.ui().Yield(-1, 100);
+        }
+        if (session.ui().EscPressed()) break;
+      }
+      const std::string signal = SignalText(link);
+      const std::string battery = BatteryText(link);
+      const RegistrationParts cell = RegistrationTexts(ReadRegistrationLine(link));
+      if (link.DeviceLost()) return kExitFailed;
+      const std::time_t now = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&now, &local);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+      JsonObject line = JsonObject::object();
+      line["time"] = std::string(stamp);
+      line["signal"] = JsonText(signal);
+      line["battery"] = JsonText(battery);
+      line["registration"] = JsonText(cell.state);
+      line["location"] = JsonText(cell.location);
+      PrintJson(line, options.raw_cp1250);
+      std::fflush(stdout);
+    }
     return kExitOk;
   });
 }
@@ -141,7 +210,33 @@ void RegisterPhoneCommands(CLI::App& app, Frame& frame) {
       frame.action = [&frame, run] { return run(frame.options); };
     });
   };
-  simple("clock", "set the phone's clock to the computer's time", RunClock);
+  auto* clock = phone->add_subcommand(
+      "clock", "show the phone's clock; \"now\" sets it to the computer's time");
+  auto time = std::make_shared<std::string>();
+  clock->add_option("TIME", *time, "now, or a time yy/MM/dd,hh:mm:ss to set")
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            return value == "now" || IsClockText(value)
+                       ? ""
+                       : "TIME " + value + ": now alebo čas v tvare yy/MM/dd,hh:mm:ss";
+          },
+          "TIME"));
+  clock->callback(
+      [&frame, time] { frame.action = [&frame, time] { return RunClock(frame.options, *time); }; });
+
+  auto* monitor = phone->add_subcommand(
+      "monitor", "print signal, battery and cell as JSON lines once per interval until Ctrl+C");
+  auto interval = std::make_shared<int>(5);
+  auto count = std::make_shared<int>(0);
+  monitor->add_option("--interval", *interval, "seconds between two lines (default 5)")
+      ->check(CLI::Range(1, 3600));
+  monitor->add_option("--count", *count, "stop after this many lines")
+      ->check(CLI::Range(1, 100000));
+  monitor->callback([&frame, interval, count] {
+    frame.action = [&frame, interval, count] {
+      return RunMonitor(frame.options, *interval, *count);
+    };
+  });
   simple("hangup", "end the call", RunHangUp);
   simple("off", "switch the phone off", RunOff);
 

@@ -11,8 +11,10 @@
 #include "cli/cli_session.h"
 #include "cli/cli_text.h"
 #include "cli/commands.h"
+#include "cli/sms_export.h"
 #include "cli/sms_submit_options.h"
 #include "data/local_list.h"
+#include "link/quoted_parameter.h"
 #include "services/phonebook_lookup.h"
 #include "services/sms_reading.h"
 #include "services/sms_sending.h"
@@ -210,6 +212,48 @@ int Delete(const GlobalOptions& o, SmsStorage storage, const std::vector<int>& i
   return all_deleted ? kExitOk : kExitFailed;
 }
 
+// Every message in one document: JSON (the objects of sms list --json) or an mbox file.
+int Export(const GlobalOptions& o, const std::string& format) {
+  CliSession session(o);
+  if (!session.Connect()) return kExitFailed;
+  AppContext& context = session.context();
+  const bool read = ReadMessages(context);
+  const LocalList local =
+      OpenLocalList(context.settings.local_list_path, context.settings.local_dbf_path, nullptr);
+  const NameSources names{nullptr, &local.entries};
+  std::string out;
+  std::vector<nlohmann::ordered_json> objects;
+  for (const SmsMessage& message : *context.messages) {
+    const std::string name = NameForNumber(message.address, names);
+    if (format == "mbox") {
+      out += SmsMboxEntry(message, name);
+    } else {
+      objects.push_back(MessageJson(message, name));
+    }
+  }
+  if (format != "mbox") out = SmsJsonDocument(objects);
+  std::cout << out << std::flush;
+  return read ? kExitOk : kExitFailed;
+}
+
+// The service centre the phone sends through: read (AT+CSCA?) or set (AT+CSCA="...").
+int Centre(const GlobalOptions& o, const std::string& number) {
+  CliSession session(o);
+  if (!session.Connect()) return kExitFailed;
+  PhoneLink& link = session.context().link;
+  if (!number.empty()) {
+    // 145: an international number ("+" in front), 129: a national one.
+    const std::string type = number.front() == '+' ? "145" : "129";
+    link.Query("AT+CSCA=" + QuotedParameter(number) + "," + type);
+    if (!link.LastOk()) return kExitFailed;
+  }
+  const std::string centre = ReadServiceCentre(link);
+  if (!link.LastOk()) return kExitFailed;
+  std::cout << nlohmann::ordered_json{{"centre", Cp1250ToUtf8(centre)}}.dump() << "\n"
+            << std::flush;
+  return kExitOk;
+}
+
 }  // namespace
 
 void RegisterSmsCommands(CLI::App& app, Frame& frame) {
@@ -224,6 +268,30 @@ void RegisterSmsCommands(CLI::App& app, Frame& frame) {
   list->add_flag("--json", *json, "one JSON object per message instead of the export lines");
   list->callback(
       [&frame, json] { frame.action = [&frame, json] { return List(frame.options, *json); }; });
+
+  auto* export_command = sms->add_subcommand(
+      "export", "read both storages and write every message as one JSON document or as mbox");
+  auto format = std::make_shared<std::string>("json");
+  export_command->add_option("--format", *format, "json (the default) or mbox")
+      ->check(CLI::IsMember({"json", "mbox"}));
+  export_command->callback([&frame, format] {
+    frame.action = [&frame, format] { return Export(frame.options, *format); };
+  });
+
+  auto* centre = sms->add_subcommand("centre", "show the service centre, or set it (AT+CSCA)");
+  auto centre_number = std::make_shared<std::string>();
+  centre->add_option("NUMBER", *centre_number, "the centre's number: digits, a + in front")
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            const std::size_t first = !value.empty() && value.front() == '+' ? 1 : 0;
+            const bool digits = value.size() > first && value.size() <= 20 &&
+                                value.find_first_not_of("0123456789", first) == std::string::npos;
+            return digits ? "" : "NUMBER " + value + ": číslo centra sú číslice, na začiatku +";
+          },
+          "NUMBER"));
+  centre->callback([&frame, centre_number] {
+    frame.action = [&frame, centre_number] { return Centre(frame.options, *centre_number); };
+  });
 
   for (const SmsSendMode mode : {SmsSendMode::kSend, SmsSendMode::kStore}) {
     const bool send = mode == SmsSendMode::kSend;

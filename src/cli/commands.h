@@ -18,6 +18,7 @@ void RegisterObjectCommands(CLI::App& app, Frame& frame);
 void RegisterSmsCommands(CLI::App& app, Frame& frame);
 void RegisterPduCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
+void RegisterSmsdCommands(CLI::App& app, Frame& frame);
 
 // clang-format off
 inline constexpr RegisterFn kCommandFamilies[] = {
@@ -33,6 +34,7 @@ inline constexpr RegisterFn kCommandFamilies[] = {
     RegisterSmsCommands,
     RegisterPduCommands,
     RegisterSettingsCommands,
+    RegisterSmsdCommands,
 };
 // clang-format on
 

@@ -20,6 +20,7 @@ struct GlobalOptions {
   std::string profile;      // --profile NAME: empty keeps the profile of the settings file
   int reply_timeout = 0;    // --reply-timeout CS (hundredths of a second): 0 keeps 750
   bool raw_cp1250 = false;  // --cp1250: texts as cp1250 bytes instead of UTF-8
+  std::string trace;        // --trace FILE: every byte of the line; over the setting TraceFile
 };
 
 struct Frame {

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
                  "longest silence of the phone, in hundredths of a second")
       ->check(CLI::Range(1, 32767));
   app.add_flag("--cp1250", o.raw_cp1250, "write texts as cp1250 bytes instead of UTF-8");
+  app.add_option("--trace", o.trace, "write every byte of the line to FILE (codes masked)");
 
   for (RegisterFn reg : kCommandFamilies) reg(app, frame);
 

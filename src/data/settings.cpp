@@ -178,13 +178,17 @@ std::string Settings::DevicePathForPort(int port_number) const {
 
 std::span<const ProfileKey> ProfileKeys() { return kProfileKeys; }
 
-void SetDataDir(Settings& settings, std::string data_dir) {
-  if (data_dir.empty() || data_dir.back() != '/') data_dir.push_back('/');
-  settings.data_dir = std::move(data_dir);
+void SetFolders(Settings& settings, const Folders& folders) {
+  settings.data_dir = folders.data;
+  settings.state_dir = folders.state;
   settings.help_path = settings.data_dir + "Tavoli.html";
-  settings.ini_path = settings.data_dir + "Tavoli.ini";
+  settings.ini_path = folders.config + "Tavoli.ini";
   settings.local_list_path = settings.data_dir + "Tavoli.csv";
   settings.local_dbf_path = settings.data_dir + "Tavoli.dbf";
+}
+
+void SetDataDir(Settings& settings, std::string data_dir) {
+  SetFolders(settings, OneFolder(std::move(data_dir)));
 }
 
 void LoadSettings(Settings& settings, bool read_user_section) {
@@ -212,7 +216,11 @@ void LoadSettings(Settings& settings, bool read_user_section) {
     std::visit(FieldReader{store, section, key.key}, key.field(settings));
   }
   settings.custom_font = !settings.list_font.face_name.empty();
+  settings.trace_file = Cut(store.ReadString(section, "TraceFile", ""), kPathLength);
   settings.local_dbf_path = ChangeExtension(settings.local_list_path, "DBF");
+
+  settings.export_dir = store.ReadString(kFoldersSection, "Export", settings.export_dir);
+  settings.cards_dir = store.ReadString(kFoldersSection, "Cards", settings.cards_dir);
 
   // The device of each COM slot; an empty entry means the slot's usual device.
   for (int port = 1; port <= kSerialPorts; ++port) {
@@ -224,13 +232,22 @@ void LoadSettings(Settings& settings, bool read_user_section) {
   store.Close();  // nothing was written, so the file is left alone
 }
 
-Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile) {
+Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile,
+                              std::ostream& notes) {
   Settings settings;
-  SetDataDir(settings, data_dir.empty() ? LocateDataDir(DataDirSourcesOfProcess()) : data_dir);
+  Folders folders = OneFolder(data_dir);
+  if (data_dir.empty()) {
+    const DataDirSources sources = DataDirSourcesOfProcess();
+    folders = LocateFolders(sources);
+    for (const FileMove& move : MoveEarlierFiles(sources, folders)) {
+      notes << DescribeFileMove(move) << "\n";
+    }
+  }
+  SetFolders(settings, folders);
   LoadSettings(settings, true);
   if (profile.empty()) return settings;
   Settings chosen;
-  SetDataDir(chosen, settings.data_dir);
+  SetFolders(chosen, folders);
   chosen.profile_list = settings.profile_list;
   chosen.current_profile = Utf8ToCp1250(profile);
   chosen.file_stem = MakeFileStem(chosen.current_profile);
@@ -251,6 +268,9 @@ bool SaveSettings(const Settings& settings) {
     if (IsFontDetailKey(key.key) && !fields.custom_font) continue;
     std::visit(FieldWriter{store, section, key.key}, key.field(fields));
   }
+  if (!settings.export_dir.empty())
+    store.WriteString(kFoldersSection, "Export", settings.export_dir);
+  if (!settings.cards_dir.empty()) store.WriteString(kFoldersSection, "Cards", settings.cards_dir);
   return store.Close();
 }
 

@@ -6,7 +6,7 @@
 // "User" holds the current profile's name and the sixteen profile slots.
 //
 //   Settings settings;
-//   SetDataDir(settings, LocateDataDir(DataDirSourcesOfProcess()));
+//   SetFolders(settings, LocateFolders(DataDirSourcesOfProcess()));
 //   LoadSettings(settings, /*read_user_section=*/true);
 //   ...
 //   SaveSettings(settings);
@@ -16,15 +16,19 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "data/paths.h"
+
 namespace tavoli {
 
 inline constexpr std::string_view kDefaultProfileName = "Tavoli";  // profile 0
 inline constexpr std::string_view kUserSection = "User";
+inline constexpr std::string_view kFoldersSection = "Folders";  // our own: last folders used
 inline constexpr std::string_view kPortsSection = "Ports";
 inline constexpr int kProfileSlots = 16;
 inline constexpr std::size_t kProfileNameLength = 32;
@@ -79,9 +83,10 @@ std::array<std::string, kSerialPorts> UsualPortDevices();
 
 struct Settings {
   // Where the files are (SetDataDir); every path uses "/".
-  std::string data_dir;         // ends in "/"
+  std::string data_dir;         // ends in "/": the local lists, the contacts tables
+  std::string state_dir;        // ends in "/": the BTS log
   std::string help_path;        // data_dir + "Tavoli.html"
-  std::string ini_path;         // data_dir + "Tavoli.ini"
+  std::string ini_path;         // the config folder + "Tavoli.ini"
   std::string local_list_path;  // "LocalPhoneDir", the local phone list (CSV)
   std::string local_dbf_path;   // the contacts table: local_list_path with extension "DBF"
 
@@ -130,15 +135,26 @@ struct Settings {
   std::int16_t sms_validity_count = 3;  // "SmsValNum"
   std::string bmp_dir;                  // offered for logo files
   std::string midi_dir;                 // offered for melody files
+  // The folders last used for exports and for cards (section "Folders", kept for every
+  // profile alike); empty until the user picked one.
+  std::string export_dir;
+  std::string cards_dir;
 
   std::chrono::year_month_day today{};
+
+  // "TraceFile": where every byte of the line is written down (link/tracing_serial_port.h);
+  // empty for no trace. Read from the profile's section but never written back, so it stays
+  // as the user put it there, and a run's --trace takes its place.
+  std::string trace_file;
 
   // The device path of COM slot `port` (1-8); empty for any other number.
   std::string DevicePathForPort(int port) const;
 };
 
-// Sets the data directory (a "/" is added when missing) and the paths made from it; the list
-// paths are those before any profile is loaded.
+// Sets the folders and the paths made from them; the list paths are those before any
+// profile is loaded.
+void SetFolders(Settings& settings, const Folders& folders);
+// SetFolders with all files in one folder (a "/" is added when missing).
 void SetDataDir(Settings& settings, std::string data_dir);
 
 // Reads the settings of the current profile from ini_path; at start-up also the current
@@ -149,11 +165,14 @@ void SetDataDir(Settings& settings, std::string data_dir);
 // file thus leaves the values in memory (the built-in ones at start-up). Never writes.
 void LoadSettings(Settings& settings, bool read_user_section);
 
-// The settings a program starts with: those of `data_dir` (the located one when empty) and
+// The settings a program starts with: those of the one folder `data_dir`, or when it is empty
+// of the located folders (after the files an earlier release left elsewhere were moved there,
+// each move told on `notes` as a line), and
 // of the file's current profile, or of `profile` (UTF-8) when one is named. A named profile
 // is read over the built-in values, so keys it lacks do not carry over those of the file's
 // current profile.
-Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile);
+Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile,
+                              std::ostream& notes = std::cerr);
 
 // Writes "User"/"Profile" and the current profile's keys (the font keys other than
 // "lfFaceName" only with a custom font). Returns false when the file could not be written;

@@ -8,8 +8,8 @@
 namespace tavoli {
 namespace {
 
-// The part before the ":" that names a property and its parameters is looked at up to this
-// many characters; a longer one is cut (it only ever carries parameters we do not use).
+// A value that is only compared with a word (BEGIN's VCARD, CATEGORIES' VIP) is looked at up
+// to this many characters.
 constexpr std::size_t kTagMax = 20;
 
 enum class Property {
@@ -31,11 +31,36 @@ enum class Property {
 
 enum class Parameter { kNone, kHome, kWork, kCell, kFax, kInternet, kPref };
 
+// The parameters of one property that choose its field: the kinds in the order the card
+// gives them, from the bare 2.1 form ("TEL;HOME;FAX") as well as TYPE lists of 3.0 and 4.0
+// ("TEL;TYPE=HOME,VOICE", "TEL;TYPE=\"voice,cell\"", "TEL;TYPE=work;TYPE=fax").
+constexpr std::size_t kKindsMax = 8;
 struct Tag {
   Property property = Property::kUnknown;
-  Parameter first = Parameter::kNone;
-  Parameter second = Parameter::kNone;
+  Parameter kinds[kKindsMax] = {};
+  std::size_t kind_count = 0;
+
+  bool Has(Parameter kind) const {
+    for (std::size_t i = 0; i < kind_count; ++i) {
+      if (kinds[i] == kind) return true;
+    }
+    return false;
+  }
+  // The first of home, work and cell the card names, or kNone.
+  Parameter Place() const {
+    for (std::size_t i = 0; i < kind_count; ++i) {
+      if (kinds[i] == Parameter::kHome || kinds[i] == Parameter::kWork ||
+          kinds[i] == Parameter::kCell) {
+        return kinds[i];
+      }
+    }
+    return Parameter::kNone;
+  }
 };
+
+// The head of a property is looked at up to this many characters: enough for every
+// parameter list address books write, and a bound on what a hostile card can make us do.
+constexpr std::size_t kHeadMax = 200;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -80,8 +105,6 @@ Property PropertyNamed(std::string_view name) {
 }
 
 Parameter ParameterNamed(std::string_view name) {
-  // "TYPE=CELL" is the long form of "CELL".
-  if (StartsWith(name, "TYPE=")) name.remove_prefix(5);
   static constexpr struct {
     std::string_view name;
     Parameter parameter;
@@ -95,18 +118,46 @@ Parameter ParameterNamed(std::string_view name) {
   return Parameter::kNone;
 }
 
-// Reads the name and the first two parameters from the part before the ":".
+void AddKind(Tag& tag, std::string_view word) {
+  const Parameter kind = ParameterNamed(TrimBlanks(word));
+  if (kind != Parameter::kNone && tag.kind_count < kKindsMax) tag.kinds[tag.kind_count++] = kind;
+}
+
+// Reads the name and the kinds from the part before the ":". A parameter is split off at a
+// ";" outside double quotes; a TYPE value is a list split at ",", quoted or not.
 Tag ReadTag(std::string_view head) {
-  const std::string tag = UpperCase(TrimBlanks(Cut(TrimBlanks(head), kTagMax)));
-  std::string_view rest = tag;
-  std::string_view parts[3];
-  for (auto& part : parts) {
-    const auto semicolon = rest.find(';');
-    part = TrimBlanks(rest.substr(0, semicolon));
-    if (semicolon == std::string_view::npos) break;
-    rest.remove_prefix(semicolon + 1);
+  const std::string upper = UpperCase(TrimBlanks(Cut(TrimBlanks(head), kHeadMax)));
+  std::string_view rest = upper;
+  Tag tag;
+  bool first = true;
+  while (true) {
+    std::size_t end = 0;
+    bool quoted = false;
+    while (end < rest.size() && (quoted || rest[end] != ';')) {
+      if (rest[end] == '"') quoted = !quoted;
+      ++end;
+    }
+    const std::string_view part = TrimBlanks(rest.substr(0, end));
+    if (first) {
+      tag.property = PropertyNamed(part);
+      first = false;
+    } else if (const auto eq = part.find('='); eq == std::string_view::npos) {
+      AddKind(tag, part);  // 2.1: the kind alone
+    } else if (TrimBlanks(part.substr(0, eq)) == "TYPE") {
+      std::string_view list = TrimBlanks(part.substr(eq + 1));
+      for (;;) {
+        const auto comma = list.find(',');
+        std::string word(list.substr(0, comma));
+        std::erase(word, '"');
+        AddKind(tag, word);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+      }
+    }
+    if (end >= rest.size()) break;
+    rest.remove_prefix(end + 1);
   }
-  return {PropertyNamed(parts[0]), ParameterNamed(parts[1]), ParameterNamed(parts[2])};
+  return tag;
 }
 
 bool HeadSays(std::string_view head, std::string_view word) {
@@ -135,7 +186,12 @@ class CardLines {
         line += piece;
       } else if (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) {
         NextPiece(piece);
-        if (fold_drops_blank) piece.remove_prefix(1);
+        if (fold_drops_blank) {
+          piece.remove_prefix(1);
+        } else {
+          // 2.1 keeps the fold's blank as the value's own, so blanks before it are padding.
+          line.erase(line.find_last_not_of(" \t") + 1);
+        }
         line += piece;
       } else {
         break;
@@ -263,19 +319,82 @@ std::string DecodeCardText(std::string_view value, bool raw_utf8) {
   return text;
 }
 
-// Returns a card's birthday as the table keeps it: an ISO date written with dashes
-// ("1985-03-14", as vCard 3.0 writers give it) as its eight digits, which fit the field.
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// Returns a card's birthday as the table keeps it, eight digits YYYYMMDD, from every form of
+// a date the versions write: "19850314" and "1985-03-14" (a time after a "T" is dropped), a
+// date without its year ("--0314", "--03-14": 0000MMDD), a month ("1985-03": 19850300) or a
+// year alone ("1985": 19850000). Anything else (4.0 lets BDAY be text) is kept as it stands.
 std::string Birthday(std::string_view value) {
-  const std::string_view v = TrimBlanks(value);
-  const auto digit = [&](std::size_t i) { return v[i] >= '0' && v[i] <= '9'; };
-  if (v.size() >= 10 && v[4] == '-' && v[7] == '-' && digit(0) && digit(1) && digit(2) &&
-      digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
-    std::string date(v.substr(0, 4));
-    date += v.substr(5, 2);
-    date += v.substr(8, 2);
-    return date;
+  std::string_view v = TrimBlanks(value);
+  const std::string_view date = v.substr(0, v.find('T'));
+  std::string digits;
+  std::string_view rest = date;
+  if (StartsWith(rest, "--")) {
+    digits = "0000";
+    rest.remove_prefix(2);
+    if (StartsWith(rest, "-")) {  // "---DD": the day alone
+      rest.remove_prefix(1);
+      digits += "00";
+    }
+  }
+  std::string flat;
+  for (const char c : rest) {
+    if (c != '-') flat.push_back(c);
+  }
+  // Dashes only between the parts, never doubled or at an end.
+  const bool well_placed = rest.find("--") == std::string_view::npos && !StartsWith(rest, "-") &&
+                           (rest.empty() || rest.back() != '-');
+  if (well_placed && AllDigits(flat)) {
+    digits += flat;
+    if (digits.size() == 4 || digits.size() == 6) digits.resize(8, '0');
+    if (digits.size() == 8) return digits;
   }
   return std::string(Cut(value, kVCardValueMax));
+}
+
+// The text of a 3.0 or 4.0 value with its backslash escapes resolved: "\," "\;" "\\" stand
+// for themselves, "\n" for a line break (a blank here, since a field is one line).
+std::string Unescape(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out.push_back(value[i]);
+      continue;
+    }
+    const char next = value[++i];
+    out.push_back(next == 'n' || next == 'N' ? ' ' : next);
+  }
+  return out;
+}
+
+// The number of a TEL value: a 4.0 "tel:" URI loses its scheme and its parameters
+// ("tel:+421-905-123456;ext=12" is "+421-905-123456").
+std::string_view TelephoneValue(std::string_view value) {
+  std::string_view v = TrimBlanks(value);
+  if (UpperCase(Cut(v, 4)) == "TEL:") {
+    v.remove_prefix(4);
+    v = v.substr(0, v.find(';'));
+  }
+  return v;
+}
+
+// Where the head of a line ends: its first ":" outside double quotes (4.0 lets a quoted
+// parameter hold one, as in LABEL="Hlavná 1: 2. poschodie"), or npos.
+std::size_t HeadEnd(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == ':' && !quoted) return i;
+  }
+  return std::string_view::npos;
 }
 
 // Whether a value goes in the phone's own form: it has a letter outside ASCII, and every
@@ -391,8 +510,11 @@ ParsedVCard ParseVCard(std::string_view text) {
   CardLines lines(text);
   std::string line;
   bool version3 = false;  // vCard 3.0 and later: UTF-8 throughout, folds drop their blank
+  const auto text_value = [&](std::string_view value, bool utf8) {
+    return version3 ? DecodeCardText(Unescape(value), true) : DecodeCardText(value, utf8);
+  };
   while (lines.Next(line, version3)) {
-    const auto colon = line.find(':');
+    const auto colon = HeadEnd(line);
     const std::string_view head = std::string_view(line).substr(0, colon);
     const std::string_view value =
         colon == std::string::npos ? std::string_view{} : std::string_view(line).substr(colon + 1);
@@ -413,43 +535,45 @@ ParsedVCard ParseVCard(std::string_view text) {
         c.revision = Cut(value, kContactRevisionMax);
         break;
       case Property::kCategories:
-        c.category = DecodeCardText(value, utf8);
+        c.category = text_value(value, utf8);
         parsed.vip = UpperCase(Cut(TrimBlanks(value), kTagMax)) == "VIP";
         // The table and the phonebook rows know a VIP contact by this one spelling.
         if (parsed.vip) c.category = "VIP";
         break;
       case Property::kFn:
-        c.display_name = DecodeCardText(value, utf8);
+        c.display_name = text_value(value, utf8);
         break;
       case Property::kN:
-        c.name = DecodeCardText(value, utf8);
+        c.name = text_value(value, utf8);
         break;
       case Property::kOrg:
-        c.company = DecodeCardText(value, utf8);
+        c.company = text_value(value, utf8);
         break;
       case Property::kAdr:
-        if (tag.first == Parameter::kHome || tag.first == Parameter::kNone) {
-          c.address = DecodeCardText(value, utf8);
+        if (tag.Place() == Parameter::kHome || tag.Place() == Parameter::kNone) {
+          c.address = text_value(value, utf8);
         }
         break;
-      case Property::kTel:
-        if (tag.second == Parameter::kFax) {
-          c.tel_fax = CleanTelephone(value);
-        } else if (tag.first == Parameter::kHome) {
-          c.tel_home = CleanTelephone(value);
-        } else if (tag.first == Parameter::kWork) {
-          c.tel_work = CleanTelephone(value);
-        } else if (tag.first == Parameter::kCell) {
-          c.tel_cell = CleanTelephone(value);
-        } else if (tag.first == Parameter::kFax) {
-          c.tel_fax = CleanTelephone(value);
+      case Property::kTel: {
+        const std::string number = CleanTelephone(TelephoneValue(value));
+        if (number.empty()) break;
+        if (tag.Has(Parameter::kFax)) {
+          c.tel_fax = number;
+        } else if (tag.Place() == Parameter::kHome) {
+          c.tel_home = number;
+        } else if (tag.Place() == Parameter::kWork) {
+          c.tel_work = number;
+        } else if (tag.Place() == Parameter::kCell) {
+          c.tel_cell = number;
         }
         break;
+      }
       // Plain as they stand, unless the card says they are quoted (as we write a value with
       // a letter outside ASCII).
       case Property::kEmail:
-        c.email = HeadSays(head, "QUOTED-PRINTABLE") ? DecodeCardText(value, utf8)
-                                                     : std::string(Cut(value, kVCardValueMax));
+        c.email = HeadSays(head, "QUOTED-PRINTABLE") || version3
+                      ? text_value(value, utf8)
+                      : std::string(Cut(value, kVCardValueMax));
         break;
       case Property::kUrl:
         c.url = HeadSays(head, "QUOTED-PRINTABLE") ? DecodeCardText(value, utf8)

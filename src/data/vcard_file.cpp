@@ -11,6 +11,7 @@
 #include "data/file_read.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"
+#include "texts/cp1250.h"
 #include "texts/message_text.h"
 
 namespace tavoli {
@@ -31,35 +32,47 @@ bool StartsWithWord(std::string_view line, std::string_view word) {
   return true;
 }
 
+struct FileCard {
+  std::string text;
+  int line = 0;  // of its BEGIN, from 1
+};
+
 // Splits a file into its cards: from a line beginning with BEGIN: up to and including the
-// next line beginning with END:, each line ending in CR LF. Lines lose their trailing blanks;
-// a line inside a card keeps its leading blank, which marks a folded line.
-std::vector<std::string> CardsOf(std::string_view text) {
-  std::vector<std::string> cards;
-  std::string card;
+// next line beginning with END:, each line ending in CR LF. Lines lose their trailing blanks,
+// unless the next line continues them (a blank before a 3.0 fold is part of the value); a
+// line inside a card keeps its leading blank, which marks a folded line.
+std::vector<FileCard> CardsOf(std::string_view text) {
+  std::vector<FileCard> cards;
+  FileCard card;
   bool inside = false;
   std::size_t pos = 0;
+  int line_number = 0;
   while (pos < text.size()) {
     std::size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+    ++line_number;
 
+    const bool continued = pos < text.size() && (text[pos] == ' ' || text[pos] == '\t');
     const auto last = line.find_last_not_of(" \t");
-    line = last == std::string_view::npos ? std::string_view{} : line.substr(0, last + 1);
+    if (!continued) {
+      line = last == std::string_view::npos ? std::string_view{} : line.substr(0, last + 1);
+    }
     const std::string_view trimmed = TrimBlanks(line);
     if (!inside) {
       if (!StartsWithWord(trimmed, "BEGIN:")) continue;
       inside = true;
-      card.clear();
+      card.text.clear();
+      card.line = line_number;
       line = trimmed;
     }
-    card += line;
-    card += "\r\n";
+    card.text += line;
+    card.text += "\r\n";
     if (StartsWithWord(trimmed, "END:")) {
       cards.push_back(std::move(card));
-      card.clear();
+      card = {};
       inside = false;
     }
   }
@@ -70,7 +83,7 @@ std::vector<std::string> CardsOf(std::string_view text) {
 }  // namespace
 
 std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
-                                   PhoneBookList& local_rows) {
+                                   PhoneBookList& local_rows, std::vector<SkippedCard>* skipped) {
   const FileRead read = ReadFileBytes(path, kVCardFileMax);
   if (!read.ok()) return std::nullopt;
   const std::string& text = read.bytes;
@@ -92,13 +105,29 @@ std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
 
   int added = 0;
   std::set<int> new_indexes;
-  for (const std::string& card : CardsOf(text)) {
-    ParsedVCard parsed = ParseVCard(card);
+  const auto skip = [skipped](const FileCard& card, std::string_view reason) {
+    if (skipped) skipped->push_back({card.line, std::string(reason)});
+  };
+  for (const FileCard& card : CardsOf(text)) {
+    ParsedVCard parsed = ParseVCard(card.text);
     ContactRecord& contact = parsed.contact;
-    if (!parsed.began || contact.display_name.empty()) continue;
-    if (contact.tel_cell.empty() && contact.tel_home.empty()) continue;
+    if (!parsed.began) {
+      skip(card, "nie je to vizitka (BEGIN:VCARD)"_cp);
+      continue;
+    }
+    if (contact.display_name.empty()) {
+      skip(card, "vizitka nemá zobrazované meno (FN)"_cp);
+      continue;
+    }
+    if (contact.tel_cell.empty() && contact.tel_home.empty()) {
+      skip(card, "vizitka nemá mobilné ani domáce číslo"_cp);
+      continue;
+    }
     const int index = free_index();
-    if (index > kContactIndexMax) break;
+    if (index > kContactIndexMax) {
+      skip(card, "v tabuľke kontaktov nie je voľné číslo"_cp);
+      continue;
+    }
     taken[static_cast<std::size_t>(index)] = true;
     contact.index = static_cast<std::int16_t>(index);
     PhoneBookEntry row = ContactRow(contact);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/contact_list.h"
 #include "services/phonebook_list.h"
@@ -21,8 +22,16 @@ namespace tavoli {
 // table at the end. Returns how many cards were added, or nullopt when the file cannot be
 // read or the table could not be written (the cards then stand only in memory and are gone
 // at the next load).
+//
+// Every card that did not become a contact goes to `skipped` (when given), with the line of
+// the file its BEGIN stands on and why, so that no card is lost without a word.
+struct SkippedCard {
+  int line = 0;        // from 1
+  std::string reason;  // cp1250: "vizitka nemá zobrazované meno (FN)", ...
+};
 std::optional<int> ImportVCardFile(const std::string& path, ContactList& list,
-                                   PhoneBookList& local_rows);
+                                   PhoneBookList& local_rows,
+                                   std::vector<SkippedCard>* skipped = nullptr);
 
 enum class VCardExport {
   kWritten,

@@ -14,9 +14,7 @@
 namespace tavoli {
 namespace {
 
-constexpr int kCommandBackground = 2002;    // KEY_ColorBK
-constexpr int kCommandSelectedText = 2003;  // KEY_ColorSel
-constexpr int kColour5 = 4;                 // text_colors index of KEY_Color5
+constexpr int kColour5 = 4;  // text_colors index of KEY_Color5
 
 // Qt's own colour and font dialogs say "Cancel"; every other box of the program says
 // "Zrušiť". (A native dialog of the desktop has no such button box and speaks its language.)
@@ -41,23 +39,23 @@ void InstallCustomColours() {
   }
 }
 
-std::int32_t* ColourSettingOf(Settings& settings, int command) {
+std::int32_t* ColourSettingOf(Settings& settings, Command command) {
   switch (command) {
-    case kCommandBackground:
+    case Command::kSelectionBackground:  // KEY_ColorBK
       return &settings.selected_background_color;
-    case kCommandSelectedText:
+    case Command::kSelectionColour:  // KEY_ColorSel
       return &settings.selected_text_color;
-    case 2004:
+    case Command::kColourIndex:
       return &settings.text_colors[0];  // KEY_Color1
-    case 2005:
+    case Command::kColourName:
       return &settings.text_colors[2];  // KEY_Color3
-    case 2007:
+    case Command::kColourNumber:
       return &settings.text_colors[3];  // KEY_Color4
-    case 2008:
+    case Command::kColourSmsNumber:
       return &settings.text_colors[4];  // KEY_Color5
-    case 2009:
+    case Command::kColourPhoneIndex:
       return &settings.text_colors[5];  // KEY_Color6
-    case 2010:
+    case Command::kColourMessage:
       return &settings.text_colors[6];  // KEY_Color7
     default:
       return nullptr;
@@ -72,7 +70,7 @@ QColor ChooseColour(QWidget* parent, const QColor& initial) {
   return dialog.selectedColor();
 }
 
-bool ChooseTextColour(QWidget* parent, Settings& settings, int command) {
+bool ChooseTextColour(QWidget* parent, Settings& settings, Command command) {
   std::int32_t* setting = ColourSettingOf(settings, command);
   if (setting == nullptr) return false;
   const QColor chosen = ChooseColour(parent, ColorFromSetting(*setting));

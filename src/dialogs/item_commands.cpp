@@ -174,7 +174,7 @@ void NewItem(WindowServices& services) {
     case ViewKind::kSms:
       // A new message: the SMS dialog starts empty when nothing is selected.
       context.view.selection.sms.reset();
-      services.RunCommand(kSmsDialogCommand);
+      services.RunCommand(Command::kSendSms);
       return;
     case ViewKind::kCalendar:
       EditCalendarEntry(services, true);
@@ -214,7 +214,7 @@ void EditItem(WindowServices& services) {
       return;
     case ViewKind::kSms:
       // The selected message, shown in the SMS dialog; without one there is nothing to edit.
-      if (s.sms) services.RunCommand(kSmsDialogCommand);
+      if (s.sms) services.RunCommand(Command::kSendSms);
       return;
     case ViewKind::kCalendar:
       EditCalendarEntry(services, false);
@@ -245,10 +245,10 @@ void DeleteItem(WindowServices& services) {
 
 CommandBindings ItemCommands() {
   return {
-      {kNewItemCommand, NewItem},
-      {kEditItemCommand, EditItem},
-      {kDeleteItemCommand, DeleteItem},
-      {kEditContactCommand, EditContact},
+      {Command::kNewItem, NewItem},
+      {Command::kEditItem, EditItem},
+      {Command::kDeleteItem, DeleteItem},
+      {Command::kEditContact, EditContact},
   };
 }
 

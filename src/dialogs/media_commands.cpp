@@ -10,10 +10,6 @@
 namespace tavoli {
 namespace {
 
-constexpr int kLogoCommand = 1125;
-constexpr int kMelodyCommand = 1116;
-constexpr int kBtsLogCommand = 1127;
-
 // The windows the commands opened; a closed window deletes itself and its pointer clears.
 struct MediaWindows {
   QPointer<LogoWindow> logo;
@@ -25,19 +21,19 @@ struct MediaWindows {
 CommandBindings MediaCommands() {
   auto windows = std::make_shared<MediaWindows>();
   return {
-      {kLogoCommand,
+      {Command::kLogos,
        [windows](WindowServices& services) {
          if (windows->logo) return;
          windows->logo = new LogoWindow(services);
          windows->logo->show();
        }},
-      {kMelodyCommand,
+      {Command::kMelodies,
        [windows](WindowServices& services) {
          if (windows->melody) return;
          windows->melody = new MelodyWindow(services);
          windows->melody->show();
        }},
-      {kBtsLogCommand,
+      {Command::kBtsLog,
        [](WindowServices& services) {
          BtsLogDialog dialog(services.Context(), services.Window());
          dialog.exec();

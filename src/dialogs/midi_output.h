@@ -1,6 +1,7 @@
 // Where a melody sounds: the ALSA sequencer's writable ports and, listed last, a software
 // synthesizer (FluidSynth with a General MIDI sound font) that plays through the system's
-// audio, so a user with speakers hears the melody with nothing to set up.
+// audio, so a user with speakers hears the melody with nothing to set up. The sound
+// libraries are in a plugin (midi_devices.h), loaded when the first output is made.
 //
 //   MidiOutput output;
 //   int device = ChooseMidiDevice(output.Devices());   // the synthesizer unless a port says
@@ -8,19 +9,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/midi_file.h"
 
-typedef struct _snd_seq snd_seq_t;
-typedef struct snd_midi_event snd_midi_event_t;
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
-typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
-
 namespace tavoli {
+
+class MidiDevices;
 
 struct MidiDevice {
   enum class Kind { kSequencerPort, kSynthesizer };
@@ -64,6 +62,7 @@ int ChooseMidiDevice(const std::vector<MidiDevice>& devices);
 
 class MidiOutput {
  public:
+  // Loads the sound libraries (once per process) and lists the devices.
   explicit MidiOutput(MidiOutputOptions options = {});
   ~MidiOutput();
   MidiOutput(const MidiOutput&) = delete;
@@ -86,14 +85,8 @@ class MidiOutput {
   std::vector<MidiDevice> devices_;
   bool open_ = false;
   int sent_ = 0;
-  // An open sequencer port.
-  snd_seq_t* seq_ = nullptr;
-  snd_midi_event_t* encoder_ = nullptr;
-  int own_port_ = -1;
-  // The open synthesizer.
-  fluid_settings_t* settings_ = nullptr;
-  fluid_synth_t* synth_ = nullptr;
-  fluid_audio_driver_t* driver_ = nullptr;
+  // The plugin's devices; empty when it could not be loaded, and then nothing opens.
+  std::unique_ptr<MidiDevices> sound_;
 };
 
 // Renders `events` through the synthesizer into a WAV file, sample-exact and as fast as the

@@ -25,7 +25,6 @@
 namespace tavoli {
 namespace {
 
-constexpr int kCommandReload = 1107;
 constexpr int kTextNumberCaption = 126;  // "Číslo"
 constexpr int kTextNumberPrompt = 127;   // "Zadajte číslo"
 
@@ -48,7 +47,7 @@ ProfileHooks HooksFor(WindowServices& services) {
     context.view.current_view = ViewKind::kLocalList;
     context.NotifySelectionForgotten();
   };
-  hooks.reload = [&services] { services.RunCommand(kCommandReload); };
+  hooks.reload = [&services] { services.RunCommand(Command::kReload); };
   hooks.leave_lists = [&context] { return SaveListsOrAsk(context, kDropWithoutSaving); };
   hooks.profile_shown = [&services, &context] {
     context.ui.RefreshStatus();
@@ -87,56 +86,56 @@ CommandBindings PhoneDialogCommands() {
   // "Odoslať len v rozsahu indexou:" as last confirmed: for the run, not saved.
   auto index_range_only = std::make_shared<bool>(false);
   CommandBindings bindings = {
-      {1139,
+      {Command::kSendSms,
        [](WindowServices& s) {
          if (!s.Context().connection.Connect()) return;
          SmsDialog dialog(s.Context(), s.Window());
          dialog.exec();
        }},
-      {1123,
+      {Command::kLocks,
        [](WindowServices& s) {
          LockDialog dialog(s.Context(), s.Window());
          dialog.exec();
        }},
-      {1134,
+      {Command::kForwarding,
        [](WindowServices& s) {
          ForwardDialog dialog(s.Context(), s.Window());
          dialog.exec();
        }},
-      {1119,
+      {Command::kLanguage,
        [](WindowServices& s) {
          AppContext& context = s.Context();
          if (!context.connection.Connect()) return;
          LanguageDialog dialog(context.link, s.Window());
          if (dialog.exec() == QDialog::Accepted) dialog.choice().Accept(context.link);
        }},
-      {1129,
+      {Command::kCall,
        [](WindowServices& s) {
          QWidget* parent = s.Window();
          DialCommand(s.Context(), [parent] { return AskNumberInBox(parent); });
        }},
-      {1120,
+      {Command::kCommunications,
        [](WindowServices& s) {
          SetupDialog dialog(s.Context().settings, s.Window());
          if (dialog.exec() != QDialog::Accepted) return;
          ApplySetupForm(s.Context(), dialog.Form());
          s.RefreshView();
        }},
-      {1143,
+      {Command::kOptions,
        [](WindowServices& s) {
          PreferenceDialog dialog(s.Context().settings, s.Window());
          if (dialog.exec() == QDialog::Accepted) {
            ApplyPreferenceForm(s.Context().settings, dialog.Form());
          }
        }},
-      {1137,
+      {Command::kSendPhoneList,
        [index_range_only](WindowServices& s) {
          SaveDialog dialog(SaveFormFrom(s.Context().settings, *index_range_only), s.Window());
          if (dialog.exec() != QDialog::Accepted) return;
          SendPhonebookForm(s.Context(), dialog.Form(), *index_range_only);
          s.RefreshView();
        }},
-      {1146,
+      {Command::kNewProfile,
        [](WindowServices& s) {
          ProfileNewDialog dialog(s.Window());
          if (dialog.exec() != QDialog::Accepted) return;
@@ -145,13 +144,13 @@ CommandBindings PhoneDialogCommands() {
          if (result == NewProfileResult::kReserved) context.ui.ShowError(kReservedProfileNameText);
          if (result == NewProfileResult::kNoFreeSlot) context.ui.ShowError(kNoFreeProfileSlotText);
        }},
-      {1147,
+      {Command::kDeleteProfile,
        [](WindowServices& s) {
          ProfileListDialog dialog(s.Context().settings, ProfileListMode::kDelete, s.Window());
          if (dialog.exec() != QDialog::Accepted || dialog.chosen().empty()) return;
          DeleteProfile(s.Context().settings, dialog.chosen());
        }},
-      {1148,
+      {Command::kChangeProfile,
        [](WindowServices& s) {
          ProfileListDialog dialog(s.Context().settings, ProfileListMode::kChange, s.Window());
          if (dialog.exec() != QDialog::Accepted) return;
@@ -161,12 +160,15 @@ CommandBindings PhoneDialogCommands() {
          }
          ChangeProfile(s.Context().settings, dialog.chosen(), HooksFor(s));
        }},
-      {2001,
+      {Command::kFont,
        [](WindowServices& s) {
          if (ChooseListFont(s.Window(), s.Context().settings)) s.RefreshView();
        }},
   };
-  for (const int command : {2002, 2003, 2004, 2005, 2007, 2008, 2009, 2010}) {
+  for (const Command command :
+       {Command::kSelectionBackground, Command::kSelectionColour, Command::kColourIndex,
+        Command::kColourName, Command::kColourNumber, Command::kColourSmsNumber,
+        Command::kColourPhoneIndex, Command::kColourMessage}) {
     bindings.push_back({command, [command](WindowServices& s) {
                           if (ChooseTextColour(s.Window(), s.Context().settings, command)) {
                             s.RefreshView();

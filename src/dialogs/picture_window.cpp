@@ -1,6 +1,7 @@
 #include "dialogs/picture_window.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QSvgRenderer>
 #include <algorithm>
 
+#include "app/file_dialogs.h"
 #include "app/qt_text.h"
 #include "app/window_services.h"
 #include "data/bmp_header.h"
@@ -159,7 +161,8 @@ void PictureWindow::ChooseFolder(std::string& folder, int title_message, int fil
                              .arg(ToQString(MessageText(filter_message)), QString(pattern),
                                   QString(pattern).toLower());
   const QString chosen =
-      choose_file(QString::fromStdString(folder), ToQString(MessageText(title_message)), filter);
+      choose_file(QFile::decodeName(StartingFolder(folder, context().settings.data_dir).c_str()),
+                  ToQString(MessageText(title_message)), filter);
   if (chosen.isEmpty()) return;
   folder = FolderOf(chosen.toStdString());
   LoadFolder(folder);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
@@ -32,6 +33,10 @@ std::string PortErrorMessage(int result, std::string_view device) {
       return std::string("Prístup k zariadeniu "_cp) + Utf8ToCp1250(device) +
              std::string(" zamietnutý (pridajte sa do skupiny dialout)"_cp);
     default: {
+      if (result <= kPortSystemError - 1 && result >= kPortSystemErrorLast) {
+        // The system's words in the user's language, as the C library has them (UTF-8).
+        return Utf8ToCp1250(device) + ": " + Utf8ToCp1250(std::strerror(kPortSystemError - result));
+      }
       char hex[9];
       std::snprintf(hex, sizeof hex, "%08X", static_cast<uint32_t>(result));
       return std::string("Unknown error:") + hex;

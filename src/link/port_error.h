@@ -21,10 +21,18 @@ inline constexpr int kPortBadSpeed = -12;  // the device refuses the speed
 // Not one of the old driver's codes: permission refused (the user is not in group dialout).
 inline constexpr int kPortAccessDenied = -13;
 
+// Not one of the old driver's codes: an errno that the table has no entry for, carried as
+// kPortSystemError - errno, so its text is the system's own.
+inline constexpr int kPortSystemError = -0x10000;
+inline constexpr int kPortSystemErrorLast = kPortSystemError - 4095;
+constexpr int PortSystemErrorCode(int err) { return kPortSystemError - err; }
+
 // Returns the text for an open result: "" for results >= 0; "Port používa iný program" for
 // kPortBusy; for kPortAccessDenied a text that names `device` and the group dialout; for a
-// code without a text "Unknown error:" and its 8 upper-case hex digits (-7 gives
-// "Unknown error:FFFFFFF9"). `device` is the path as the system spells it (UTF-8).
+// system error `device`, ": " and the system's text of the errno (strerror, "Is a
+// directory"); for another code without a text "Unknown error:" and its 8 upper-case hex
+// digits (-7 gives "Unknown error:FFFFFFF9"). `device` is the path as the system spells it
+// (UTF-8).
 std::string PortErrorMessage(int result, std::string_view device);
 
 // Shows PortErrorMessage as an error box (silent while error boxes are off). Returns true when

@@ -22,11 +22,6 @@ constexpr std::size_t kMaxRead = 400;
 // flow control the kernel drains the queue at line speed, so this only bites on a stuck device.
 constexpr int kWriteStallMs = 2000;
 
-bool IsTableCode(int code) {
-  return (code >= kPortBadDefaults && code <= kPortInvalidDevice) ||
-         (code >= kPortBadSpeed && code <= kPortUnavailable);
-}
-
 int CloseWithError(int fd, int err) {
   ::close(fd);
   return PortErrorForErrno(err);
@@ -60,8 +55,8 @@ int PortErrorForErrno(int err) {
     case ENOMEM:
       return kPortNoQueues;
     default:
-      // Keep the errno visible in the hex digits, but never let it pose as a table entry.
-      return IsTableCode(-err) ? -(0x100 + err) : -err;
+      // Out of the table's way, with the errno kept for the system's own text.
+      return PortSystemErrorCode(err);
   }
 }
 

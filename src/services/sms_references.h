@@ -17,6 +17,9 @@ class SmsReferences {
 
   // TP-MR of the next PDU: 145 first, then 146, ...; 255 is followed by 0.
   std::uint8_t TakeMessageReference() { return next_message_reference_++; }
+  // The TP-MR the next PDU takes; a service that keeps it across its runs sets it back.
+  std::uint8_t NextMessageReference() const { return next_message_reference_; }
+  void SetNextMessageReference(std::uint8_t next) { next_message_reference_ = next; }
 
   // A concatenation reference for one long message, 0 to 65534.
   std::uint16_t DrawConcatenationReference();

@@ -80,7 +80,7 @@ bool PhoneCommandInFlight(AppContext& context) {
 BtsLog::BtsLog(AppContext& context) : context_(context) {}
 
 std::string BtsLog::LogPath() const {
-  return context_.settings.data_dir + std::string(kBtsLogName);
+  return context_.settings.state_dir + std::string(kBtsLogName);
 }
 
 bool BtsLog::EnsureConnected() {

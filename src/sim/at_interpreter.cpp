@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sim/registration.h"
+#include "sim/sms_arrivals.h"
 
 namespace phonesim {
 namespace {
@@ -121,6 +122,7 @@ void AtInterpreter::PromptByte(char c, int64_t now) {
     prompt_ = reply.TakePrompt();
     prompt_data_.clear();
     prompt_too_long_ = false;
+    DeliverArrivals(now);  // what came in while the data was typed, and a report at once
     return;
   }
   if (prompt_data_.size() < kMaxPromptData) {
@@ -158,6 +160,7 @@ void AtInterpreter::ExecuteLine(int64_t now) {
     prompt_too_long_ = false;
   }
   FireCommandEvents(after_events_, number, now);
+  DeliverArrivals(now);
 }
 
 void AtInterpreter::RunCommands(std::string_view line, ReplyWriter& reply, bool& hang_up) {
@@ -259,7 +262,11 @@ void AtInterpreter::Fire(const Event& event, int64_t at) {
 }
 
 void AtInterpreter::AdvanceTo(int64_t now_ms) {
-  if (!power_on_ms_) power_on_ms_ = now_ms;
+  if (!power_on_ms_) {
+    power_on_ms_ = now_ms;
+    ScheduleIncoming(state_, now_ms);
+  }
+  DeliverArrivals(now_ms);
   const int64_t elapsed = now_ms - *power_on_ms_;
   // Fire what is due in time order, so two events keep their order on the line.
   for (;;) {
@@ -276,8 +283,24 @@ void AtInterpreter::AdvanceTo(int64_t now_ms) {
   }
 }
 
+// Messages reach a phone that is on, has its SIM open and is not in the middle of taking
+// a PDU after "> "; the announcements wait until the data is in (AT+CNMI mode 1 buffers).
+bool AtInterpreter::Receiving() const {
+  return !prompt_ && !output_.HungUp() && !Silent() && state_.sim.lock == SimLock::kReady;
+}
+
+void AtInterpreter::DeliverArrivals(int64_t now_ms) {
+  if (!Receiving()) return;
+  state_.now_ms = now_ms;
+  for (const std::string& text : DeliverDueArrivals(state_, now_ms)) {
+    output_.Send(FrameUnsolicited(text, state_.line), now_ms);
+  }
+}
+
 std::optional<int64_t> AtInterpreter::NextEventAt() const {
   if (!power_on_ms_ || output_.HungUp() || Silent()) return std::nullopt;
+  std::optional<int64_t> arrival;
+  if (Receiving()) arrival = NextArrivalAt(state_);
   std::optional<int64_t> next;
   for (const Event& e : timed_events_) {
     if (e.next < 0) continue;
@@ -285,7 +308,8 @@ std::optional<int64_t> AtInterpreter::NextEventAt() const {
     if (e.move && state_.line.registration_reports == 0) continue;
     if (!next || e.next < *next) next = e.next;
   }
-  if (!next) return std::nullopt;
+  if (!next) return arrival;
+  if (arrival) return std::min(*arrival, *power_on_ms_ + *next);
   return *power_on_ms_ + *next;
 }
 

@@ -51,6 +51,8 @@ class AtInterpreter {
   void Echo(char c, int64_t now);
   bool Muted(int64_t line_number) const;
   bool Silent() const;
+  bool Receiving() const;
+  void DeliverArrivals(int64_t now_ms);
   void FireCommandEvents(std::vector<Event>& events, int64_t line_number, int64_t now);
   void Fire(const Event& event, int64_t at);
   const ErrorFault* FaultForLine(int64_t line_number) const;

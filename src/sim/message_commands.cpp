@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/command_families.h"
+#include "sim/sms_arrivals.h"
 #include "sim/sms_pdu.h"
 #include "sim/sms_storage.h"
 
@@ -188,27 +189,6 @@ void Cmgw(const AtCommand& cmd, PhoneState&, ReplyWriter& reply) {
       });
 }
 
-// The network's report on a delivered message, as it lands in the receive storage.
-void StoreStatusReport(PhoneState& state, const SmsPdu& sent, int reference) {
-  const Messages& setup = state.data.messages;
-  const auto when = ParseSmsTime(setup.report_time);
-  if (!setup.status_reports || !when) return;
-  SmsPdu report;
-  report.type = SmsType::kStatusReport;
-  report.smsc = state.sms.service_centre;
-  report.reference = reference;
-  report.address = sent.address;
-  report.time = *when;
-  report.discharge_time = *when;
-  report.report_status = 0;  // delivered
-  std::string error;
-  if (auto octets = EncodePdu(report, &error)) {
-    const int length = TpduLength(*octets);
-    // A full storage loses the report, as it does on a real phone.
-    state.sms.Store(state.sms.memories[2]).Put(0, StoredSms{kRecUnread, *octets, length});
-  }
-}
-
 void Cmgs(const AtCommand& cmd, PhoneState&, ReplyWriter& reply) {
   if (cmd.form == CommandForm::kTest) return;
   const auto length = LengthParameter(cmd, reply);
@@ -229,9 +209,68 @@ void Cmgs(const AtCommand& cmd, PhoneState&, ReplyWriter& reply) {
       state.sms.next_reference = (reference + 1) % kReferenceModulo;
     }
     state.sms.sent.push_back({reference, *octets, *pdu});
-    if (pdu->status_report) StoreStatusReport(state, *pdu, reference);
+    LogSentMessage(state, state.sms.sent.back());
+    if (pdu->status_report) ScheduleStatusReport(state, *pdu, reference);
     r.Line("+CMGS: " + std::to_string(reference));
   });
+}
+
+// AT+CMSS=<index>: sends a message stored with AT+CMGW from the write storage; it stays
+// there, marked sent. A program that loses the answer can look at the mark afterwards.
+void Cmss(const AtCommand& cmd, PhoneState& state, ReplyWriter& reply) {
+  if (cmd.form == CommandForm::kTest) return;
+  const auto index = cmd.Number(0);
+  if (cmd.form != CommandForm::kSet || !index || *index > 0xFFFF || cmd.Count() > 3) {
+    return reply.Error(kCmsInvalidPduParameter);
+  }
+  StoredSms* m = state.sms.Store(state.sms.memories[1]).At(static_cast<int>(*index));
+  if (m == nullptr) return reply.Error(kCmsInvalidMemoryIndex);
+  std::string why;
+  const auto pdu = DecodePdu(m->pdu, &why);
+  if (!pdu || pdu->type != SmsType::kSubmit) return reply.Error(kCmsOperationNotAllowed);
+  if (state.data.messages.send_failure >= 0) {
+    return reply.Error(CmsByNumber(state.data.messages.send_failure));
+  }
+  int reference = pdu->reference;
+  if (reference == 0) {
+    reference = state.sms.next_reference;
+    state.sms.next_reference = (reference + 1) % kReferenceModulo;
+  }
+  m->status = kStoSent;
+  state.sms.sent.push_back({reference, m->pdu, *pdu});
+  LogSentMessage(state, state.sms.sent.back());
+  if (pdu->status_report) ScheduleStatusReport(state, *pdu, reference);
+  reply.Line("+CMSS: " + std::to_string(reference));
+}
+
+// AT+CNMI=<mode>,<mt>,<bm>,<ds>,<bfr>: which arrivals the phone announces on the line.
+void Cnmi(const AtCommand& cmd, PhoneState& state, ReplyWriter& reply) {
+  if (!state.data.messages.new_message_indications) return reply.Error(kCmsOperationNotSupported);
+  NewMessageIndications& n = state.sms.indications;
+  switch (cmd.form) {
+    case CommandForm::kTest:
+      return reply.Line("+CNMI: (0-2),(0-1),(0),(0-2),(0-1)");
+    case CommandForm::kRead:
+      return reply.Line("+CNMI: " + std::to_string(n.mode) + "," + std::to_string(n.mt) + "," +
+                        std::to_string(n.bm) + "," + std::to_string(n.ds) + "," +
+                        std::to_string(n.bfr));
+    case CommandForm::kAction:
+      return reply.Error();
+    case CommandForm::kSet: {
+      constexpr int kHighest[] = {2, 1, 0, 2, 1};
+      if (cmd.Count() > 5) return reply.Error(kCmsOperationNotSupported);
+      NewMessageIndications chosen = n;
+      int* chosen_fields[] = {&chosen.mode, &chosen.mt, &chosen.bm, &chosen.ds, &chosen.bfr};
+      for (std::size_t i = 0; i < cmd.Count(); ++i) {
+        if (!cmd.Has(i)) continue;
+        const auto value = cmd.Number(i);
+        if (!value || *value > kHighest[i]) return reply.Error(kCmsOperationNotSupported);
+        *chosen_fields[i] = static_cast<int>(*value);
+      }
+      n = chosen;
+      return;
+    }
+  }
 }
 
 bool ServiceCentreNumber(std::string_view number) {
@@ -293,6 +332,8 @@ void RegisterMessageCommands(CommandTable& table) {
   table.Add("+CMGW", Cmgw, kNeedsSim);
   table.Add("+CMGS", Cmgs, kNeedsSim);
   table.Add("+CSCA", Csca, kNeedsSim);
+  table.Add("+CMSS", Cmss, kNeedsSim);
+  table.Add("+CNMI", Cnmi, kNeedsSim);
 }
 
 }  // namespace phonesim

@@ -230,6 +230,12 @@ static void Bind(Io& io, SmsStorageData& x) {
 }
 
 template <class Io>
+static void Bind(Io& io, SmsArrival& x) {
+  io("at_ms", x.at_ms);
+  io("message", x.message);
+}
+
+template <class Io>
 static void Bind(Io& io, Messages& x) {
   io("service_centre", x.service_centre);
   io("service_centre_type", x.service_centre_type);
@@ -239,6 +245,11 @@ static void Bind(Io& io, Messages& x) {
   io("status_reports", x.status_reports);
   io("report_time", x.report_time);
   io("send_failure", x.send_failure);
+  io("report_delay_ms", x.report_delay_ms);
+  io("incoming", x.incoming);
+  io("network_retry_ms", x.network_retry_ms);
+  io("new_message_indications", x.new_message_indications);
+  io("sent_log", x.sent_log);
 }
 
 template <class Io>

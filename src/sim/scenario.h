@@ -166,6 +166,15 @@ struct SmsStorageData {
   std::vector<SmsEntry> messages;
 };
 
+// A message the network brings the phone `at_ms` after power-on: it lands in the receive
+// storage (AT+CPMS's third) and, while AT+CNMI asks for it, +CMTI names its place. Parts of
+// a long message are arrivals of their own, each with its concatenation header. A full
+// storage refuses it; the network tries again `network_retry_ms` later, as it does.
+struct SmsArrival {
+  int64_t at_ms = 0;
+  SmsEntry message;
+};
+
 struct Messages {
   std::string service_centre = "+421903333000";
   int service_centre_type = 145;
@@ -177,6 +186,15 @@ struct Messages {
   bool status_reports = true;
   std::string report_time = "04/03/05,10:00:00+04";  // its time stamps
   int send_failure = -1;  // >= 0: AT+CMGS answers this +CMS ERROR after the data
+  // The status report arrives this long after its message left.
+  int report_delay_ms = 0;
+  std::vector<SmsArrival> incoming;
+  int network_retry_ms = 1000;
+  // false: AT+CNMI is refused, as on phones that never announce new messages.
+  bool new_message_indications = true;
+  // Non-empty: every message that leaves the phone (AT+CMGS, AT+CMSS) is appended to this
+  // file as one JSON line, so a test outside the phone can count what was sent.
+  std::string sent_log;
 };
 
 // Everything the phone holds. Later families add their data here: phonebooks, messages,

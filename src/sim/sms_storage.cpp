@@ -193,6 +193,16 @@ std::string ValidateMessages(const Messages& messages) {
   if (!ParseSmsTime(messages.report_time)) {
     return "messages.report_time: expected yy/MM/dd,hh:mm:ss+zz";
   }
+  for (std::size_t i = 0; i < messages.incoming.size(); ++i) {
+    const std::string where = "messages.incoming[" + std::to_string(i) + "]";
+    const SmsArrival& arrival = messages.incoming[i];
+    if (arrival.at_ms < 0) return where + ".at_ms: 0 or more";
+    if (arrival.message.type == "submit") return where + ".message.type: deliver or status-report";
+    std::string error;
+    if (!MakeStoredSms(arrival.message, messages, &error)) return where + ".message: " + error;
+  }
+  if (messages.network_retry_ms < 1) return "messages.network_retry_ms: 1 or more";
+  if (messages.report_delay_ms < 0) return "messages.report_delay_ms: 0 or more";
   return {};
 }
 

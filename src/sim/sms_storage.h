@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,23 @@ struct SentSms {
 
 enum class SmsMemory { kSm = 0, kMe = 1 };
 
+// A message or status report on its way to the phone: due at `due_ms` (the phone's clock).
+struct PendingSms {
+  int64_t due_ms = 0;
+  StoredSms sms;
+  bool report = false;
+};
+
+// AT+CNMI: <mt> 1 announces a stored message with +CMTI; <ds> 1 routes a status report
+// to the line (+CDS, not stored), 2 stores it and announces it with +CDSI.
+struct NewMessageIndications {
+  int mode = 0;
+  int mt = 0;
+  int bm = 0;
+  int ds = 0;
+  int bfr = 0;
+};
+
 struct SmsState {
   explicit SmsState(const Messages& messages);
 
@@ -71,6 +89,8 @@ struct SmsState {
   int service_centre_type = 145;
   int next_reference = 1;
   std::vector<SentSms> sent;
+  std::vector<PendingSms> arrivals;  // in no order; the earliest due goes first
+  NewMessageIndications indications;
 };
 
 // The stored form of a scenario entry: its PDU built by the phone's encoder (or its raw PDU).

@@ -1,20 +1,21 @@
 // What the right-click menu of the list view offers, as data: the front end builds its menu
-// from these items and sends the chosen item's command number to the main window.
+// from these items and sends the chosen item's command to the main window.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "texts/command.h"
 #include "texts/view_kind.h"
 
 namespace tavoli {
 
 struct MenuItem {
   std::string_view text;  // cp1250; empty for a separator
-  int command = 0;        // the command number sent when chosen; 0 for a separator
+  Command command{};      // the command sent when chosen; none for a separator
   bool grayed = false;    // shown but not selectable
 
-  bool IsSeparator() const { return command == 0; }
+  bool IsSeparator() const { return text.empty(); }
   friend bool operator==(const MenuItem&, const MenuItem&) = default;
 };
 

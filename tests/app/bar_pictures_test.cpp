@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "app/bar_tables.h"
-#include "app/mini_help_text.h"
+#include "app/command_table.h"
 
 namespace tavoli {
 namespace {
@@ -60,11 +60,12 @@ TEST(BarPictures, EveryButtonOfTheTableHasItsPicture) {
 }
 
 TEST(MiniHelpText, ButtonsNameTheirCommandsUnlessSwitchedOff) {
-  EXPECT_EQ(MiniHelpText(1106, false), QString::fromUtf8("Pripojiť / odpojiť"));
-  EXPECT_EQ(MiniHelpText(1120, false), QString::fromUtf8("Komunikačné parametre"));
-  EXPECT_EQ(MiniHelpText(1135, false), QString::fromUtf8("Plánovač"));
-  EXPECT_TRUE(MiniHelpText(1002, false).isEmpty());  // the About button has none
-  EXPECT_TRUE(MiniHelpText(1106, true).isEmpty());
+  EXPECT_EQ(MiniHelpText(Command::kConnect, false), QString::fromUtf8("Pripojiť / odpojiť"));
+  EXPECT_EQ(MiniHelpText(Command::kCommunications, false),
+            QString::fromUtf8("Komunikačné parametre"));
+  EXPECT_EQ(MiniHelpText(Command::kShowCalendar, false), QString::fromUtf8("Plánovač"));
+  EXPECT_TRUE(MiniHelpText(Command::kAbout, false).isEmpty());  // the About button has none
+  EXPECT_TRUE(MiniHelpText(Command::kConnect, true).isEmpty());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(BarsTogether, ToolbarHeaderAndStatusBarInOneWindow) {
   status_bar.SetFieldText(3, QString::fromUtf8("Čítam SM 12/250"));
   status_bar.SetFieldText(4, QString::fromUtf8("Odpojené"));
   status_bar.SetFieldText(5, QString::fromUtf8("Štandardný"));
-  QTest::mouseMove(&tool_bar, tool_bar.ButtonRect(1120).center());
+  QTest::mouseMove(&tool_bar, tool_bar.ButtonRect(Command::kCommunications).center());
   ASSERT_NE(tool_bar.ShownBox(), nullptr);
   // The box lies over the header, not under it.
   EXPECT_TRUE(tool_bar.ShownBox()->geometry().intersects(header.geometry()));

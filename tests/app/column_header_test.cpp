@@ -129,7 +129,7 @@ TEST_F(ColumnHeaderTest, ButtonsReactOnlyWhileTheMarksShow) {
       EXPECT_EQ(header_->SortColumn(), 2);
     } else {
       ASSERT_EQ(commands.size(), 1);
-      EXPECT_EQ(commands[0][0].toInt(), 1124);
+      EXPECT_EQ(commands[0][0].value<Command>(), Command::kSortColumn);
       EXPECT_EQ(header_->SortColumn(), c.sort_column);
     }
   }
@@ -204,7 +204,7 @@ TEST_F(ColumnHeaderTest, DraggingABorderShiftsTheColumnsToItsRight) {
     QTest::mouseRelease(header_, Qt::LeftButton, {}, QPoint(c.to, 8));
     EXPECT_EQ(header_->DraggedSection(), 0);
     ASSERT_EQ(commands.size(), 1);
-    EXPECT_EQ(commands[0][0].toInt(), 1003);
+    EXPECT_EQ(commands[0][0].value<Command>(), Command::kColumnBordersMoved);
     EXPECT_EQ(header_->Positions(), c.after);
     EXPECT_EQ(header_->SortColumn(), 2) << "a drag presses no button";
   }

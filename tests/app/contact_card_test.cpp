@@ -150,9 +150,9 @@ TEST(ContactCard, OpensAtItsPlacementAndKeepsTheNewOne) {
   EXPECT_EQ(kept.height, 330);
 }
 
-// Command 1149 opens the card and closes it again; its menu item carries a check mark while
-// the card is open.
-TEST(ContactCard, Command1149TogglesTheCardAndItsCheckMark) {
+// The contact card command opens the card and closes it again; its menu item carries a check mark
+// while the card is open.
+TEST(ContactCard, ItsCommandTogglesTheCardAndItsCheckMark) {
   ViewFixture f;
   f.Show(ViewKind::kLocalList);
   struct Services final : WindowServices {
@@ -160,14 +160,14 @@ TEST(ContactCard, Command1149TogglesTheCardAndItsCheckMark) {
     AppContext& Context() override { return f.context; }
     QWidget* Window() override { return &f.window; }
     void RefreshView() override { f.view->ShowView(); }
-    void RunCommand(int) override {}
+    void RunCommand(Command) override {}
     ViewFixture& f;
   } services(f);
   QAction* item = new QAction(QStringLiteral("Kontakt"), &f.window);
-  item->setData(1149);
+  item->setData(CommandNumber(Command::kContactCard));
   std::function<void(WindowServices&)> toggle;
   for (const CommandBinding& binding : ViewCommands()) {
-    if (binding.command == 1149) toggle = binding.handler;
+    if (binding.command == Command::kContactCard) toggle = binding.handler;
   }
   ASSERT_TRUE(toggle);
   toggle(services);

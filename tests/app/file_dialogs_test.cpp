@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QTest>
+#include <filesystem>
 
 #include "app/start_up.h"
 #include "gui_support/screenshot.h"
@@ -12,6 +13,31 @@
 
 namespace tavoli {
 namespace {
+
+TEST(FileDialogs, UserFilesStartAtHomeOrInTheFolderLastUsed) {
+  testing::TempDir dir;
+  const std::string data = dir.path() + "/data/";
+  const std::string pictures = dir.path() + "/pictures/";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_directories(pictures);
+  const std::string home = QFile::encodeName(QDir::homePath()).toStdString();
+  struct Case {
+    const char* name;
+    std::string remembered;
+    std::string expected;
+  } cases[] = {
+      {"nothing chosen yet", "", home},
+      {"the data folder is no choice of the user's", data, home},
+      {"the data folder written another way", dir.path() + "/data", home},
+      {"a folder that went away", dir.path() + "/gone/", home},
+      {"the folder last used", pictures, pictures},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StartingFolder(c.remembered, data), c.expected);
+  }
+  EXPECT_EQ(FolderOfFile("/a/b/c.csv"), "/a/b/");
+}
 
 TEST(FileDialogs, OpenDialogsOfEachKind) {
   struct Case {
@@ -56,6 +82,12 @@ TEST(FileDialogs, SaveDialogs) {
   EXPECT_EQ(cards.filter_name, QString::fromUtf8("Vizitky *.VCF "));
   EXPECT_EQ(cards.initial_name, QStringLiteral("*.VCF"));
   EXPECT_EQ(cards.directory, QStringLiteral("/x/"));
+  EXPECT_TRUE(csv.other_pattern.isEmpty());
+  const FileDialogSetup organiser = SaveFileSetup(FileKind::kOrganiser, "");
+  EXPECT_EQ(organiser.filter_name, csv.filter_name);
+  EXPECT_EQ(organiser.other_filter_name, QStringLiteral("iCalendar *.ics"));
+  EXPECT_TRUE(IsICalendarPath("/home/jana/Kalendár.ICS"));
+  EXPECT_FALSE(IsICalendarPath("/home/jana/ics.csv"));
 }
 
 TEST(FileDialogs, ResultsAndCancel) {

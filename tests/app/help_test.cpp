@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTextBrowser>
 #include <vector>
 
+#include "gui_support/screenshot.h"
+#include "app/command_table.h"
 #include "support/temp_dir.h"
+#include "window_fixture.h"
 
 namespace tavoli {
 namespace {
@@ -51,7 +59,7 @@ TEST(ShowHelp, OpensTheCopyThatMatchesTheProgram) {
     if (row.installed_stale) ASSERT_TRUE(Write(installed, "<html>old</html>"));
     std::vector<QUrl> opened;
     EXPECT_TRUE(ShowHelp(
-        data,
+        data, QString(),
         [&](const QUrl& url) {
           opened.push_back(url);
           return true;
@@ -76,7 +84,7 @@ TEST(ShowHelp, AnUnwritableDataFolderUsesTheUsersCacheFolder) {
   const QString data = InDir(dir, "missing/folder/Tavoli.html");
   std::vector<QUrl> opened;
   EXPECT_TRUE(ShowHelp(
-      data,
+      data, QString(),
       [&](const QUrl& url) {
         opened.push_back(url);
         return true;
@@ -91,6 +99,85 @@ TEST(ShowHelp, AnUnwritableDataFolderUsesTheUsersCacheFolder) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), HelpText());
   QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST(HelpTopicOfCommand, NamesTheSectionOfTheCommandsMenu) {
+  const QString help = QString::fromUtf8(HelpText());
+  struct Row {
+    Command command;
+    const char* topic;
+  } rows[] = {{Command::kExport, "subor"},
+              {Command::kSendPhoneList, "prenos"},
+              {Command::kHelpContents, "pomocnik"},
+              {static_cast<Command>(4242), ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.command));
+    const QString topic = HelpTopicOfCommand(row.command);
+    EXPECT_EQ(topic, QString::fromLatin1(row.topic));
+    if (!topic.isEmpty()) {
+      EXPECT_TRUE(help.contains(QStringLiteral("name=\"%1\"").arg(topic)))
+          << "an anchor of the file";
+    }
+  }
+}
+
+// The help shows in a window of the program's own at the topic asked for, with no browser
+// or launcher needed.
+TEST(HelpWindow, ShowsTheFileAtTheTopic) {
+  testing::TempDir dir;
+  const QString data = InDir(dir, "Tavoli.html");
+  EXPECT_TRUE(ShowHelp(data, QStringLiteral("prenos"), HelpOpener(), QString()));
+  HelpWindow* window = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QStringLiteral("HelpWindow"))
+      window = static_cast<HelpWindow*>(widget);
+  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  QTextBrowser& browser = window->Browser();
+  EXPECT_EQ(browser.source().toLocalFile(), QFileInfo(data).absoluteFilePath());
+  EXPECT_EQ(browser.source().fragment(), QStringLiteral("prenos"));
+  EXPECT_TRUE(browser.toPlainText().contains(QString::fromUtf8("Ponuka Prenos")));
+  QTest::qWait(50);
+  const int at_transfer = browser.verticalScrollBar()->value();
+  EXPECT_GT(at_transfer, 0) << "scrolled down to the topic";
+  testing::SaveScreenshot(*window, QStringLiteral("help_window"));
+
+  // A second request reuses the window and moves to the new topic.
+  EXPECT_TRUE(ShowHelp(data, QStringLiteral("pripojenie"), HelpOpener(), QString()));
+  QTest::qWait(50);
+  int windows = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QStringLiteral("HelpWindow") && widget->isVisible()) ++windows;
+  }
+  EXPECT_EQ(windows, 1);
+  EXPECT_GT(browser.verticalScrollBar()->value(), at_transfer);
+  window->close();
+}
+
+TEST(HelpWindow, AMissingFileGivesABoxThatNamesIt) {
+  QString text;
+  testing::WhenModalOpens([&](QWidget* box) {
+    text = static_cast<QMessageBox*>(box)->text();
+    testing::SaveScreenshot(*box, QStringLiteral("help_missing_box"));
+    static_cast<QMessageBox*>(box)->accept();
+  });
+  EXPECT_FALSE(ShowHelpWindow(QUrl::fromLocalFile(QStringLiteral("/nowhere/Tavoli.html"))));
+  EXPECT_TRUE(text.contains(QStringLiteral("/nowhere/Tavoli.html"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("nenašiel")));
+// The help page names each menu command's keys as the window takes them.
+TEST(HelpPage, NamesTheKeysTheCommandsTake) {
+  QFile page(QStringLiteral(":/help/Tavoli.html"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  for (const CommandRow& row : CommandRows()) {
+    if (row.menu_text.empty() || row.keys.isEmpty()) continue;
+    const QString kbd = QStringLiteral("<kbd>%1</kbd>").arg(KeyLabel(row.keys.front()));
+    EXPECT_TRUE(text.contains(kbd)) << std::string(row.menu_text) << ": " << kbd.toStdString();
+  }
+  EXPECT_TRUE(
+      text.contains(QString::fromUtf8("Úprava položky (<kbd>Ctrl+E</kbd>, aj <kbd>Enter</kbd>)")));
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Melódie (<kbd>Ctrl+M</kbd>)</td>")));
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(ListViewReading, AReloadOrAConnectTriesAFailedReadAgain) {
   f.view->ShowView();
   f.Settle();
   EXPECT_EQ(f.rig.Count("AT"), asked);
-  ASSERT_TRUE(f.rig.Connect());  // the user connects (1106)
+  ASSERT_TRUE(f.rig.Connect());  // the user connects
   f.view->ShowView();            // the connection notice
   f.Settle();
   EXPECT_TRUE(f.context.phone_info.info_read) << "read once the phone is there";
@@ -288,18 +288,18 @@ TEST(ListViewMenu, TheRightButtonSelectsFirstThenOffersTheViewsMenu) {
   ViewFixture f;
   f.Show(ViewKind::kLocalList);
   const int h = f.view->RowHeight();
-  QList<int> offered;
+  QList<Command> offered;
   bool call_enabled = false;
   QTimer::singleShot(0, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     for (QAction* a : menu->actions()) {
       if (a->isSeparator()) continue;
-      offered << a->data().toInt();
-      if (a->data().toInt() == 1129) call_enabled = a->isEnabled();
+      offered << static_cast<Command>(a->data().toInt());
+      if (a->data().toInt() == CommandNumber(Command::kCall)) call_enabled = a->isEnabled();
     }
     for (QAction* a : menu->actions()) {
-      if (a->data().toInt() == 1132) menu->setActiveAction(a);
+      if (a->data().toInt() == CommandNumber(Command::kEditItem)) menu->setActiveAction(a);
     }
     QTest::keyClick(menu, Qt::Key_Return);
   });
@@ -307,9 +307,12 @@ TEST(ListViewMenu, TheRightButtonSelectsFirstThenOffersTheViewsMenu) {
   QTest::mouseClick(f.view->viewport(), Qt::RightButton, {}, QPoint(100, 3 * h + 2));
   EXPECT_TRUE(f.context.view.selection.entry) << "the row under the mouse was selected first";
   EXPECT_TRUE(call_enabled);
-  EXPECT_EQ(offered, (QList<int>{1129, 1131, 1132, 1133, 1109, 1108, 1137, 1139, 1141}));
+  EXPECT_EQ(offered, (QList<Command>{Command::kCall, Command::kNewItem, Command::kEditItem,
+                                     Command::kDeleteItem, Command::kCopyLocalToPhone,
+                                     Command::kCopyPhoneToLocal, Command::kSendPhoneList,
+                                     Command::kSendSms, Command::kExport}));
   ASSERT_EQ(chosen.count(), 1);
-  EXPECT_EQ(chosen.at(0).at(0).toInt(), 1132);
+  EXPECT_EQ(chosen.at(0).at(0).value<Command>(), Command::kEditItem);
 
   f.Show(ViewKind::kInfo);
   EXPECT_EQ(f.view->BuildContextMenu(), nullptr) << "the Info view has no menu";
@@ -355,7 +358,7 @@ TEST(ListViewMenu, EachViewOffersItsTableWithAndWithoutARecord) {
         EXPECT_EQ(action->isSeparator(), items[i].IsSeparator()) << "item " << i;
         if (items[i].IsSeparator()) continue;
         EXPECT_EQ(action->text(), Q(items[i].text)) << "item " << i;
-        EXPECT_EQ(action->data().toInt(), items[i].command) << "item " << i;
+        EXPECT_EQ(action->data().toInt(), CommandNumber(items[i].command)) << "item " << i;
         EXPECT_EQ(action->isEnabled(), !items[i].grayed) << "item " << i;
       }
     }
@@ -428,18 +431,19 @@ TEST(ListViewScrolling, CommandsMoveByRowsUnitsAndPages) {
       << "the last row can be scrolled to the top";
   EXPECT_EQ(h->maximum(), 150);
   struct Step {
-    int command, v, h;
+    Command command;
+    int v, h;
   };
   const Step steps[] = {
-      {1007, 1, 0}, {1007, 2, 0},
-      {1006, 1, 0}, {1010, 1 + page, 0},
-      {1011, 1, 0}, {1009, 1, 5},
-      {1008, 1, 0}, {1013, 1, h->pageStep()},
-      {1012, 1, 0}, {1016, v->maximum(), 0},
-      {1015, 0, 0},
+      {Command::kLineDown, 1, 0},   {Command::kLineDown, 2, 0},
+      {Command::kLineUp, 1, 0},     {Command::kPageDown, 1 + page, 0},
+      {Command::kPageUp, 1, 0},     {Command::kColumnRight, 1, 5},
+      {Command::kColumnLeft, 1, 0}, {Command::kFarRight, 1, h->pageStep()},
+      {Command::kFarLeft, 1, 0},    {Command::kListBottom, v->maximum(), 0},
+      {Command::kListTop, 0, 0},
   };
   for (const Step& s : steps) {
-    SCOPED_TRACE(s.command);
+    SCOPED_TRACE(CommandNumber(s.command));
     f.view->ScrollCommand(s.command);
     EXPECT_EQ(v->value(), s.v);
     EXPECT_EQ(h->value(), s.h);

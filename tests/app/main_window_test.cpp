@@ -5,15 +5,20 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "app/command_table.h"
 #include "app/list_view.h"
 #include "app/qt_text.h"
 #include "app/status_texts.h"
@@ -32,10 +37,10 @@ using testing::WindowRig;
 
 // Bindings that note the commands they got, standing for the dialog areas.
 struct Recorder {
-  std::vector<int> commands;
-  CommandBindings For(std::initializer_list<int> numbers) {
+  std::vector<Command> commands;
+  CommandBindings For(std::initializer_list<Command> numbers) {
     CommandBindings bindings;
-    for (int n : numbers)
+    for (Command n : numbers)
       bindings.push_back({n, [this, n](WindowServices&) { commands.push_back(n); }});
     return bindings;
   }
@@ -58,7 +63,8 @@ TEST(MainWindow, CaptionAndStatusAtStartUp) {
 
 TEST(MainWindow, AcceleratorsWinOverTheMenuMnemonics) {
   Recorder recorder;
-  WindowRig rig(recorder.For({1116, 1125, 1139}));
+  WindowRig rig(
+      recorder.For({Command::kMelodies, Command::kLogos, Command::kSendSms, Command::kEditItem}));
   MainWindow& w = rig.window();
   w.show();
   struct Case {
@@ -82,11 +88,14 @@ TEST(MainWindow, AcceleratorsWinOverTheMenuMnemonics) {
     EXPECT_EQ(rig.context().view.current_view, c.view);
   }
   Key(w, Qt::Key_Return);
+  Key(w, Qt::Key_Enter, Qt::KeypadModifier);
   Key(w, Qt::Key_M, Qt::ControlModifier);
   Key(w, Qt::Key_L, Qt::ControlModifier);
   Key(w, Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(recorder.commands, (std::vector<int>{1116, 1116, 1125, 1139}))
-      << "Enter types character 13, which is Ctrl+M: the melody window";
+  EXPECT_EQ(recorder.commands,
+            (std::vector<Command>{Command::kEditItem, Command::kEditItem, Command::kMelodies,
+                                  Command::kLogos, Command::kSendSms}))
+      << "Return and Enter edit the selected item; Ctrl+M opens the melody window";
   EXPECT_TRUE(rig.port().written.empty()) << "switching views talks to no phone";
 
   // The menu still opens from the keyboard: F10 opens "&Súbor".
@@ -111,22 +120,88 @@ TEST(MainWindow, CtrlCConnectsAndTheStatusSaysSo) {
 
 TEST(MainWindow, MenuItemsCarryNoKeysOfTheirOwn) {
   Recorder recorder;
-  WindowRig rig(recorder.For({1139}));
+  WindowRig rig(recorder.For({Command::kSendSms}));
   MainWindow& w = rig.window();
   int items = 0;
   for (QAction* action : w.menuBar()->findChildren<QAction*>()) {
     if (action->menu() || action->isSeparator() || !action->data().isValid()) continue;
     ++items;
     EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
-    if (action->data().toInt() == 1139) action->trigger();
+    if (action->data().toInt() == CommandNumber(Command::kSendSms)) action->trigger();
   }
   EXPECT_GT(items, 50);
-  EXPECT_EQ(recorder.commands, std::vector<int>{1139}) << "a menu item sends its command";
+  EXPECT_EQ(recorder.commands, std::vector<Command>{Command::kSendSms})
+      << "a menu item sends its command";
+}
+
+// A menu item names a key only when that key issues the item's command: pressed in the
+// window it reaches the item's handler, and no two items name the same key.
+TEST(MainWindow, MenuItemsNameTheKeysThatIssueThem) {
+  using C = Command;
+  const std::set<Command> recorded = {C::kCall,     C::kNewItem,      C::kEditItem, C::kDeleteItem,
+                                      C::kSendSms,  C::kLocks,        C::kLogos,    C::kForwarding,
+                                      C::kMelodies, C::kSendPhoneList};
+  Recorder recorder;
+  CommandBindings extra;
+  for (const Command command : recorded) {
+    extra.push_back(
+        {command, [&recorder, command](WindowServices&) { recorder.commands.push_back(command); }});
+  }
+  WindowRig rig(std::move(extra));
+  MainWindow& w = rig.window();
+  w.show();
+  // The key's name follows the blanks (or the tab) that line up the key column.
+  static const QRegularExpression key_label(QStringLiteral("(?: {2,}|\\t)(\\S+)$"));
+  std::set<QString> named;
+  std::set<Command> pressed;
+  std::optional<QKeySequence> connect_key;
+  for (QAction* action : w.menuBar()->findChildren<QAction*>()) {
+    if (action->menu() || action->isSeparator() || !action->data().isValid()) continue;
+    const QRegularExpressionMatch match = key_label.match(action->text());
+    if (!match.hasMatch()) continue;
+    const QString label = match.captured(1);
+    SCOPED_TRACE(action->text().toStdString());
+    EXPECT_TRUE(named.insert(label).second) << "two items name " << label.toStdString();
+    const QKeySequence key = QKeySequence::fromString(label, QKeySequence::PortableText);
+    ASSERT_EQ(key.count(), 1);
+    const auto command = static_cast<Command>(action->data().toInt());
+    if (command == C::kConnect) connect_key = key;
+    if (!recorded.contains(command)) continue;
+    recorder.commands.clear();
+    Key(w, key[0].key(), key[0].keyboardModifiers());
+    EXPECT_EQ(recorder.commands, std::vector<Command>{command});
+    pressed.insert(command);
+  }
+  EXPECT_EQ(pressed, recorded) << "each of these items names a key";
+  // The window's own: the key "Pripojiť / odpojiť" names connects.
+  ASSERT_TRUE(connect_key.has_value());
+  Key(w, (*connect_key)[0].key(), (*connect_key)[0].keyboardModifiers());
+  EXPECT_TRUE(rig.context().connection.Connected());
+}
+
+// The popups as the user sees them, with the keys they name.
+TEST(MainWindow, MenuScreenshots) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QList<QAction*> popups = w.menuBar()->actions();
+  for (const auto& [index, name] :
+       {std::pair{0, "menu_file"}, std::pair{1, "menu_edit"}, std::pair{2, "menu_transfer"},
+        std::pair{3, "menu_view"}, std::pair{4, "menu_commands"}}) {
+    SCOPED_TRACE(name);
+    QMenu* menu = popups[index]->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(w.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_FALSE(testing::SaveScreenshot(*menu, QString::fromLatin1(name)).isEmpty());
+    menu->close();
+  }
 }
 
 TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Recorder recorder;
-  WindowRig rig(recorder.For({1139}));
+  WindowRig rig(recorder.For({Command::kSendSms}));
   MainWindow& w = rig.window();
   w.show();
   Key(w, Qt::Key_F1);
@@ -145,7 +220,8 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
   Key(w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(recorder.commands.empty()) << "in help mode a command opens the help";
-  EXPECT_EQ(rig.opened.size(), 2u);
+  ASSERT_EQ(rig.opened.size(), 2u);
+  EXPECT_EQ(rig.opened[1].fragment(), HelpTopicOfCommand(1139)) << "at the command's section";
   EXPECT_FALSE(w.HelpMode());
 
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
@@ -166,7 +242,8 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   commands->popup(QPoint(10, 10));
   commands->setActiveAction(commands->actions().front());
   QTest::keyClick(commands, Qt::Key_F1);
-  EXPECT_EQ(rig.opened.size(), 5u);
+  ASSERT_EQ(rig.opened.size(), 5u);
+  EXPECT_EQ(rig.opened[4].fragment(), QStringLiteral("prikazy"));
   EXPECT_TRUE(recorder.commands.empty());
   EXPECT_FALSE(w.HelpMode());
   EXPECT_FALSE(commands->isVisible());
@@ -174,7 +251,7 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
 
 TEST(MainWindow, TheTimerWritesTheStatusFieldsAndReopensTheContactCard) {
   Recorder recorder;
-  WindowRig rig(recorder.For({1149}));
+  WindowRig rig(recorder.For({Command::kContactCard}));
   MainWindow& w = rig.window();
   w.StatusBarWidget().SetFieldText(3, QStringLiteral("12/40"));
   w.Tick();
@@ -183,9 +260,11 @@ TEST(MainWindow, TheTimerWritesTheStatusFieldsAndReopensTheContactCard) {
   EXPECT_EQ(w.StatusBarWidget().FieldText(4), QString::fromUtf8("Odpojené"));
   EXPECT_EQ(w.StatusBarWidget().FieldText(5), QStringLiteral("Tavoli"));
   w.Tick();
-  EXPECT_EQ(recorder.commands, std::vector<int>{1149}) << "only the first tick, InfoVisible set";
+  EXPECT_EQ(recorder.commands, std::vector<Command>{Command::kContactCard})
+      << "only the first tick, InfoVisible set";
 
-  WindowRig hidden(recorder.For({1149}), [](Settings& s) { s.info_visible = false; });
+  WindowRig hidden(recorder.For({Command::kContactCard}),
+                   [](Settings& s) { s.info_visible = false; });
   hidden.window().Tick();
   EXPECT_EQ(recorder.commands.size(), 1u);
 }
@@ -196,9 +275,9 @@ TEST(MainWindow, TheClockGoesOnInADialogButWaitsDuringPhoneWork) {
   Recorder recorder;
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  CommandBindings extra = recorder.For({1149});
+  CommandBindings extra = recorder.For({Command::kContactCard});
   QString in_dialog, in_wait;
-  extra.push_back({1131, [&](WindowServices& w) {
+  extra.push_back({Command::kNewItem, [&](WindowServices& w) {
                      auto& window = static_cast<MainWindow&>(*w.Window());
                      WhenModalOpens([&window, &in_dialog](QWidget* box) {
                        window.StatusBarWidget().SetFieldText(3, QStringLiteral("12/40"));
@@ -208,7 +287,7 @@ TEST(MainWindow, TheClockGoesOnInADialogButWaitsDuringPhoneWork) {
                      });
                      w.Context().ui.ShowMessage("Dotaz", "Pokra\xE8ova\x9D?");
                    }});
-  extra.push_back({1132, [&](WindowServices& w) {
+  extra.push_back({Command::kEditItem, [&](WindowServices& w) {
                      auto& window = static_cast<MainWindow&>(*w.Window());
                      window.StatusBarWidget().SetFieldText(3, QStringLiteral("12/40"));
                      QTimer::singleShot(10, &window, [&window, &in_wait, &fds] {
@@ -221,34 +300,39 @@ TEST(MainWindow, TheClockGoesOnInADialogButWaitsDuringPhoneWork) {
   WindowRig rig(std::move(extra));
   MainWindow& w = rig.window();
   w.show();
-  w.RunCommand(1131);
+  w.RunCommand(Command::kNewItem);
   EXPECT_EQ(in_dialog, QString()) << "the tick inside the dialog emptied the progress field";
   EXPECT_TRUE(recorder.commands.empty()) << "the contact card waits for the window's loop";
-  w.RunCommand(1132);
+  w.RunCommand(Command::kEditItem);
   EXPECT_EQ(in_wait, QStringLiteral("12/40")) << "no tick while the engine waits";
   w.Tick();
-  EXPECT_EQ(recorder.commands, std::vector<int>{1149});
+  EXPECT_EQ(recorder.commands, std::vector<Command>{Command::kContactCard});
   ::close(fds[0]);
   ::close(fds[1]);
 }
 
 TEST(MainWindow, ANumberBoundTwiceIsNamed) {
-  WindowRig rig({{1106, [](WindowServices&) {}}, {1139, [](WindowServices&) {}}});
-  EXPECT_EQ(rig.window().Commands().Duplicates(), std::vector<int>{1106});
-  EXPECT_TRUE(rig.window().Commands().Contains(1139));
+  WindowRig rig(
+      {{Command::kConnect, [](WindowServices&) {}}, {Command::kSendSms, [](WindowServices&) {}}});
+  EXPECT_EQ(rig.window().Commands().Duplicates(), std::vector<Command>{Command::kConnect});
+  EXPECT_TRUE(rig.window().Commands().Contains(Command::kSendSms));
 }
 
 TEST(MainWindow, ExportWritesTheCurrentView) {
   WindowRig rig;
   MainWindow& w = rig.window();
-  const std::string file = rig.dir().File("export.csv");
+  // Outside the data folder, which is no place a dialog remembers.
+  std::filesystem::create_directory(rig.dir().File("exports"));
+  const std::string file = rig.dir().File("exports/export.csv");
+  QStringList starts;
   w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
     EXPECT_TRUE(setup.save);
+    starts.push_back(setup.directory);
     return QString::fromStdString(file);
   });
   testing::WriteFileBytes(file, "old\r\n");
-  w.RunCommand(1100);
-  w.RunCommand(1141);
+  w.RunCommand(Command::kShowInfo);
+  w.RunCommand(Command::kExport);
   EXPECT_EQ(testing::ReadFileBytes(file), "") << "the Info view leaves the file empty";
 
   PhoneBookEntry call;
@@ -259,11 +343,16 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   rig.context().calls_list.emplace(PhoneBookOrder::kPhoneList);
   rig.context().calls_list->Insert(call);
   testing::WriteFileBytes(file, "old\r\n");
-  w.RunCommand(1105);
-  w.RunCommand(1141);
+  w.RunCommand(Command::kShowCalls);
+  w.RunCommand(Command::kExport);
   EXPECT_EQ(testing::ReadFileBytes(file),
             "old\r\n\"DC\",1,\"0905123456\",\"'0905123456\",\" \",129\r\n")
       << "the calls view appends, with a name found for the number";
+  // The first export starts at home, not in the hidden data folder; the next where the last
+  // one went, and the folder is kept with the settings.
+  EXPECT_EQ(starts,
+            (QStringList{QDir::homePath(), QString::fromStdString(rig.dir().File("exports/"))}));
+  EXPECT_EQ(rig.context().settings.export_dir, rig.dir().File("exports/"));
 
   w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
     return QString::fromStdString(rig.dir().File("missing/export.csv"));
@@ -273,7 +362,7 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
     EXPECT_TRUE(static_cast<QMessageBox*>(box)->text().contains(QString::fromUtf8("nie je možné")));
     box->findChild<QPushButton*>(QStringLiteral("ok"))->click();
   });
-  w.RunCommand(1141);
+  w.RunCommand(Command::kExport);
 }
 
 TEST(MainWindow, ChangingTheListFileReloadsFromTheChosenFile) {
@@ -286,7 +375,7 @@ TEST(MainWindow, ChangingTheListFileReloadsFromTheChosenFile) {
     asked.push_back(setup);
     return QString::fromStdString(other);
   });
-  w.RunCommand(1144);
+  w.RunCommand(Command::kChangeLocalList);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].title, QString::fromUtf8("Adresár s tel. zoznamami (TAVOLI.csv)"));
   EXPECT_EQ(rig.context().settings.local_list_path, other);
@@ -295,7 +384,7 @@ TEST(MainWindow, ChangingTheListFileReloadsFromTheChosenFile) {
   EXPECT_EQ(rig.context().local_list->entries.size(), 1u);
 
   w.SetFileChooser([](QWidget*, const FileDialogSetup&) { return std::optional<QString>(); });
-  w.RunCommand(1145);
+  w.RunCommand(Command::kImport);
   EXPECT_EQ(rig.context().local_list->entries.size(), 1u) << "Cancel ends the import";
 }
 
@@ -304,9 +393,9 @@ TEST(MainWindow, AHandlerRunsToItsEndBeforeAnyOther) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   WindowRig* rig_ptr = nullptr;
-  CommandBindings extra = recorder.For({1139});
+  CommandBindings extra = recorder.For({Command::kSendSms});
   // 1131 waits in the engine's wait on a silent descriptor while input arrives.
-  extra.push_back({1131, [&](WindowServices& w) {
+  extra.push_back({Command::kNewItem, [&](WindowServices& w) {
                      MainWindow& window = static_cast<MainWindow&>(*w.Window());
                      QTimer::singleShot(20, [&window] {
                        QTest::keyClick(&window.ListViewWidget(), Qt::Key_S, Qt::AltModifier);
@@ -314,22 +403,22 @@ TEST(MainWindow, AHandlerRunsToItsEndBeforeAnyOther) {
                        QTest::mouseClick(window.ListViewWidget().viewport(), Qt::LeftButton);
                        QTest::keyClick(&window.ListViewWidget(), Qt::Key_Escape);
                      });
-                     QTimer::singleShot(40, [&window] { window.RunCommand(1139); });
+                     QTimer::singleShot(40, [&window] { window.RunCommand(Command::kSendSms); });
                      QTimer::singleShot(50, [&window] { window.close(); });
                      window.Ui().Yield(fds[0], 300);
                      EXPECT_TRUE(window.Ui().EscPressed()) << "Esc is noted for BreakPressed";
                      EXPECT_TRUE(window.isVisible()) << "the close waits for the work's end";
                      // A handler may run another command itself.
-                     window.RunCommand(1104);
+                     window.RunCommand(Command::kShowPhoneList);
                    }});
   WindowRig rig(std::move(extra));
   rig_ptr = &rig;
   MainWindow& w = rig.window();
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.RunCommand(1131);
+  w.RunCommand(Command::kNewItem);
   EXPECT_EQ(rig.context().view.current_view, ViewKind::kPhoneList)
-      << "Alt+S was swallowed; the handler's own 1104 ran";
+      << "Alt+S was swallowed; the handler's own Command::kShowPhoneList ran";
   EXPECT_TRUE(recorder.commands.empty()) << "no command ran inside the wait";
   EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000))
       << "the close request comes true once the work has ended";
@@ -350,7 +439,7 @@ TEST(MainWindow, PaintsRunDuringPhoneWork) {
     }
   } counter;
   counter.count = &paints;
-  CommandBindings extra = {{1131, [&](WindowServices& w) {
+  CommandBindings extra = {{Command::kNewItem, [&](WindowServices& w) {
                               auto& window = static_cast<MainWindow&>(*w.Window());
                               paints = 0;
                               window.ListViewWidget().viewport()->update();
@@ -362,7 +451,7 @@ TEST(MainWindow, PaintsRunDuringPhoneWork) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.ListViewWidget().viewport()->installEventFilter(&counter);
-  w.RunCommand(1131);
+  w.RunCommand(Command::kNewItem);
   EXPECT_GE(paints, 1) << "the list repainted while the engine waited";
   EXPECT_EQ(w.StatusBarWidget().FieldText(3), QStringLiteral("3/40"));
   ::close(fds[0]);
@@ -443,11 +532,14 @@ TEST(MainWindow, ScreenshotsOfEachView) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.Tick();
-  const std::pair<int, const char*> views[] = {
-      {1103, "main_window_local_list"}, {1104, "main_window_phone_list"},
-      {1105, "main_window_calls"},      {1102, "main_window_sms"},
-      {1100, "main_window_info"},       {1101, "main_window_networks"},
-      {1135, "main_window_calendar"},
+  const std::pair<Command, const char*> views[] = {
+      {Command::kShowLocalList, "main_window_local_list"},
+      {Command::kShowPhoneList, "main_window_phone_list"},
+      {Command::kShowCalls, "main_window_calls"},
+      {Command::kShowSms, "main_window_sms"},
+      {Command::kShowInfo, "main_window_info"},
+      {Command::kShowNetworks, "main_window_networks"},
+      {Command::kShowCalendar, "main_window_calendar"},
   };
   for (const auto& [command, name] : views) {
     w.RunCommand(command);
@@ -473,7 +565,7 @@ TEST(MainWindow, AFirstFailedOpenExplainsTheSetUpOnce) {
     take(first);
     WhenModalOpens(take);
   });
-  w.RunCommand(1106);
+  w.RunCommand(Command::kConnect);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[0].contains(QStringLiteral("dialout"))) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[1].contains(QStringLiteral("/dev/ttyUSB7"))) << boxes[1].toStdString();
@@ -481,28 +573,28 @@ TEST(MainWindow, AFirstFailedOpenExplainsTheSetUpOnce) {
 
   rig.port().FailOpen(kPortUnavailable);
   WhenModalOpens(take);
-  w.RunCommand(1106);
+  w.RunCommand(Command::kConnect);
   EXPECT_EQ(boxes.size(), 3u) << "the advice comes once a run";
   EXPECT_FALSE(rig.context().connection.Connected());
 }
 
-// 1141 in each view, over the simulated phone's lists: the calls and SMS views append to the
+// The export in each view, over the simulated phone's lists: the calls and SMS views append to the
 // file, the others replace it, the Info view leaves it empty.
 TEST(MainWindow, ExportFromEachViewAppendsOrReplacesAsTheViewSays) {
   struct Row {
     const char* name;
-    int view_command;
+    Command view_command;
     ViewKind view;
     bool appends;
     const char* holds;  // a text the export must hold ("" for the empty Info file)
   } rows[] = {
-      {"local list", 1103, ViewKind::kLocalList, false, "\"SM\",1,\"Jano\""},
-      {"phone list", 1104, ViewKind::kPhoneList, false, "Zuzka"},
-      {"calls", 1105, ViewKind::kCalls, true, "\"DC\""},
-      {"messages", 1102, ViewKind::kSms, true, "+421907654321"},
-      {"networks", 1101, ViewKind::kNetworks, false, "23002"},
-      {"calendar", 1135, ViewKind::kCalendar, false, "Lieky"},
-      {"info", 1100, ViewKind::kInfo, false, ""},
+      {"local list", Command::kShowLocalList, ViewKind::kLocalList, false, "\"SM\",1,\"Jano\""},
+      {"phone list", Command::kShowPhoneList, ViewKind::kPhoneList, false, "Zuzka"},
+      {"calls", Command::kShowCalls, ViewKind::kCalls, true, "\"DC\""},
+      {"messages", Command::kShowSms, ViewKind::kSms, true, "+421907654321"},
+      {"networks", Command::kShowNetworks, ViewKind::kNetworks, false, "23002"},
+      {"calendar", Command::kShowCalendar, ViewKind::kCalendar, false, "Lieky"},
+      {"info", Command::kShowInfo, ViewKind::kInfo, false, ""},
   };
   WindowRig rig;
   MainWindow& w = rig.window();
@@ -526,7 +618,7 @@ TEST(MainWindow, ExportFromEachViewAppendsOrReplacesAsTheViewSays) {
       ASSERT_TRUE(EnsureViewData(rig.context(), row.view));
     }
     testing::WriteFileBytes(file, "old\r\n");
-    w.RunCommand(1141);
+    w.RunCommand(Command::kExport);
     const std::string written = testing::ReadFileBytes(file);
     EXPECT_EQ(written.rfind("old\r\n", 0) == 0, row.appends) << written;
     if (*row.holds == '\0') {
@@ -536,6 +628,31 @@ TEST(MainWindow, ExportFromEachViewAppendsOrReplacesAsTheViewSays) {
       EXPECT_GT(written.size(), row.appends ? 5u : 0u) << written;
     }
   }
+}
+
+// The calendar view's export offers iCalendar beside the CSV; a file ending in .ics gets it.
+TEST(MainWindow, TheCalendarViewExportsICalendarToAnIcsFile) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(rig.context().connection.Connect());
+  const std::string file = rig.dir().File("organiser.ICS");
+  FileDialogSetup offered;
+  w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
+    offered = setup;
+    return QString::fromStdString(file);
+  });
+  w.RunCommand(1135);
+  ASSERT_TRUE(EnsureViewData(rig.context(), ViewKind::kCalendar));
+  w.RunCommand(1141);
+  EXPECT_EQ(offered.other_filter_name, QStringLiteral("iCalendar *.ics"));
+  const std::string written = testing::ReadFileBytes(file);
+  EXPECT_TRUE(written.starts_with("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n")) << written;
+  EXPECT_NE(written.find("SUMMARY:Lieky\r\n"), std::string::npos) << written;
+
+  w.RunCommand(1104);  // the other views offer the CSV only
+  w.RunCommand(1141);
+  EXPECT_TRUE(offered.other_filter_name.isEmpty());
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
-// Printing each view to PDF: the page count, the text of each page, page 1 as a picture; the
-// print reads nothing from the phone and leaves the selection alone.
+// Printing each view to PDF through the print support's plugin: the page count, the text of
+// each page, page 1 as a picture; the print reads nothing from the phone and leaves the
+// selection alone.
 #include "app/printing.h"
 
 #include <gtest/gtest.h>
 
-#include <QPrinter>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/print_support.h"
 #include "app/qt_text.h"
 #include "view_fixture.h"
 
@@ -40,6 +41,14 @@ std::string PageText(const std::string& pdf, int page) {
                "' - 2>/dev/null");
 }
 
+// The plugin of the build tree, as the window loads it at its first print.
+std::unique_ptr<PrintSupport> Support() {
+  std::string error;
+  auto support = LoadPrintSupport(&error);
+  EXPECT_TRUE(support) << error;
+  return support;
+}
+
 std::string ScreenshotDir() { return std::string(TAVOLI_SOURCE_DIR) + "/build/screenshots"; }
 
 TEST(Printing, EachViewPrintsItsRowsPageByPage) {
@@ -61,24 +70,23 @@ TEST(Printing, EachViewPrintsItsRowsPageByPage) {
       {ViewKind::kCalendar, "print_calendar", {"Stretnutia (Termín)"_cp}},
   };
   std::filesystem::create_directories(ScreenshotDir());
+  const auto support = Support();
+  ASSERT_TRUE(support);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     f.Show(c.view);
     f.rig.Forget();
     const ViewSelection before = f.context.view.selection;
     const std::string pdf = f.dir.File(std::string(c.name) + ".pdf");
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    ASSERT_TRUE(PrintCurrentView(f.context, printer, &f.window));
+    const auto printer = support->PdfFile(QString::fromStdString(pdf));
+    ASSERT_TRUE(PrintCurrentView(f.context, *printer, &f.window));
     EXPECT_TRUE(f.rig.Lines().empty()) << "printing never reads the phone";
     EXPECT_EQ(f.context.view.selection.selection_y, before.selection_y);
 
     ListPrintout printout(f.context);
-    QPrinter measure;
-    measure.setOutputFormat(QPrinter::PdfFormat);
-    const QRect page = measure.pageLayout().paintRectPixels(measure.resolution());
-    printout.SetPrintParameters(measure, page.width(), page.height(), ScreenWidth());
+    const auto measure = support->PdfFile(QString::fromStdString(f.dir.File("measure.pdf")));
+    const QRect page = measure->PageRect();
+    printout.SetPrintParameters(measure->Device(), page.width(), page.height(), ScreenWidth());
     const int rows = static_cast<int>(printout.layout().rows.size());
     EXPECT_EQ(printout.PageCount(), rows / printout.rows_per_page() + 1);
     EXPECT_EQ(PdfPages(pdf), printout.PageCount());
@@ -102,10 +110,9 @@ TEST(Printing, ALongListTakesMorePagesAndEachPageHoldsItsBand) {
   }
   f.view->ShowView();
   const std::string pdf = f.dir.File("long.pdf");
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
-  ASSERT_TRUE(PrintCurrentView(f.context, printer, nullptr));
+  const auto support = Support();
+  ASSERT_TRUE(support);
+  ASSERT_TRUE(PrintCurrentView(f.context, *support->PdfFile(QString::fromStdString(pdf)), nullptr));
   const int pages = PdfPages(pdf);
   ASSERT_GE(pages, 2);
   // The last entry is on the last page only, the first on the first.
@@ -124,10 +131,8 @@ TEST(Printing, ALongListTakesMorePagesAndEachPageHoldsItsBand) {
 
   // A page range prints its pages alone: page 2 is the second band.
   const std::string second = f.dir.File("second.pdf");
-  printer.setOutputFileName(QString::fromStdString(second));
-  printer.setPrintRange(QPrinter::PageRange);
-  printer.setFromTo(2, 2);
-  ASSERT_TRUE(PrintCurrentView(f.context, printer, nullptr));
+  ASSERT_TRUE(
+      PrintCurrentView(f.context, *support->PdfFile(QString::fromStdString(second), 2, 2), nullptr));
   EXPECT_EQ(PdfPages(second), 1);
   EXPECT_EQ(PageText(second, 1), PageText(pdf, 2));
 }

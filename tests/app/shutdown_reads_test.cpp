@@ -17,9 +17,10 @@ using testing::WindowRig;
 
 TEST(ShutdownReads, NoViewReadsThePhoneAfterTheWindowClosed) {
   // Each view that reads from the phone, as the real run leaves it before Alt+X.
-  const std::pair<int, const char*> views[] = {
-      {1101, "networks"},   {1100, "info"},     {1102, "sms"},
-      {1104, "phone list"}, {1135, "calendar"}, {1105, "calls"},
+  const std::pair<Command, const char*> views[] = {
+      {Command::kShowNetworks, "networks"}, {Command::kShowInfo, "info"},
+      {Command::kShowSms, "sms"},           {Command::kShowPhoneList, "phone list"},
+      {Command::kShowCalendar, "calendar"}, {Command::kShowCalls, "calls"},
   };
   for (const auto& [command, name] : views) {
     SCOPED_TRACE(name);
@@ -27,7 +28,7 @@ TEST(ShutdownReads, NoViewReadsThePhoneAfterTheWindowClosed) {
     MainWindow& w = rig.window();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.RunCommand(1106);  // connect
+    w.RunCommand(Command::kConnect);  // connect
     ASSERT_TRUE(rig.context().connection.Connected());
     w.RunCommand(command);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.ListViewWidget().ReadQueued(); }, 5000));

@@ -30,7 +30,7 @@ class ToolBarTest : public ::testing::Test {
   }
   void SetUp() override { Build(700); }
 
-  QPoint Centre(int command) const { return bar_->ButtonRect(command).center(); }
+  QPoint Centre(Command command) const { return bar_->ButtonRect(command).center(); }
   void MoveTo(QPoint point) { QTest::mouseMove(bar_, point); }
   void MoveToWindow(QPoint point) { QTest::mouseMove(&window_, point); }
   QString BoxText() const { return bar_->ShownBox() ? bar_->ShownBox()->Text() : QString(); }
@@ -43,13 +43,17 @@ TEST_F(ToolBarTest, ButtonsLieInTableOrderWithTheirGaps) {
   EXPECT_EQ(bar_->height(), 32);
   EXPECT_EQ(bar_->sizeHint().height(), 32);
   struct Row {
-    int command, left;
+    Command command;
+    int left;
   };
   // 24 pixels a button, 8 a gap, from x = 2.
   for (const Row& row :
-       {Row{1002, 2}, Row{1106, 26}, Row{1107, 58}, Row{1133, 178}, Row{1103, 210}, Row{1135, 354},
-        Row{1139, 386}, Row{1134, 434}, Row{1125, 466}, Row{1116, 490}, Row{1120, 522}}) {
-    SCOPED_TRACE(row.command);
+       {Row{Command::kAbout, 2}, Row{Command::kConnect, 26}, Row{Command::kReload, 58},
+        Row{Command::kDeleteItem, 178}, Row{Command::kShowLocalList, 210},
+        Row{Command::kShowCalendar, 354}, Row{Command::kSendSms, 386},
+        Row{Command::kForwarding, 434}, Row{Command::kLogos, 466}, Row{Command::kMelodies, 490},
+        Row{Command::kCommunications, 522}}) {
+    SCOPED_TRACE(CommandNumber(row.command));
     EXPECT_EQ(bar_->ButtonRect(row.command), QRect(row.left, 2, 25, 25));
   }
   EXPECT_EQ(bar_->sizeHint().width(), 554);
@@ -93,8 +97,8 @@ TEST_F(ToolBarTest, TheGroundPictureHangsFromRowOneAtTheRightEnd) {
 
 TEST_F(ToolBarTest, APressedButtonIsSunkenWithItsPictureOnePixelDownAndRight) {
   const QImage raised = testing::Grab(*bar_);
-  QTest::mousePress(bar_, Qt::LeftButton, {}, Centre(1133));
-  EXPECT_TRUE(bar_->IsSunken(1133));
+  QTest::mousePress(bar_, Qt::LeftButton, {}, Centre(Command::kDeleteItem));
+  EXPECT_TRUE(bar_->IsSunken(Command::kDeleteItem));
   const QImage sunken = testing::Grab(*bar_);
   // Button 1133: frame (178, 2)-(202, 26), followed by a gap.
   ExpectPixels(sunken, {
@@ -113,8 +117,8 @@ TEST_F(ToolBarTest, APressedButtonIsSunkenWithItsPictureOnePixelDownAndRight) {
     }
   }
   testing::SaveScreenshot(*bar_, QStringLiteral("tool_bar_pressed"));
-  QTest::mouseRelease(bar_, Qt::LeftButton, {}, Centre(1133));
-  EXPECT_FALSE(bar_->IsSunken(1133));
+  QTest::mouseRelease(bar_, Qt::LeftButton, {}, Centre(Command::kDeleteItem));
+  EXPECT_FALSE(bar_->IsSunken(Command::kDeleteItem));
   EXPECT_EQ(testing::Grab(*bar_), raised);
 }
 
@@ -125,8 +129,8 @@ TEST_F(ToolBarTest, OnlyAReleaseOnThePressedButtonSendsItsCommand) {
     QPoint release;
     bool sent;
   };
-  const QPoint button = Centre(1106);
-  const QPoint gap(54, 14), neighbour = Centre(1002), below(38, 29);
+  const QPoint button = Centre(Command::kConnect);
+  const QPoint gap(54, 14), neighbour = Centre(Command::kAbout), below(38, 29);
   const Case cases[] = {
       {"release on the button", {}, button, true},
       {"out to the gap, released there", {gap}, gap, false},
@@ -142,31 +146,31 @@ TEST_F(ToolBarTest, OnlyAReleaseOnThePressedButtonSendsItsCommand) {
     EXPECT_EQ(bar_->State(), ToolBar::MouseState::kButtonPressed);
     for (const QPoint& point : c.moves) {
       MoveTo(point);
-      EXPECT_EQ(bar_->IsSunken(1106),
-                bar_->ButtonRect(1106).adjusted(0, 0, -1, -1).contains(point));
+      EXPECT_EQ(bar_->IsSunken(Command::kConnect),
+                bar_->ButtonRect(Command::kConnect).adjusted(0, 0, -1, -1).contains(point));
       EXPECT_EQ(bar_->ShownBox(), nullptr);
     }
     QTest::mouseRelease(bar_, Qt::LeftButton, {}, c.release);
-    EXPECT_FALSE(bar_->IsSunken(1106));
+    EXPECT_FALSE(bar_->IsSunken(Command::kConnect));
     EXPECT_NE(bar_->State(), ToolBar::MouseState::kButtonPressed);
     ASSERT_EQ(commands.size(), c.sent ? 1 : 0);
-    if (c.sent) EXPECT_EQ(commands[0][0].toInt(), 1106);
+    if (c.sent) EXPECT_EQ(commands[0][0].value<Command>(), Command::kConnect);
     MoveToWindow(QPoint(300, 100));
   }
 }
 
 TEST_F(ToolBarTest, AReleaseOutsideTheBarSendsNothing) {
   QSignalSpy commands(bar_, &ToolBar::CommandRequested);
-  QTest::mousePress(bar_, Qt::LeftButton, {}, Centre(1107));
+  QTest::mousePress(bar_, Qt::LeftButton, {}, Centre(Command::kReload));
   MoveTo(QPoint(70, 90));  // down into the window, below the bar
-  EXPECT_FALSE(bar_->IsSunken(1107));
+  EXPECT_FALSE(bar_->IsSunken(Command::kReload));
   QTest::mouseRelease(bar_, Qt::LeftButton, {}, QPoint(70, 90));
   EXPECT_EQ(commands.size(), 0);
   EXPECT_EQ(bar_->State(), ToolBar::MouseState::kIdle);
 }
 
 TEST_F(ToolBarTest, TheBoxFollowsThePointerFromButtonToButton) {
-  MoveTo(Centre(1129));
+  MoveTo(Centre(Command::kCall));
   EXPECT_EQ(bar_->State(), ToolBar::MouseState::kBoxShown);
   ASSERT_NE(bar_->ShownBox(), nullptr);
   EXPECT_EQ(BoxText(), QString::fromUtf8("Zavolať"));
@@ -175,25 +179,25 @@ TEST_F(ToolBarTest, TheBoxFollowsThePointerFromButtonToButton) {
   EXPECT_EQ(bar_->ShownBox()->pos(), QPoint(82, 28));
   testing::SaveScreenshot(window_, QStringLiteral("tool_bar_mini_help"));
 
-  MoveTo(Centre(1130));
+  MoveTo(Centre(Command::kHangUp));
   EXPECT_EQ(BoxText(), QString::fromUtf8("Položiť"));
   EXPECT_EQ(bar_->ShownBox()->pos(), QPoint(106, 28));
 
   // The same button again keeps the same box.
   MiniHelpBox* box = bar_->ShownBox();
-  MoveTo(Centre(1130) + QPoint(3, 3));
+  MoveTo(Centre(Command::kHangUp) + QPoint(3, 3));
   EXPECT_EQ(bar_->ShownBox(), box);
 
   // A button without a text (the About button) shows none.
-  MoveTo(Centre(1002));
+  MoveTo(Centre(Command::kAbout));
   EXPECT_EQ(bar_->ShownBox(), nullptr);
   EXPECT_EQ(bar_->State(), ToolBar::MouseState::kIdle);
 
-  MoveTo(Centre(1107));
+  MoveTo(Centre(Command::kReload));
   EXPECT_EQ(BoxText(), QString::fromUtf8("Znovu načítať údaje"));
   MoveTo(QPoint(54, 14));  // the gap
   EXPECT_EQ(bar_->ShownBox(), nullptr);
-  MoveTo(Centre(1107));
+  MoveTo(Centre(Command::kReload));
   ASSERT_NE(bar_->ShownBox(), nullptr);
   MoveToWindow(QPoint(200, 100));  // off the bar
   EXPECT_EQ(bar_->ShownBox(), nullptr);
@@ -206,13 +210,13 @@ TEST_F(ToolBarTest, TheClickedButtonsBoxStaysAwayUntilThePointerLeavesIt) {
     std::vector<QPoint> away;  // where the pointer goes after the click before it returns
     bool box_again;
   };
-  const QPoint button = Centre(1107);
+  const QPoint button = Centre(Command::kReload);
   const Case cases[] = {
       {"staying on the button", {button + QPoint(4, 2), button - QPoint(5, 5)}, false},
       {"to the gap and back", {QPoint(54, 14)}, true},
       {"to the bar's top rows and back", {QPoint(70, 1)}, true},
       {"off the bar and back", {QPoint(-1, -1)}, true},
-      {"to a neighbour and back", {Centre(1129)}, true},
+      {"to a neighbour and back", {Centre(Command::kCall)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,14 +238,14 @@ TEST_F(ToolBarTest, TheClickedButtonsBoxStaysAwayUntilThePointerLeavesIt) {
     MoveToWindow(QPoint(300, 100));
   }
   // Straight from the clicked button to its neighbour shows the neighbour's box.
-  MoveTo(Centre(1129));
-  QTest::mouseClick(bar_, Qt::LeftButton, {}, Centre(1129));
-  MoveTo(Centre(1130));
+  MoveTo(Centre(Command::kCall));
+  QTest::mouseClick(bar_, Qt::LeftButton, {}, Centre(Command::kCall));
+  MoveTo(Centre(Command::kHangUp));
   EXPECT_EQ(BoxText(), QString::fromUtf8("Položiť"));
 }
 
 TEST_F(ToolBarTest, WithMiniHelpOffNoBoxIsEverShown) {
-  bar_->SetMiniHelpSource([](int) { return QString(); });
+  bar_->SetMiniHelpSource([](Command) { return QString(); });
   for (int x = 0; x < 700; x += 3) {
     MoveTo(QPoint(x, 14));
     ASSERT_EQ(bar_->State(), ToolBar::MouseState::kIdle) << "x " << x;
@@ -249,13 +253,13 @@ TEST_F(ToolBarTest, WithMiniHelpOffNoBoxIsEverShown) {
   EXPECT_TRUE(window_.findChildren<MiniHelpBox*>().isEmpty());
   // Buttons still work.
   QSignalSpy commands(bar_, &ToolBar::CommandRequested);
-  QTest::mouseClick(bar_, Qt::LeftButton, {}, Centre(1116));
+  QTest::mouseClick(bar_, Qt::LeftButton, {}, Centre(Command::kMelodies));
   EXPECT_EQ(commands.size(), 1);
 }
 
 TEST_F(ToolBarTest, ALongTextIsCutToThirtyCharacters) {
-  bar_->SetMiniHelpSource([](int) { return QString(40, QLatin1Char('x')); });
-  MoveTo(Centre(1106));
+  bar_->SetMiniHelpSource([](Command) { return QString(40, QLatin1Char('x')); });
+  MoveTo(Centre(Command::kConnect));
   EXPECT_EQ(BoxText(), QString(30, QLatin1Char('x')));
 }
 
@@ -263,21 +267,23 @@ TEST_F(ToolBarTest, InHelpModeAClickAsksForHelpInsteadOfPressing) {
   bar_->SetHelpMode(true);
   QSignalSpy help(bar_, &ToolBar::HelpRequested);
   QSignalSpy commands(bar_, &ToolBar::CommandRequested);
-  QTest::mousePress(bar_, Qt::LeftButton, {}, Centre(1106));
-  EXPECT_FALSE(bar_->IsSunken(1106));
-  QTest::mouseRelease(bar_, Qt::LeftButton, {}, Centre(1106));
+  QTest::mousePress(bar_, Qt::LeftButton, {}, Centre(Command::kConnect));
+  EXPECT_FALSE(bar_->IsSunken(Command::kConnect));
+  QTest::mouseRelease(bar_, Qt::LeftButton, {}, Centre(Command::kConnect));
   EXPECT_EQ(help.size(), 1);
   EXPECT_EQ(commands.size(), 0);
   bar_->SetHelpMode(false);
-  QTest::mouseClick(bar_, Qt::LeftButton, {}, Centre(1106));
+  QTest::mouseClick(bar_, Qt::LeftButton, {}, Centre(Command::kConnect));
   EXPECT_EQ(commands.size(), 1);
 }
 
 TEST(ToolBarNarrow, TheBoxNearTheRightEdgeEndsTwoPixelsBeforeIt) {
   struct Case {
-    int window_width, command;
+    int window_width;
+    Command command;
   };
-  for (const Case& c : {Case{200, 1133}, Case{140, 1131}, Case{300, 1103}}) {
+  for (const Case& c : {Case{200, Command::kDeleteItem}, Case{140, Command::kNewItem},
+                        Case{300, Command::kShowLocalList}}) {
     SCOPED_TRACE(c.window_width);
     QWidget window;
     window.resize(c.window_width, 100);
@@ -303,7 +309,7 @@ TEST(ToolBarNarrow, ABoxShownWhileTheWindowNarrowsMovesLeftWithIt) {
   bar.setGeometry(0, 0, 700, 32);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QTest::mouseMove(&bar, bar.ButtonRect(1133).center());
+  QTest::mouseMove(&bar, bar.ButtonRect(Command::kDeleteItem).center());
   ASSERT_NE(bar.ShownBox(), nullptr);
   EXPECT_EQ(bar.ShownBox()->x(), 178);
   window.resize(200, 100);
@@ -317,7 +323,7 @@ TEST(ToolBarNarrow, TheBoxNeverMovesPastTheLeftEdge) {
   bar.setGeometry(0, 0, 60, 32);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QTest::mouseMove(&bar, bar.ButtonRect(1106).center());
+  QTest::mouseMove(&bar, bar.ButtonRect(Command::kConnect).center());
   ASSERT_NE(bar.ShownBox(), nullptr);
   EXPECT_GT(bar.ShownBox()->width(), 58);
   EXPECT_EQ(bar.ShownBox()->x(), 0);

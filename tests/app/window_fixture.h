@@ -1,7 +1,7 @@
 // A main window over the simulated phone in process, on the fake clock, with its files in a
 // fresh folder: the GUI tests of the window start from here.
 //
-//   WindowRig rig({{1116, Record(1116)}});
+//   WindowRig rig({{Command::kMelodies, Record(Command::kMelodies)}});
 //   QTest::keyClick(&rig.window(), Qt::Key_S, Qt::AltModifier);
 #pragma once
 

@@ -83,7 +83,13 @@ class VCardFileTest : public contacttest::TableTest {
 };
 
 TEST_F(VCardFileTest, ImportsAnAddressBookFile) {
-  ASSERT_EQ(ImportVCardFile(WriteFile(kAddressBookFile), *list_, local_), 2);
+  std::vector<SkippedCard> skipped;
+  ASSERT_EQ(ImportVCardFile(WriteFile(kAddressBookFile), *list_, local_, &skipped), 2);
+  ASSERT_EQ(skipped.size(), 2u);
+  EXPECT_EQ(skipped[0].line, 30);
+  EXPECT_EQ(skipped[0].reason, "vizitka nemá mobilné ani domáce číslo"_cp);
+  EXPECT_EQ(skipped[1].line, 35);
+  EXPECT_EQ(skipped[1].reason, "vizitka nemá zobrazované meno (FN)"_cp);
 
   const ContactRecord* jana = list_->FindByIndex(3);
   ASSERT_NE(jana, nullptr);
@@ -155,6 +161,26 @@ TEST_F(VCardFileTest, SkipsCardsWithoutDisplayNameOrNumber) {
   ASSERT_EQ(ImportVCardFile(WriteFile(two_cards), *list_, local_), 1);
   EXPECT_EQ(list_->size(), 4u);
   EXPECT_EQ(ImportVCardFile(dir_.File("missing.vcf"), *list_, local_), std::nullopt);
+}
+
+// A 3.0 writer folds wherever the line grows long, also right after a blank: that blank is
+// part of the name. A 4.0 card with its number as a tel: URI comes in as well.
+TEST_F(VCardFileTest, ImportsCardsOfVersions3And4) {
+  std::vector<SkippedCard> skipped;
+  ASSERT_EQ(
+      ImportVCardFile(WriteFile("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jana \r\n Nov\xC3\xA1kov\xC3"
+                                "\xA1\r\nTEL;TYPE=HOME,VOICE:037 111 222\r\nEND:VCARD\r\n"
+                                "BEGIN:VCARD\nVERSION:4.0\nFN:Peter\nTEL;VALUE=uri;TYPE=\""
+                                "voice,cell\":tel:+421-903-123-456\nEND:VCARD\n"
+                                "BEGIN:VCALENDAR\nEND:VCALENDAR\n"),
+                      *list_, local_, &skipped),
+      2);
+  EXPECT_EQ(list_->FindByIndex(3)->display_name, "Jana Nováková"_cp);
+  EXPECT_EQ(list_->FindByIndex(3)->tel_home, "037111222");
+  EXPECT_EQ(list_->FindByIndex(5)->tel_cell, "+421903123456");
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].line, 12);
+  EXPECT_EQ(skipped[0].reason, "nie je to vizitka (BEGIN:VCARD)"_cp);
 }
 
 // An import whose cards could not reach the table is no success: they would be gone at the

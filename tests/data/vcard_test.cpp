@@ -145,7 +145,14 @@ TEST(ParseVCard, SortsTelephoneLinesByTheirParameters) {
       {"TEL;CELL;VOICE:1", "", "", "1", ""},
       {"TEL;TYPE=CELL:1", "", "", "1", ""},
       {"tel;home;voice:1", "1", "", "", ""},
-      {"TEL;PREF;CELL:1", "", "", "", ""},  // only the first parameter names the kind
+      {"TEL;PREF;CELL:1", "", "", "1", ""},  // any parameter names the kind
+      {"TEL;TYPE=HOME,VOICE:1", "1", "", "", ""},
+      {"TEL;TYPE=work;TYPE=voice:1", "", "1", "", ""},
+      {"TEL;TYPE=\"voice,cell\":1", "", "", "1", ""},
+      {"TEL;TYPE=WORK,FAX:1", "", "", "", "1"},
+      {"TEL;VALUE=uri;TYPE=\"voice,cell\":tel:+421-905-123456", "", "", "+421905123456", ""},
+      {"TEL;VALUE=uri;TYPE=home:tel:+421-37-111222;ext=12", "+42137111222", "", "", ""},
+      {"TEL;PREF=1;TYPE=cell;VALUE=uri:tel:0905111222", "", "", "0905111222", ""},
       {"TEL;VOICE:1", "", "", "", ""},
       {"TEL:1", "", "", "", ""},
       {"TEL;X-OTHER:1", "", "", "", ""},
@@ -348,6 +355,84 @@ TEST(ParseVCard, NeverFailsOnTruncatedOrNoisyInput) {
         "FN;QUOTED-PRINTABLE:=C3", "FN;CHARSET=UTF-8:\xE2\x82", "FN;CHARSET=UTF-8:\xF4\x8F\xBF",
         "FN:a\r\n ", "BEGIN:VCARD\r\n\t"}) {
     ParseVCard(edge);
+  }
+}
+
+// Cards written after RFC 2426 (3.0) and RFC 6350 (4.0) as address books give them: raw
+// UTF-8, folds that drop their blank, backslash escapes, TYPE lists, tel: URIs.
+TEST(ParseVCard, TakesTheCardsOfVersions3And4) {
+  const std::string v3 =
+      "BEGIN:VCARD\r\n"
+      "VERSION:3.0\r\n"
+      "PRODID:-//Adresar//3.0//SK\r\n"
+      "N:Nov\xC3\xA1kov\xC3\xA1;Jana;;Ing.;\r\n"
+      "FN:Ing. Jana Nov\xC3\xA1kov\xC3\xA1\r\n"
+      "ORG:Dalekohlad\\, s.r.o.;Predaj\r\n"
+      "TEL;TYPE=CELL,VOICE,PREF:+421 905 123 456\r\n"
+      "TEL;TYPE=HOME,VOICE:037/654 32 10\r\n"
+      "TEL;TYPE=WORK,FAX:02 5443 1234\r\n"
+      "ADR;TYPE=WORK:;;Pr\xC3\xA1covn\xC3\xA1 2;Praha;;11000;CZ\r\n"
+      "ADR;TYPE=HOME,PREF:;;Hlavn\xC3\xA1 1;Nitra;;94901;Slov\r\n ensko\r\n"
+      "EMAIL;TYPE=INTERNET,PREF:jana@example.sk\r\n"
+      "NOTE:Prv\xC3\xBD riadok\\nDruh\xC3\xBD\r\n"
+      "BDAY:1980-03-15\r\n"
+      "END:VCARD\r\n";
+  const ContactRecord a = ParseVCard(v3).contact;
+  EXPECT_EQ(a.name, "Nováková;Jana;;Ing.;"_cp);
+  EXPECT_EQ(a.display_name, "Ing. Jana Nováková"_cp);
+  EXPECT_EQ(a.company, "Dalekohlad, s.r.o.;Predaj");
+  EXPECT_EQ(a.tel_cell, "+421905123456");
+  EXPECT_EQ(a.tel_home, "0376543210");
+  EXPECT_EQ(a.tel_fax, "0254431234");
+  EXPECT_EQ(a.tel_work, "");
+  EXPECT_EQ(a.address, ";;Hlavná 1;Nitra;;94901;Slovensko"_cp);
+  EXPECT_EQ(a.email, "jana@example.sk");
+  EXPECT_EQ(a.birthday, "19800315");
+
+  const std::string v4 =
+      "BEGIN:VCARD\n"
+      "VERSION:4.0\n"
+      "KIND:individual\n"
+      "FN:Peter \n"
+      " \xC5\xA0tefan\xC4\x8D\xC3\xADk\n"
+      "N:\xC5\xA0tefan\xC4\x8D\xC3\xADk;Peter;;;\n"
+      "TEL;VALUE=uri;TYPE=\"voice,cell\";PREF=1:tel:+421-903-123-456\n"
+      "TEL;VALUE=uri;TYPE=\"work\":tel:+421-2-5443-1234;ext=102\n"
+      "ADR;TYPE=home;LABEL=\"Hlavn\xC3\xA1 1: 2. poschodie\":;;Hlavn\xC3\xA1 1;Nitra;;94901;SK\n"
+      "EMAIL;TYPE=work:peter@example.sk\n"
+      "BDAY:--0412\n"
+      "UID:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\n"
+      "END:VCARD\n";
+  const ContactRecord b = ParseVCard(v4).contact;
+  EXPECT_EQ(b.display_name, "Peter Štefančík"_cp) << "the blank before the fold stays";
+  EXPECT_EQ(b.tel_cell, "+421903123456");
+  EXPECT_EQ(b.tel_work, "+421254431234");
+  EXPECT_EQ(b.address, ";;Hlavná 1;Nitra;;94901;SK"_cp) << "a quoted \":\" stays in the head";
+  EXPECT_EQ(b.email, "peter@example.sk");
+  EXPECT_EQ(b.birthday, "00000412");
+}
+
+TEST(ParseVCard, ReadsABirthdayInEveryDateForm) {
+  const struct {
+    const char* value;
+    const char* birthday;
+  } kCases[] = {
+      {"19850314", "19850314"},
+      {"1985-03-14", "19850314"},
+      {"1985-03-14T00:00:00Z", "19850314"},
+      {"19531015T231000Z", "19531015"},
+      {"--0314", "00000314"},
+      {"--03-14", "00000314"},
+      {"---14", "00000014"},
+      {"1985-03", "19850300"},
+      {"1985", "19850000"},
+      {"circa 1800", "circa 1800"},  // 4.0's VALUE=text: kept as the card has it
+      {"1985--03", "1985--03"},
+  };
+  for (const auto& c : kCases) {
+    const std::string card =
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nBDAY:" + std::string(c.value) + "\r\nEND:VCARD\r\n";
+    EXPECT_EQ(ParseVCard(card).contact.birthday, c.birthday) << "row: " << c.value;
   }
 }
 

@@ -37,7 +37,7 @@ using testing::TestWindowServices;
 // Runs `command`; once its dialog is up, `act` works it. A dialog `act` left open is
 // cancelled. Returns whether the dialog was seen.
 template <typename Dialog>
-bool WithDialog(WindowServices& services, int command, std::function<void(Dialog&)> act) {
+bool WithDialog(WindowServices& services, Command command, std::function<void(Dialog&)> act) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
@@ -185,7 +185,7 @@ TEST(ItemCommands, DeleteAsksAndRemovesTheSelectedItemOfEveryView) {
       rig.Forget();
       rig.ui.box_answer = answer;
       TestWindowServices services(context);
-      ASSERT_TRUE(testing::RunBinding(ItemCommands(), kDeleteItemCommand, services));
+      ASSERT_TRUE(testing::RunBinding(ItemCommands(), Command::kDeleteItem, services));
       ASSERT_FALSE(rig.ui.boxes.empty());
       EXPECT_EQ(rig.ui.boxes[0].caption, "Dotaz");
       EXPECT_EQ(rig.ui.boxes[0].text, c.question);
@@ -237,7 +237,7 @@ TEST(ItemCommands, TheCalendarDialogSavesWithinThePhonesOrganiser) {
     TestWindowServices services(context);
     bool closed = false;
     const bool seen = WithDialog<CalendarDialog>(
-        services, c.existing ? kEditItemCommand : kNewItemCommand, [&](CalendarDialog& d) {
+        services, c.existing ? Command::kEditItem : Command::kNewItem, [&](CalendarDialog& d) {
           if (c.index) {
             d.index_edit()->selectAll();
             QTest::keyClick(d.index_edit(), Qt::Key_Backspace);
@@ -304,7 +304,7 @@ TEST(ItemCommands, AStoredTextTheTypingRuleWouldRefuseIsConfirmedAsItStands) {
   context.view.selection.entry = local[cyril];
   context.view.selection.list_index = static_cast<int>(cyril);
   bool closed = false;
-  EXPECT_TRUE(WithDialog<EditEntryDialog>(services, kEditItemCommand, [&](EditEntryDialog& d) {
+  EXPECT_TRUE(WithDialog<EditEntryDialog>(services, Command::kEditItem, [&](EditEntryDialog& d) {
     EXPECT_EQ(d.number_edit()->text(), "0905/123 456");
     ClickOk(d);
     closed = !d.isVisible();
@@ -316,7 +316,7 @@ TEST(ItemCommands, AStoredTextTheTypingRuleWouldRefuseIsConfirmedAsItStands) {
   context.view.selection.entry = local[at];
   context.view.selection.list_index = static_cast<int>(at);
   closed = false;
-  EXPECT_TRUE(WithDialog<ContactDialog>(services, kEditItemCommand, [&](ContactDialog& d) {
+  EXPECT_TRUE(WithDialog<ContactDialog>(services, Command::kEditItem, [&](ContactDialog& d) {
     ClickOk(d);
     closed = !d.isVisible();
   }));

@@ -34,14 +34,14 @@ namespace {
 
 using TestServices = testing::TestWindowServices;
 
-void RunItemCommand(WindowServices& services, int command) {
+void RunItemCommand(WindowServices& services, Command command) {
   if (!testing::RunBinding(ItemCommands(), command, services))
-    FAIL() << "no binding for " << command;
+    FAIL() << "no binding for " << CommandNumber(command);
 }
 
 // Runs `command`; once its dialog is up, `act` works it (and must close it).
 template <typename Dialog>
-void WithDialog(WindowServices& services, int command, std::function<void(Dialog&)> act) {
+void WithDialog(WindowServices& services, Command command, std::function<void(Dialog&)> act) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
@@ -103,7 +103,7 @@ TEST(EditEntryDialog, AStoredLongNameStaysWhole) {
   f.rig.context.view.current_view = ViewKind::kLocalList;
   f.rig.context.view.selection.entry = f.local()[0];
   f.rig.context.view.selection.list_index = 0;
-  WithDialog<EditEntryDialog>(f.services, kEditItemCommand, [](EditEntryDialog& d) {
+  WithDialog<EditEntryDialog>(f.services, Command::kEditItem, [](EditEntryDialog& d) {
     EXPECT_EQ(d.storage_combo()->currentText(), ToQString("MT adresár"_cp));
     EXPECT_EQ(d.index_edit()->text(), "2");
     QTest::keyClick(d.name_edit(), Qt::Key_End);
@@ -136,7 +136,7 @@ TEST(EditEntryDialog, NewEntryConflictAndCancel) {
     f.local().Insert({.index = 3, .number = "3", .name = "Tri", .storage = kStorageSM});
     f.rig.ui.box_answer = c.answer;
     f.rig.context.view.current_view = ViewKind::kLocalList;
-    WithDialog<EditEntryDialog>(f.services, kNewItemCommand, [&](EditEntryDialog& d) {
+    WithDialog<EditEntryDialog>(f.services, Command::kNewItem, [&](EditEntryDialog& d) {
       QTest::keyClicks(d.name_edit(), "Novy");
       QTest::keyClicks(d.number_edit(), "0905123");
       QTest::keyClicks(d.index_edit(), "3");
@@ -154,7 +154,7 @@ TEST(EditEntryDialog, ThePhoneListViewSendsTheEntry) {
   ASSERT_TRUE(f.rig.Connect());
   ASSERT_TRUE(ReadPhoneListView(f.rig.context));
   f.rig.context.view.current_view = ViewKind::kPhoneList;
-  WithDialog<EditEntryDialog>(f.services, kNewItemCommand, [](EditEntryDialog& d) {
+  WithDialog<EditEntryDialog>(f.services, Command::kNewItem, [](EditEntryDialog& d) {
     QTest::keyClicks(d.name_edit(), "Novy");
     QTest::keyClicks(d.number_edit(), "0905123");
     ClickOk(d);
@@ -173,7 +173,7 @@ TEST(ContactDialog, FillsEditsAndStoresTheContact) {
   f.local().Insert({.index = 1, .number = "0905", .name = "Anna", .storage = kStorageAD});
   f.rig.context.view.selection.entry = f.local()[0];
   f.rig.context.view.selection.list_index = 0;
-  WithDialog<ContactDialog>(f.services, kNewItemCommand, [](ContactDialog& d) {
+  WithDialog<ContactDialog>(f.services, Command::kNewItem, [](ContactDialog& d) {
     EXPECT_EQ(d.windowTitle(), ToQString("Úprava kontaktu"_cp));
     d.edit(ContactDialog::kDisplay)->insert(ToQString("Ján Novák"_cp));
     d.edit(ContactDialog::kFirst)->insert(ToQString("Ján"_cp));
@@ -204,21 +204,23 @@ TEST(PreferredOperatorDialog, PicksAKnownNetworkAndRefusesATextWithoutACode) {
   f.rig.context.networks.known->Insert({.name = "Orange SK", .code = 23101});
   f.rig.context.networks.known->Insert({.name = "EuroTel SK", .code = 23102});
   f.rig.context.networks.preferred.emplace(OperatorList::Order::kByPosition);
-  WithDialog<PreferredOperatorDialog>(f.services, kNewItemCommand, [](PreferredOperatorDialog& d) {
-    EXPECT_EQ(d.operator_combo()->count(), 2);
-    QTest::keyClicks(d.operator_combo()->lineEdit(), "bez kodu");
-    ClickOk(d);
-  });
+  WithDialog<PreferredOperatorDialog>(
+      f.services, Command::kNewItem, [](PreferredOperatorDialog& d) {
+        EXPECT_EQ(d.operator_combo()->count(), 2);
+        QTest::keyClicks(d.operator_combo()->lineEdit(), "bez kodu");
+        ClickOk(d);
+      });
   ASSERT_EQ(f.rig.ui.boxes.size(), 1u);
   EXPECT_EQ(f.rig.ui.boxes[0].text, "Názov musí obsahovať päťmiestné číslo siete!"_cp);
   EXPECT_TRUE(f.rig.context.networks.preferred->empty());
 
-  WithDialog<PreferredOperatorDialog>(f.services, kNewItemCommand, [](PreferredOperatorDialog& d) {
-    d.operator_combo()->setCurrentIndex(1);
-    QTest::keyClicks(d.index_edit(), "4");
-    tavoli::testing::SaveScreenshot(d, "item_preferred_operator");
-    ClickOk(d);
-  });
+  WithDialog<PreferredOperatorDialog>(
+      f.services, Command::kNewItem, [](PreferredOperatorDialog& d) {
+        d.operator_combo()->setCurrentIndex(1);
+        QTest::keyClicks(d.index_edit(), "4");
+        tavoli::testing::SaveScreenshot(d, "item_preferred_operator");
+        ClickOk(d);
+      });
   ASSERT_EQ(f.rig.context.networks.preferred->size(), 1u);
   const OperatorEntry& row = (*f.rig.context.networks.preferred)[0];
   EXPECT_EQ(row.status, 4);
@@ -286,14 +288,14 @@ TEST(ItemDialogs, TabGoesThroughTheFieldsInTheirOrder) {
 TEST(ItemCommands, TheSmsViewOpensTheSmsDialog) {
   Fixture f;
   f.rig.context.view.current_view = ViewKind::kSms;
-  RunItemCommand(f.services, kEditItemCommand);
+  RunItemCommand(f.services, Command::kEditItem);
   EXPECT_TRUE(f.services.commands.empty()) << "no message selected: nothing to edit";
   f.rig.context.view.selection.sms.emplace();
-  RunItemCommand(f.services, kEditItemCommand);
+  RunItemCommand(f.services, Command::kEditItem);
   EXPECT_TRUE(f.rig.context.view.selection.sms.has_value()) << "edit keeps the message";
-  RunItemCommand(f.services, kNewItemCommand);
+  RunItemCommand(f.services, Command::kNewItem);
   EXPECT_FALSE(f.rig.context.view.selection.sms.has_value()) << "new starts empty";
-  EXPECT_EQ(f.services.commands, (std::vector<int>{kSmsDialogCommand, kSmsDialogCommand}));
+  EXPECT_EQ(f.services.commands, (std::vector<Command>{Command::kSendSms, Command::kSendSms}));
 }
 
 }  // namespace

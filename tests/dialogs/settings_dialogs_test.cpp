@@ -79,7 +79,7 @@ TEST(SetupDialog, ShowsTheDevicesAndReconnectsAtTheNewPortAndSpeed) {
     QTest::mouseClick(dialog->speed(57600), Qt::LeftButton);
     PressOk(dialog);
   });
-  ASSERT_TRUE(RunBinding(bindings, 1120, services));
+  ASSERT_TRUE(RunBinding(bindings, Command::kCommunications, services));
   EXPECT_EQ(rig.context.settings.port, 5);
   EXPECT_EQ(rig.context.settings.speed, 57600);
   EXPECT_EQ(rig.port.device, "/dev/simulated-too") << "reconnected at once";
@@ -146,7 +146,7 @@ TEST_F(ProfileDialogs, NewChangeAndDeleteThroughTheFile) {
     testing::SaveScreenshot(*dialog, "profile_new_dialog");
     PressOk(dialog);
   });
-  ASSERT_TRUE(RunBinding(bindings_, 1146, services_));
+  ASSERT_TRUE(RunBinding(bindings_, Command::kNewProfile, services_));
   EXPECT_EQ(rig_.context.settings.current_profile, "Auto1");
   EXPECT_EQ(IniStore::Open(rig_.context.settings.ini_path).ReadString("User", "Profile3", ""),
             "Auto1");
@@ -165,10 +165,11 @@ TEST_F(ProfileDialogs, NewChangeAndDeleteThroughTheFile) {
     testing::SaveScreenshot(*dialog, "profile_list_dialog");
     PressOk(dialog);
   });
-  ASSERT_TRUE(RunBinding(bindings_, 1148, services_));
+  ASSERT_TRUE(RunBinding(bindings_, Command::kChangeProfile, services_));
   EXPECT_EQ(rig_.context.settings.current_profile, "Práca"_cp);
   EXPECT_EQ(rig_.context.settings.port, 4) << "the profile was loaded";
-  EXPECT_EQ(services_.commands, std::vector<int>{1107}) << "the lists are read again";
+  EXPECT_EQ(services_.commands, std::vector<Command>{Command::kReload})
+      << "the lists are read again";
 
   WhenModalOpens([](QWidget* modal) {
     auto* dialog = qobject_cast<ProfileListDialog*>(modal);
@@ -177,7 +178,7 @@ TEST_F(ProfileDialogs, NewChangeAndDeleteThroughTheFile) {
     EXPECT_EQ(dialog->chosen(), "Doma");
     PressOk(dialog);
   });
-  ASSERT_TRUE(RunBinding(bindings_, 1147, services_));
+  ASSERT_TRUE(RunBinding(bindings_, Command::kDeleteProfile, services_));
   EXPECT_EQ(IniStore::Open(rig_.context.settings.ini_path).ReadString("User", "Profile1", "-"),
             "-");
 }
@@ -190,7 +191,7 @@ TEST_F(ProfileDialogs, AReservedNameIsRefusedWithAMessage) {
     QTest::keyClicks(dialog->edit(), "user");
     PressOk(dialog);
   });
-  ASSERT_TRUE(RunBinding(bindings_, 1146, services_));
+  ASSERT_TRUE(RunBinding(bindings_, Command::kNewProfile, services_));
   EXPECT_EQ(rig_.context.settings.current_profile, "Tavoli");
   EXPECT_EQ(rig_.ui.ErrorTexts(), std::vector<std::string>{std::string(kReservedProfileNameText)});
 
@@ -205,7 +206,7 @@ TEST_F(ProfileDialogs, AReservedNameIsRefusedWithAMessage) {
     EXPECT_EQ(dialog->chosen(), "Ports");
     PressOk(dialog);
   });
-  ASSERT_TRUE(RunBinding(bindings_, 1148, services_));
+  ASSERT_TRUE(RunBinding(bindings_, Command::kChangeProfile, services_));
   EXPECT_EQ(rig_.context.settings.current_profile, "Tavoli");
   EXPECT_TRUE(services_.commands.empty()) << "no reload";
   EXPECT_EQ(rig_.ui.ErrorTexts().size(), 2u);
@@ -246,7 +247,7 @@ TEST(SaveDialog, SendsTheCheckedStoragesInOrderAndKeepsTheRangeForTheRun) {
     testing::SaveScreenshot(*dialog, "save_dialog");
     PressOk(dialog);
   });
-  ASSERT_TRUE(RunBinding(bindings, 1137, services));
+  ASSERT_TRUE(RunBinding(bindings, Command::kSendPhoneList, services));
   std::vector<std::string> selected;
   for (const std::string& line : rig.Lines()) {
     if (line.rfind("AT+CPBS=\"", 0) == 0) selected.push_back(line);
@@ -262,7 +263,7 @@ TEST(SaveDialog, SendsTheCheckedStoragesInOrderAndKeepsTheRangeForTheRun) {
     EXPECT_TRUE(dialog->range_only()->isChecked()) << "as confirmed last in this run";
     modal->close();
   });
-  RunBinding(bindings, 1137, services);
+  RunBinding(bindings, Command::kSendPhoneList, services);
 }
 
 // "Vlastné čísla" and "Kontakty" checked: the own numbers go first, the contacts' cards last.
@@ -290,7 +291,7 @@ TEST(SaveDialog, OwnNumbersGoBeforeTheContacts) {
     PressOk(dialog);
   });
   rig.Forget();
-  ASSERT_TRUE(RunBinding(PhoneDialogCommands(), 1137, services));
+  ASSERT_TRUE(RunBinding(PhoneDialogCommands(), Command::kSendPhoneList, services));
   const std::vector<std::string> lines = rig.Lines();
   const auto first = [&lines](std::string_view prefix) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -350,13 +351,13 @@ TEST(LanguageDialog, SendsTheChosenLanguageOnlyWhenItChanged) {
     PressOk(dialog);
   });
   rig.Forget();
-  ASSERT_TRUE(RunBinding(bindings, 1119, services));
+  ASSERT_TRUE(RunBinding(bindings, Command::kLanguage, services));
   EXPECT_EQ(rig.Count("AT^SLNG?"), 1);
   EXPECT_EQ(rig.Count("AT^SLNG="), 1);
 
   WhenModalOpens([](QWidget* modal) { PressOk(modal); });
   rig.Forget();
-  RunBinding(bindings, 1119, services);
+  RunBinding(bindings, Command::kLanguage, services);
   EXPECT_EQ(rig.Count("AT^SLNG="), 0) << "unchanged: nothing sent";
 }
 
@@ -366,7 +367,7 @@ TEST(DialCommand, DialsTheSelectionOrAsksForANumber) {
   TestWindowServices services(rig.context);
   const CommandBindings bindings = PhoneDialogCommands();
   rig.context.view.selection.number = "0905 123 456";
-  ASSERT_TRUE(RunBinding(bindings, 1129, services));
+  ASSERT_TRUE(RunBinding(bindings, Command::kCall, services));
   EXPECT_EQ(rig.Count("ATD0905 123 456;"), 1);
 
   rig.context.view.selection.Forget();
@@ -380,12 +381,12 @@ TEST(DialCommand, DialsTheSelectionOrAsksForANumber) {
     testing::SaveScreenshot(*box, "number_box");
     box->accept();
   });
-  RunBinding(bindings, 1129, services);
+  RunBinding(bindings, Command::kCall, services);
   EXPECT_EQ(rig.Count("ATD0900111222;"), 1);
 
   rig.Forget();
   WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  RunBinding(bindings, 1129, services);
+  RunBinding(bindings, Command::kCall, services);
   EXPECT_EQ(rig.Count("ATD"), 0) << "cancelled";
 }
 
@@ -412,7 +413,7 @@ TEST(ColourAndFont, TheColourCommandsAndTheFontWithItsColour) {
     dialog->setCurrentColor(QColor(10, 20, 30));
     dialog->accept();
   });
-  ASSERT_TRUE(RunBinding(bindings, 2004, services));
+  ASSERT_TRUE(RunBinding(bindings, Command::kColourIndex, services));
   EXPECT_EQ(rig.context.settings.text_colors[0], 10 + 256 * 20 + 65536 * 30);
   EXPECT_EQ(services.refreshes, 1);
 
@@ -432,7 +433,7 @@ TEST(ColourAndFont, TheColourCommandsAndTheFontWithItsColour) {
       colour->accept();
     });
   });
-  ASSERT_TRUE(RunBinding(bindings, 2001, services));
+  ASSERT_TRUE(RunBinding(bindings, Command::kFont, services));
   EXPECT_TRUE(rig.context.settings.custom_font);
   EXPECT_EQ(ListFont(rig.context.settings).pixelSize(), 17)
       << rig.context.settings.list_font.height;

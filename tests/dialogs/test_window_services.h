@@ -21,10 +21,10 @@ class TestWindowServices final : public WindowServices {
   AppContext& Context() override { return context_; }
   QWidget* Window() override { return with_window_ ? &window_ : nullptr; }
   void RefreshView() override { ++refreshes; }
-  void RunCommand(int command) override { commands.push_back(command); }
+  void RunCommand(Command command) override { commands.push_back(command); }
 
   int refreshes = 0;
-  std::vector<int> commands;
+  std::vector<Command> commands;
 
  private:
   AppContext& context_;
@@ -33,7 +33,7 @@ class TestWindowServices final : public WindowServices {
 };
 
 // Runs `command`'s handler of `bindings`; returns false when there is none.
-inline bool RunBinding(const CommandBindings& bindings, int command, WindowServices& services) {
+inline bool RunBinding(const CommandBindings& bindings, Command command, WindowServices& services) {
   for (const CommandBinding& b : bindings) {
     if (b.command == command) {
       b.handler(services);

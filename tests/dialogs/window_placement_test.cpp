@@ -34,8 +34,8 @@ TEST(WindowPlacements, TheEndOfTheRunRecordsEachOpenWindowOfOurOwn) {
   WindowRig rig(AllCommandAreas(), [](Settings& s) { s.info_visible = false; });
   MainWindow& w = rig.window();
   w.show();
-  w.RunCommand(1149);
-  w.RunCommand(1125);
+  w.RunCommand(Command::kContactCard);
+  w.RunCommand(Command::kLogos);
   auto* card = w.findChild<ContactCardWindow*>();
   auto* logo = w.findChild<PictureWindow*>();
   ASSERT_NE(card, nullptr);
@@ -70,7 +70,7 @@ TEST(WindowPlacements, AProfileSwitchKeepsEachProfilesPlacements) {
   MainWindow& w = rig.window();
   w.show();
   w.move(30, 20);
-  w.RunCommand(1149);
+  w.RunCommand(Command::kContactCard);
   auto* card = w.findChild<ContactCardWindow*>();
   ASSERT_NE(card, nullptr);
   card->move(700, 90);
@@ -85,7 +85,7 @@ TEST(WindowPlacements, AProfileSwitchKeepsEachProfilesPlacements) {
     QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                       Qt::LeftButton);
   });
-  w.RunCommand(1148);
+  w.RunCommand(Command::kChangeProfile);
   ASSERT_EQ(rig.context().settings.current_profile, "Praca");
   EXPECT_EQ(w.pos(), QPoint(50, 60)) << "the new profile's placement";
   EXPECT_EQ(w.size(), QSize(500, 400));

@@ -1,8 +1,13 @@
 // tavolictl at over a real pty, with the simulated phone as a separate program: the whole
 // road from the command line through the connection, termios and back to stdout.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,6 +108,12 @@ TEST(AtCommand, FailsWithTheReasonInsteadOfHanging) {
        kLostDevice,
        std::chrono::seconds(5)},
       {"no such device", {}, {"at", "AT"}, "", "Port nie je k dispozícii", std::chrono::seconds(5)},
+      {"the advice of the window follows",
+       {},
+       {"at", "AT"},
+       "",
+       "ls /dev/ttyUSB* /dev/ttyACM*",
+       std::chrono::seconds(5)},
   };
   for (const Case& c : cases) {
     std::optional<SimulatedPhoneProcess> phone;
@@ -119,6 +130,32 @@ TEST(AtCommand, FailsWithTheReasonInsteadOfHanging) {
     EXPECT_EQ(run.out, c.out) << "row: " << c.name;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << "row: " << c.name << ": " << run.err;
   }
+}
+
+TEST(AtCommand, OpenErrorsNameTheDeviceAndWhatTheSystemSays) {
+  Ctl ctl;
+  // A folder: the system's own text, not a code in hex.
+  const RunResult folder = ctl.At(ctl.dir.path(), {"at", "AT"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.err.find(ctl.dir.path() + ": " + std::strerror(EISDIR)), std::string::npos)
+      << folder.err;
+  EXPECT_EQ(folder.err.find("Unknown error"), std::string::npos) << folder.err;
+
+  // A device another program holds: the busy text names it and that program.
+  SimulatedPhoneProcess phone({});
+  const int held = ::open(phone.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const RunResult busy = ctl.At(phone.path(), {"at", "AT"});
+  EXPECT_EQ(busy.status, 1);
+  EXPECT_NE(busy.err.find("Port používa iný program"), std::string::npos) << busy.err;
+  EXPECT_NE(busy.err.find("Zariadenie " + phone.path() + " používa iný program: "),
+            std::string::npos)
+      << busy.err;
+  EXPECT_NE(busy.err.find("(PID " + std::to_string(::getpid()) + ")"), std::string::npos)
+      << busy.err;
+  ::close(held);
+  EXPECT_EQ(phone.Stop(), 0);
 }
 
 }  // namespace

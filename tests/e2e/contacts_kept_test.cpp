@@ -27,7 +27,7 @@ TEST(ContactsKept, AReadOfThePhonesCardsKeepsTheContactsImportedOnThePc) {
   testing::WriteFileBytes(cards, kTwoCards);
   const RunResult import = ctl.Run({"contacts", "import", cards});
   ASSERT_EQ(import.status, 0) << import.err;
-  EXPECT_EQ(import.out, "{\"imported\":2,\"indexes\":[4,5]}\n");
+  EXPECT_EQ(import.out, "{\"imported\":2,\"indexes\":[4,5],\"skipped\":[]}\n");
 
   // Twice: the marks hold across runs until the cards are sent.
   for (int run = 1; run <= 2; ++run) {

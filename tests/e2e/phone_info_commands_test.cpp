@@ -147,14 +147,14 @@ TEST_F(PhoneInfoCommands, DialRefusesWhatIsNoNumber) {
 }
 
 TEST_F(PhoneInfoCommands, ClockAndSwitchingOff) {
-  const RunResult clock = Run({"phone", "clock"});
+  const RunResult clock = Run({"phone", "clock", "now"});
   ASSERT_EQ(clock.status, 0) << clock.err;
   const std::string set = Json::parse(clock.out)["clock"];
   ASSERT_EQ(set.size(), 17u) << set;  // yy/MM/dd,hh:mm:ss
-  const RunResult asked = Run({"at", "AT+CCLK?"});
-  const std::size_t at = asked.out.find("+CCLK: \"");
-  ASSERT_NE(at, std::string::npos) << asked.out;
-  const std::string kept = asked.out.substr(at + 8, 17);
+  // Without a time the command reads the phone's clock.
+  const RunResult asked = Run({"phone", "clock"});
+  ASSERT_EQ(asked.status, 0) << asked.err;
+  const std::string kept = Json::parse(asked.out)["clock"];
   // The phone's clock runs on from the time it was given: a few seconds later at most (also
   // when midnight falls in between).
   const auto seconds = [](const std::string& text) {
@@ -167,10 +167,41 @@ TEST_F(PhoneInfoCommands, ClockAndSwitchingOff) {
   const double ran_on = seconds(kept) - seconds(set);
   EXPECT_TRUE(ran_on >= 0 && ran_on < 60) << "set " << set << ", the phone says " << kept;
 
+  ASSERT_EQ(Run({"phone", "clock", "27/01/04,12:00:00"}).status, 0);
+  EXPECT_TRUE(Json::parse(Run({"phone", "clock"}).out)["clock"].get<std::string>().starts_with(
+      "27/01/04,12:0"));
+  EXPECT_EQ(Run({"phone", "clock", "zajtra"}).status, 2) << "no time: a usage error";
+
   EXPECT_EQ(Run({"phone", "off"}).status, 0);
   const RunResult after = Run({"--reply-timeout", "10", "at", "AT"});
   EXPECT_EQ(after.status, 1) << "the phone says nothing more";
   EXPECT_NE(after.err.find("Modem nebol nájdený"), std::string::npos) << after.err;
+}
+
+TEST_F(PhoneInfoCommands, MonitorPrintsOneJsonLinePerInterval) {
+  const RunResult run = Run({"phone", "monitor", "--interval", "1", "--count", "2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    const Json sample = Json::parse(line);
+    EXPECT_EQ(sample["signal"], "-79dB (-113..-51dB)") << line;
+    EXPECT_FALSE(sample["battery"].get<std::string>().empty()) << line;
+    EXPECT_EQ(sample["registration"], "Registrovaný") << line;
+    ++count;
+  }
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(PhoneInfoCommands, ServiceCentreReadsAndSets) {
+  const RunResult before = Run({"sms", "centre"});
+  ASSERT_EQ(before.status, 0) << before.err;
+  EXPECT_TRUE(Json::parse(before.out)["centre"].get<std::string>().starts_with("+421"))
+      << before.out;
+  ASSERT_EQ(Run({"sms", "centre", "+421905303303"}).status, 0);
+  EXPECT_EQ(Json::parse(Run({"sms", "centre"}).out)["centre"], "+421905303303");
+  EXPECT_EQ(Run({"sms", "centre", "12;+CPBW=1"}).status, 2) << "no number: a usage error";
 }
 
 }  // namespace

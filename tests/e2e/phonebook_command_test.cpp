@@ -131,14 +131,17 @@ TEST(ContactsAndCalendarCommands, MoveTheCardsAndPrintTheOrganiser) {
   EXPECT_NE(testing::ReadFileBytes(card).find("TEL;CELL:+421905123456"), std::string::npos);
   const RunResult import = ctl.Run({"contacts", "import", card});
   EXPECT_EQ(import.status, 0) << import.err;
-  EXPECT_EQ(import.out, "{\"imported\":1,\"indexes\":[4]}\n");
+  EXPECT_EQ(import.out, "{\"imported\":1,\"indexes\":[4],\"skipped\":[]}\n");
   // The phone's card 2 has no display name (FN): the import skips it, as the main window's does.
   const std::string no_name = ctl.dir.File("kovac.vcf");
   EXPECT_EQ(ctl.Run({"contacts", "export", "2", no_name}).status, 0);
   const RunResult skipped = ctl.Run({"contacts", "import", no_name});
   EXPECT_EQ(skipped.status, 1);
-  EXPECT_EQ(skipped.out, "{\"imported\":0,\"indexes\":[]}\n");
-  EXPECT_EQ(ctl.Run({"contacts", "import", card}).out, "{\"imported\":1,\"indexes\":[5]}\n")
+  EXPECT_EQ(skipped.out,
+            "{\"imported\":0,\"indexes\":[],\"skipped\":[{\"line\":1,\"reason\":\"vizitka nemá "
+            "zobrazované meno (FN)\"}]}\n");
+  EXPECT_EQ(ctl.Run({"contacts", "import", card}).out,
+            "{\"imported\":1,\"indexes\":[5],\"skipped\":[]}\n")
       << "the next free index";
   EXPECT_EQ(ctl.Run({"contacts", "export", "9", card}).status, 1) << "no contact 9";
 

@@ -1,6 +1,7 @@
 // The layers of the program, checked on the sources themselves: every #include of every
 // file under src/ points down the layers or stays in its own.
-//   texts <- link <- services <- data <- session <- app <- dialogs;  cli on session;
+//   texts <- link <- services <- data <- session <- app <- dialogs;  cli and gateway on
+//   session, cli also on gateway (tavolictl smsd);
 //   sim uses nothing of the program; nothing below app includes Qt; app includes dialogs
 //   only in src/app/main.cpp, where the program is put together.
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ std::optional<std::string> Violation(const std::string& from, const std::string&
                                      const std::string& header, bool angle) {
   const auto& ranks = LayerRanks();
   const auto from_rank = ranks.find(from);
-  const bool below_app = from == "cli" || from == "sim" ||
+  const bool below_app = from == "cli" || from == "gateway" || from == "sim" ||
                          (from_rank != ranks.end() && from_rank->second < ranks.at("app"));
   if (angle) {
     if (below_app && IsQtHeader(header)) return "Qt below the desktop program";
@@ -55,7 +56,12 @@ std::optional<std::string> Violation(const std::string& from, const std::string&
   if (to == from || to.empty()) return std::nullopt;
   if (to_rank == ranks.end()) {
     if (to == "cli") return "nothing builds on the command-line front end";
+    if (to == "gateway" && from != "cli") return "only tavolictl builds on the gateway";
     return std::nullopt;  // a folder outside the layers (generated, third-party)
+  }
+  if (from == "gateway") {
+    if (to_rank->second > ranks.at("session")) return "the gateway stands on session";
+    return std::nullopt;
   }
   if (from == "cli") {
     if (to_rank->second > ranks.at("session")) return "cli stands on session, not on the window";
@@ -93,6 +99,12 @@ TEST(IncludeLayers, TheRuleItselfCatchesWhatPointsUp) {
       {"sim on itself", "sim", "phone.cpp", "sim/phone_state.h", false, false},
       {"link on sim", "link", "x.cpp", "sim/phone.h", false, true},
       {"tavolictl sim", "cli", "cmd_sim.cpp", "sim/phone_sim_main.h", false, false},
+      {"gateway on session", "gateway", "sms_gateway.cpp", "services/sms_sending.h", false, false},
+      {"gateway on app", "gateway", "x.cpp", "app/qt_text.h", false, true},
+      {"tavolictl smsd", "cli", "cmd_smsd.cpp", "gateway/gateway_store.h", false, false},
+      {"session on gateway", "session", "x.cpp", "gateway/gateway_store.h", false, true},
+      {"gateway on sim", "gateway", "x.cpp", "sim/phone.h", false, true},
+      {"Qt in gateway", "gateway", "x.cpp", "QString", true, true},
       {"Qt in session", "session", "x.cpp", "QString", true, true},
       {"Qt in cli", "cli", "x.cpp", "QtCore/qstring.h", true, true},
       {"Qt in app", "app", "x.cpp", "QWidget", true, false},

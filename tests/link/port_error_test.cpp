@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "link/port_path.h"
@@ -38,6 +39,16 @@ TEST(PortErrorMessage, Table) {
   for (const Case& c : cases) {
     EXPECT_EQ(PortErrorMessage(c.code, "/dev/ttyUSB0"), c.text) << "row: " << c.code;
   }
+  // An error of the system that the table lacks reads as the system says it, not as hex.
+  EXPECT_EQ(PortErrorMessage(PortSystemErrorCode(EISDIR), "/tmp"),
+            "/tmp: " + Utf8ToCp1250(std::strerror(EISDIR)));
+}
+
+TEST(PosixSerialPort, OpeningAFolderSaysWhatTheSystemSays) {
+  PosixSerialPort port;
+  const int result = port.Open("/tmp", 19200);
+  EXPECT_EQ(result, PortSystemErrorCode(EISDIR));
+  EXPECT_EQ(PortErrorMessage(result, "/tmp").find("Unknown error"), std::string::npos);
 }
 
 TEST(PortErrorText, ShowsOnlyErrorsAndOnlyWhileBoxesAreOn) {
@@ -67,9 +78,10 @@ TEST(PortErrorForErrno, MapsOntoTheTable) {
       {EPERM, kPortAccessDenied},
       {ENOTTY, kPortInvalidDevice},
       {ENOMEM, kPortNoQueues},
-      {EINVAL, -EINVAL},
-      // errno values that would pose as table entries are moved out of the way
-      {ESRCH, -(0x100 + ESRCH)},
+      // the others keep their errno, out of the table's way
+      {EINVAL, PortSystemErrorCode(EINVAL)},
+      {ESRCH, PortSystemErrorCode(ESRCH)},
+      {EISDIR, PortSystemErrorCode(EISDIR)},
   };
   for (const Case& c : cases) EXPECT_EQ(PortErrorForErrno(c.err), c.code) << "row: " << c.err;
 }

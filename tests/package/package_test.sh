@@ -23,15 +23,29 @@ for f in bin/tavoli bin/tavolictl bin/tavoli-phonesim share/tavoli/Tavoli.html \
   [ -e "$root/$f" ] || fail "the package lacks /usr/$f"
 done
 
+# The plugins that the window loads on first use (the synthesizer, printing), where the
+# program looks for them from its own folder, with every library they need.
+for plugin in tavoli-midi.so tavoli-print.so; do
+  found=$(find "$root/lib" -path "*/tavoli/$plugin" | head -n 1)
+  [ -n "$found" ] || fail "the package lacks the plugin $plugin"
+  if ldd "$found" | grep -q "not found"; then fail "$plugin needs a library that is missing"; fi
+done
+plugins_from_bin=$(realpath --relative-to="$root/bin" "$(dirname "$found")")
+strings "$root/bin/tavoli" | grep -qxF "$plugins_from_bin" ||
+  fail "tavoli does not look for its plugins in $plugins_from_bin, where the package puts them"
+
 "$root/bin/tavolictl" --help | grep -q "Usage: tavolictl" || fail "tavolictl --help"
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --help | grep -q -- "--device" \
   || fail "tavoli --help without a display"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --version)" = "tavoli 1.56" ] \
+  || fail "tavoli --version"
 
 desktop-file-validate "$root/share/applications/tavoli.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/share/metainfo/io.github.tavoli.Tavoli.metainfo.xml" \
   >/dev/null || fail "appstreamcli validate"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends" | grep -q libqt6widgets6 || fail "Depends lacks Qt: $depends"
+echo "$depends" | grep -q libfluidsynth || fail "Depends lacks the synthesizer: $depends"
 dpkg-deb -f "$deb" Recommends | grep -q timgm6mb-soundfont || fail "Recommends lacks the sound font"
 # The completion loads in bash and completes the commands.
 out=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null;

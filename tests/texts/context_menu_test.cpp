@@ -14,19 +14,20 @@ static void PrintTo(const MenuItem& item, std::ostream* os) {
   if (item.IsSeparator()) {
     *os << "----";
   } else {
-    *os << Cp1250ToUtf8(item.text) << " (" << item.command << (item.grayed ? ", grayed)" : ")");
+    *os << Cp1250ToUtf8(item.text) << " (" << CommandNumber(item.command)
+        << (item.grayed ? ", grayed)" : ")");
   }
 }
 
 namespace {
 
 constexpr MenuItem kLine{};
-constexpr MenuItem kCall{"Zavolať na vybrané číslo"_cp, 1129, true};
-constexpr MenuItem kNew{"Nová položka"_cp, 1131, false};
-constexpr MenuItem kEdit{"Upraviť položku"_cp, 1132, true};
-constexpr MenuItem kDelete{"Vymazať položku"_cp, 1133, true};
-constexpr MenuItem kSendSms{"Odoslať správu SMS"_cp, 1139, false};
-constexpr MenuItem kExportList{"Exportovať zoznam ..."_cp, 1141, false};
+constexpr MenuItem kCall{"Zavolať na vybrané číslo"_cp, Command::kCall, true};
+constexpr MenuItem kNew{"Nová položka"_cp, Command::kNewItem, false};
+constexpr MenuItem kEdit{"Upraviť položku"_cp, Command::kEditItem, true};
+constexpr MenuItem kDelete{"Vymazať položku"_cp, Command::kDeleteItem, true};
+constexpr MenuItem kSendSms{"Odoslať správu SMS"_cp, Command::kSendSms, false};
+constexpr MenuItem kExportList{"Exportovať zoznam ..."_cp, Command::kExport, false};
 
 // Each view's menu with nothing selected.
 struct ViewMenu {
@@ -43,9 +44,9 @@ std::vector<ViewMenu> Menus() {
       kEdit,
       kDelete,
       kLine,
-      {"Lokálny zoznam -> Zoznamy mobilu"_cp, 1109, false},
-      {"Zoznamy mobilu -> Lokálny zoznam"_cp, 1108, false},
-      {"Odoslať telefónny zoznam ..."_cp, 1137, false},
+      {"Lokálny zoznam -> Zoznamy mobilu"_cp, Command::kCopyLocalToPhone, false},
+      {"Zoznamy mobilu -> Lokálny zoznam"_cp, Command::kCopyPhoneToLocal, false},
+      {"Odoslať telefónny zoznam ..."_cp, Command::kSendPhoneList, false},
       kSendSms,
       kExportList,
   };
@@ -59,7 +60,7 @@ std::vector<ViewMenu> Menus() {
         kNew,
         kEdit,
         kLine,
-        {"Vymazať volané čísla"_cp, 1142, false},
+        {"Vymazať volané čísla"_cp, Command::kClearDialledNumbers, false},
         kSendSms,
         kExportList}},
       {"sms",
@@ -71,7 +72,7 @@ std::vector<ViewMenu> Menus() {
         kDelete,
         kLine,
         kSendSms,
-        {"Exportovať správy ..."_cp, 1141, false}}},
+        {"Exportovať správy ..."_cp, Command::kExport, false}}},
       {"info: no menu", ViewKind::kInfo, {}},
       {"networks: no call item",
        ViewKind::kNetworks,
@@ -79,7 +80,7 @@ std::vector<ViewMenu> Menus() {
         kEdit,
         kDelete,
         kLine,
-        {"Odoslať preferovaných operátorov"_cp, 1138, false},
+        {"Odoslať preferovaných operátorov"_cp, Command::kSendPreferredOperators, false},
         kExportList}},
       {"calendar",
        ViewKind::kCalendar,
@@ -89,8 +90,8 @@ std::vector<ViewMenu> Menus() {
         kEdit,
         kDelete,
         kLine,
-        {"Odoslať kalendár"_cp, 1136, false},
-        {"Exportovať kalendár ..."_cp, 1141, false}}},
+        {"Odoslať kalendár"_cp, Command::kSendCalendar, false},
+        {"Exportovať kalendár ..."_cp, Command::kExport, false}}},
   };
 }
 

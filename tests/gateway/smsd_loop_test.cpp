@@ -1,0 +1,359 @@
+// tavoli-smsd as it runs: a separate process on the simulated phone's pty, its outbox and
+// inbox in SQLite or PostgreSQL, killed, unplugged and locked on the way. What the phone
+// sent is counted in the phone's own log, what arrived in the inbox.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "gateway/database.h"
+#include "gateway/gateway_store.h"
+#include "gateway_rig.h"
+
+namespace tavoli::gateway {
+namespace {
+
+using nlohmann::json;
+using testing::PostgresCluster;
+using testing::SimulatedPhoneProcess;
+using testing::SmsdProcess;
+using testing::TempDir;
+using testing::WaitFor;
+
+// One gateway over one simulated phone, its files in a temporary folder.
+class Rig {
+ public:
+  explicit Rig(std::string postgres = "", std::string name = "gw")
+      : postgres_(std::move(postgres)), name_(std::move(name)) {}
+
+  std::string Path(const std::string& file) const { return dir_.path() + "/" + file; }
+  std::string sent_log() const { return Path("sent.jsonl"); }
+
+  // Starts the phone with `scenario`; the gateway reaches it through a link that can be
+  // pointed at a new phone (the cable put back).
+  void StartPhone(const json& scenario) {
+    testing::WriteFile(Path("scenario.json"), scenario.dump());
+    phone_ = std::make_unique<SimulatedPhoneProcess>(
+        std::vector<std::string>{"--scenario", Path("scenario.json")});
+    ASSERT_FALSE(phone_->path().empty());
+    std::filesystem::remove(Path("modem"));
+    std::filesystem::create_symlink(phone_->path(), Path("modem"));
+  }
+  void PullPhone() {
+    phone_.reset();
+    std::filesystem::remove(Path("modem"));
+  }
+
+  void WriteConfig(const std::string& extra = "", int mode = 0600) {
+    std::string text = "device = " + Path("modem") + "\nspeed = 115200\npoll_interval = 1\n" +
+                       "name = " + name_ + "\nretry_delay = 1\n";
+    text += postgres_.empty() ? "database = " + Path("smsd.db") + "\n" : "postgres = " + postgres_ + "\n";
+    testing::WriteFile(Path("smsd.conf"), text + extra, mode);
+  }
+  SmsdProcess& StartGateway() {
+    gateway_ = std::make_unique<SmsdProcess>(Path("smsd.conf"), Path("smsd.log"));
+    gateway_->Start();
+    return *gateway_;
+  }
+  SmsdProcess& gateway() { return *gateway_; }
+
+  GatewayStore& store() {
+    if (!db_) {
+      std::string error;
+      db_ = OpenDatabase({Path("smsd.db"), postgres_}, &error);
+      EXPECT_TRUE(db_) << error;
+      store_ = std::make_unique<GatewayStore>(*db_, "");
+      EXPECT_TRUE(store_->Migrate()) << store_->error();
+    }
+    return *store_;
+  }
+
+  void Enqueue(const std::string& to, const std::string& text, bool ucs2 = false) {
+    ASSERT_TRUE(store().Enqueue({.recipient = to, .text = text, .ucs2 = ucs2}, nullptr))
+        << store().error();
+  }
+  long long Finished() {
+    long long done = 0;
+    for (const auto& m : store().Outbox()) done += m.state == "sent" || m.state == "failed";
+    return done;
+  }
+  std::string State() {
+    for (const auto& s : store().Statuses()) {
+      if (s.owner == name_) return s.state;
+    }
+    return {};
+  }
+  std::string Log() const {
+    std::ifstream in(Path("smsd.log"));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  TempDir dir_;
+  std::string postgres_;
+  std::string name_;
+  std::unique_ptr<SimulatedPhoneProcess> phone_;
+  std::unique_ptr<SmsdProcess> gateway_;
+  std::unique_ptr<Database> db_;
+  std::unique_ptr<GatewayStore> store_;
+};
+
+// How often each text left the phone.
+std::map<std::string, int> SentTexts(const std::vector<std::string>& logs) {
+  std::map<std::string, int> count;
+  std::map<std::pair<int, int>, std::string> long_parts;  // (concat reference, sequence)
+  for (const std::string& log : logs) {
+    for (const json& line : testing::SentLog(log)) {
+      if (line.contains("concat")) {
+        // A long message counts once it is whole: its parts joined by sequence.
+        const json& c = line["concat"];
+        long_parts[{c["reference"].get<int>(), c["sequence"].get<int>()}] += line["text"].get<std::string>();
+        continue;
+      }
+      ++count[line["text"].get<std::string>()];
+    }
+  }
+  std::map<int, std::string> joined;
+  for (const auto& [key, text] : long_parts) joined[key.first] += text;
+  for (const auto& [reference, text] : joined) ++count[text];
+  return count;
+}
+
+std::map<std::string, int> InboxTexts(GatewayStore& store) {
+  std::map<std::string, int> count;
+  for (const auto& m : store.Inbox()) ++count[m.text];
+  return count;
+}
+
+std::unique_ptr<PostgresCluster> ClusterOrFail() {
+  auto cluster = std::make_unique<PostgresCluster>();
+  EXPECT_TRUE(cluster->ok()) << cluster->why();
+  return cluster;
+}
+
+class SmsdLoop : public ::testing::TestWithParam<DatabaseKind> {};
+
+TEST_P(SmsdLoop, SendsAndReceivesEachMessageOnce) {
+  std::unique_ptr<PostgresCluster> cluster;
+  if (GetParam() == DatabaseKind::kPostgres) {
+    cluster = ClusterOrFail();
+    ASSERT_TRUE(cluster->ok());
+  }
+  Rig rig(cluster ? cluster->connection() : "");
+  json phone = testing::EmptyPhone(10, rig.sent_log());
+  json& incoming = phone["messages"]["incoming"];
+  for (int i = 0; i < 8; ++i) {
+    incoming.push_back(testing::Arrival(100 + 50 * i, "+42190500000" + std::to_string(i),
+                                        "prichodzia " + std::to_string(i)));
+  }
+  // A long message whose second part comes a second and a half after its first, and one
+  // in UCS-2.
+  json first = testing::Arrival(300, "+421905999999", std::string(153, 'A'));
+  first["message"]["concat"] = {{"reference", 7}, {"total", 2}, {"sequence", 1}};
+  json second = testing::Arrival(1800, "+421905999999", "koniec");
+  second["message"]["concat"] = {{"reference", 7}, {"total", 2}, {"sequence", 2}};
+  json wide = testing::Arrival(400, "+421905888888", "čučoriedky");
+  wide["message"]["coding"] = "ucs2";
+  incoming.push_back(first);
+  incoming.push_back(second);
+  incoming.push_back(wide);
+  rig.StartPhone(phone);
+  rig.WriteConfig();
+
+  std::map<std::string, int> wanted;
+  for (int i = 0; i < 10; ++i) {
+    const std::string text = "odchodzia " + std::to_string(i);
+    rig.Enqueue("+42190000000" + std::to_string(i), text);
+    wanted[text] = 1;
+  }
+  const std::string long_text = std::string(200, 'x') + " dlha";
+  rig.Enqueue("+421900000100", long_text);
+  rig.Enqueue("+421900000101", "žltý kôň", /*ucs2=*/true);
+  wanted[long_text] = 1;
+  wanted["žltý kôň"] = 1;
+
+  rig.StartGateway();
+  ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 12 && rig.store().Inbox().size() == 10; }, 60))
+      << rig.Log();
+  EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
+  const auto inbox = InboxTexts(rig.store());
+  EXPECT_EQ(inbox.size(), 10u);
+  EXPECT_EQ(inbox.count(std::string(153, 'A') + "koniec"), 1u);
+  EXPECT_EQ(inbox.count("čučoriedky"), 1u);
+  EXPECT_EQ(inbox.count("prichodzia 7"), 1u);
+  for (const auto& m : rig.store().Outbox()) EXPECT_EQ(m.state, "sent") << m.text;
+  EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
+  EXPECT_EQ(rig.State(), "stopped");
+}
+
+// Killed at random moments and started again each time: at the end every outgoing message
+// left the phone exactly once and every incoming one is in the inbox exactly once.
+TEST_P(SmsdLoop, SurvivesKillNineAtAnyMoment) {
+  std::unique_ptr<PostgresCluster> cluster;
+  if (GetParam() == DatabaseKind::kPostgres) {
+    cluster = ClusterOrFail();
+    ASSERT_TRUE(cluster->ok());
+  }
+  Rig rig(cluster ? cluster->connection() : "");
+  constexpr int kMessages = 200;
+  json phone = testing::EmptyPhone(20, rig.sent_log());
+  for (int i = 0; i < kMessages; ++i) {
+    phone["messages"]["incoming"].push_back(
+        testing::Arrival(20 * i, "+421905" + std::to_string(100000 + i), "in " + std::to_string(i)));
+  }
+  rig.StartPhone(phone);
+  rig.WriteConfig();
+  std::map<std::string, int> wanted;
+  for (int i = 0; i < kMessages; ++i) {
+    const std::string text = "out " + std::to_string(i) + (i % 25 == 0 ? std::string(170, '.') : "");
+    rig.Enqueue("+421900" + std::to_string(100000 + i), text);
+    wanted[text] = 1;
+  }
+  std::mt19937 random(20270104);
+  std::uniform_int_distribution<int> pause_ms(5, 400);
+  int kills = 0;
+  const auto done = [&] { return rig.Finished() == kMessages && rig.store().Inbox().size() == kMessages; };
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  while (!done() && std::chrono::steady_clock::now() < give_up) {
+    rig.StartGateway();
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
+    rig.gateway().Kill(SIGKILL);
+    ++kills;
+  }
+  // And once more without a kill, to settle what the last one left.
+  rig.StartGateway();
+  ASSERT_TRUE(WaitFor(done, 60)) << "after " << kills << " kills\n" << rig.Log();
+  rig.gateway().Kill(SIGTERM);
+  EXPECT_GT(kills, 5);
+  EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
+  const auto inbox = InboxTexts(rig.store());
+  EXPECT_EQ(inbox.size(), static_cast<std::size_t>(kMessages));
+  for (const auto& [text, times] : inbox) EXPECT_EQ(times, 1) << text;
+  // Nothing was left behind in the phone's storage either.
+  for (const auto& m : rig.store().Outbox()) {
+    for (const auto& part : rig.store().Parts(m.id)) EXPECT_EQ(part.store_index, -1) << m.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SmsdLoop,
+                         ::testing::Values(DatabaseKind::kSqlite, DatabaseKind::kPostgres),
+                         [](const auto& info) {
+                           return info.param == DatabaseKind::kSqlite ? "Sqlite" : "Postgres";
+                         });
+
+TEST(SmsdFaults, ThePhonePulledAndPutBack) {
+  Rig rig;
+  rig.StartPhone(testing::EmptyPhone(10, rig.sent_log()));
+  rig.WriteConfig();
+  rig.StartGateway();
+  for (int i = 0; i < 5; ++i) rig.Enqueue("+421900000001", "pred " + std::to_string(i));
+  ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 5; }, 30)) << rig.Log();
+  rig.PullPhone();
+  for (int i = 0; i < 5; ++i) rig.Enqueue("+421900000001", "po " + std::to_string(i));
+  ASSERT_TRUE(WaitFor([&] { return rig.State() == "no-phone"; }, 30)) << rig.Log();
+  EXPECT_TRUE(rig.gateway().Running());
+  json phone = testing::EmptyPhone(10, rig.sent_log());
+  phone["messages"]["incoming"].push_back(testing::Arrival(0, "+421905000001", "spat"));
+  rig.StartPhone(phone);
+  ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 10 && rig.store().Inbox().size() == 1; }, 60))
+      << rig.Log();
+  std::map<std::string, int> wanted;
+  for (int i = 0; i < 5; ++i) wanted["pred " + std::to_string(i)] = wanted["po " + std::to_string(i)] = 1;
+  EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
+  EXPECT_EQ(rig.State(), "running");
+}
+
+TEST(SmsdFaults, APinLockedSim) {
+  json phone;
+  {
+    Rig rig;
+    phone = testing::EmptyPhone(10, rig.sent_log());
+  }
+  phone["sim"] = {{"pin_enabled", true}, {"pin", "2468"}};
+  {
+    SCOPED_TRACE("a PIN in a file others can read: the service does not start");
+    Rig rig;
+    rig.StartPhone(phone);
+    rig.WriteConfig("pin = 2468\n", 0644);
+    EXPECT_EQ(rig.StartGateway().Wait(), 1);
+    EXPECT_NE(rig.Log().find("chmod 600"), std::string::npos) << rig.Log();
+    EXPECT_EQ(rig.Log().find("2468"), std::string::npos) << "the PIN stays out of the journal";
+  }
+  {
+    SCOPED_TRACE("a wrong PIN is offered once and the SIM stays locked");
+    Rig rig;
+    json locked = phone;
+    locked["messages"]["sent_log"] = rig.sent_log();
+    rig.StartPhone(locked);
+    rig.WriteConfig("pin = 1111\n");
+    rig.Enqueue("+421900000001", "nejde");
+    rig.StartGateway();
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == "sim-locked"; }, 30)) << rig.Log();
+    EXPECT_TRUE(rig.gateway().Running());
+    EXPECT_EQ(rig.Finished(), 0);
+    EXPECT_EQ(rig.Log().find("1111"), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("the right PIN opens the SIM");
+    Rig rig;
+    json locked = phone;
+    locked["messages"]["sent_log"] = rig.sent_log();
+    rig.StartPhone(locked);
+    rig.WriteConfig("pin = 2468\n");
+    rig.Enqueue("+421900000001", "ide");
+    rig.StartGateway();
+    ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 1; }, 30)) << rig.Log();
+    EXPECT_EQ(SentTexts({rig.sent_log()}), (std::map<std::string, int>{{"ide", 1}}));
+  }
+}
+
+// Twelve messages at once for a storage of three: the network keeps what finds no room and
+// offers it again; the gateway empties the storage, so all arrive.
+TEST(SmsdFaults, AFullStorage) {
+  Rig rig;
+  json phone = testing::EmptyPhone(3, rig.sent_log());
+  for (int i = 0; i < 12; ++i) {
+    phone["messages"]["incoming"].push_back(testing::Arrival(0, "+421905000001", "plna " + std::to_string(i)));
+  }
+  rig.StartPhone(phone);
+  rig.WriteConfig();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the storage fills up first
+  rig.Enqueue("+421900000001", "aj tak odíde");
+  rig.StartGateway();
+  ASSERT_TRUE(WaitFor([&] { return rig.store().Inbox().size() == 12 && rig.Finished() == 1; }, 60))
+      << rig.Log();
+  for (const auto& [text, times] : InboxTexts(rig.store())) EXPECT_EQ(times, 1) << text;
+}
+
+// Two gateways, each with its own phone, share one outbox of a thousand messages: each
+// message leaves exactly one of the phones, once.
+TEST(SmsdSharing, TwoGatewaysShareOnePostgresOutbox) {
+  auto cluster = ClusterOrFail();
+  ASSERT_TRUE(cluster->ok());
+  Rig a(cluster->connection(), "a");
+  Rig b(cluster->connection(), "b");
+  a.StartPhone(testing::EmptyPhone(10, a.sent_log()));
+  b.StartPhone(testing::EmptyPhone(10, b.sent_log()));
+  a.WriteConfig();
+  b.WriteConfig();
+  constexpr int kMessages = 1000;
+  std::map<std::string, int> wanted;
+  for (int i = 0; i < kMessages; ++i) {
+    const std::string text = "spolocna " + std::to_string(i);
+    a.Enqueue("+421900" + std::to_string(100000 + i), text);
+    wanted[text] = 1;
+  }
+  a.StartGateway();
+  b.StartGateway();
+  ASSERT_TRUE(WaitFor([&] { return a.Finished() == kMessages; }, 240)) << a.Log() << b.Log();
+  a.gateway().Kill(SIGTERM);
+  b.gateway().Kill(SIGTERM);
+  EXPECT_EQ(SentTexts({a.sent_log(), b.sent_log()}), wanted);
+  EXPECT_FALSE(testing::SentLog(a.sent_log()).empty());
+  EXPECT_FALSE(testing::SentLog(b.sent_log()).empty());
+}
+
+}  // namespace
+}  // namespace tavoli::gateway
