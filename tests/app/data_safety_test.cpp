@@ -59,7 +59,7 @@ TEST(DataSafety, AReloadAfterAFailedSaveAsksAndZrusitKeepsTheEntries) {
 
   QString asked;
   Answer("cancel", &asked);
-  w.RunCommand(1107);
+  w.RunCommand(Command::kReload);
   EXPECT_TRUE(asked.startsWith(QString::fromUtf8("Súbor nie je možné vytvoriť"))) << asked.toStdString();
   EXPECT_TRUE(asked.contains(QStringLiteral("missing/list.csv")));
   ASSERT_TRUE(rig.context().local_list);
@@ -67,7 +67,7 @@ TEST(DataSafety, AReloadAfterAFailedSaveAsksAndZrusitKeepsTheEntries) {
 
   asked.clear();
   Answer("ok", &asked);
-  w.RunCommand(1107);
+  w.RunCommand(Command::kReload);
   EXPECT_FALSE(asked.isEmpty());
   ASSERT_TRUE(rig.context().local_list);
   EXPECT_EQ(rig.context().local_list->entries.size(), 0u) << "OK gives the entry up";
@@ -175,7 +175,7 @@ TEST(DataSafety, ThePhoneListViewKeepsWhatOnlyThePcHas) {
   w.show();
   QString told;
   Answer("ok", &told);
-  w.RunCommand(1104);
+  w.RunCommand(Command::kShowPhoneList);
   ASSERT_TRUE(QTest::qWaitFor([&] { return rig.context().phone_list.has_value() &&
                                            !w.ListViewWidget().Reading() && !told.isEmpty(); },
                               5000));
@@ -217,10 +217,10 @@ TEST(DataSafety, CommandsThatDestroyAskFirstAndNieKeepsEverything) {
 
   struct Case {
     const char* name;
-    int command;
+    Command command;
   };
-  for (const Case& c : {Case{"Vymazať volané čísla", 1142},
-                        Case{"Zoznamy mobilu -> Lokálny zoznam", 1108}}) {
+  for (const Case& c : {Case{"Vymazať volané čísla", Command::kClearDialledNumbers},
+                        Case{"Zoznamy mobilu -> Lokálny zoznam", Command::kCopyPhoneToLocal}}) {
     SCOPED_TRACE(c.name);
     QString asked;
     Answer("no", &asked);
@@ -231,7 +231,7 @@ TEST(DataSafety, CommandsThatDestroyAskFirstAndNieKeepsEverything) {
   EXPECT_EQ(rig.context().local_list->entries.size(), 1u) << "the local list is as it was";
 
   Answer("yes", nullptr);
-  w.RunCommand(1108);
+  w.RunCommand(Command::kCopyPhoneToLocal);
   EXPECT_EQ(rig.context().local_list->entries.size(), 0u) << "Áno copies (no phone list yet)";
 }
 
@@ -248,7 +248,7 @@ TEST(DataSafety, ACloseDuringAReadEndsTheReadThenShutsDownWithItsQuestions) {
     closed_inside = w.close();
     box->findChild<QPushButton*>(QStringLiteral("ok"))->click();
   });
-  w.RunCommand(1104);
+  w.RunCommand(Command::kShowPhoneList);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !closed_inside || !w.isVisible(); }, 5000));
   EXPECT_FALSE(closed_inside) << "the window does not close while the read runs";
   EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000))

@@ -165,6 +165,8 @@ TEST(HelpWindow, AMissingFileGivesABoxThatNamesIt) {
   EXPECT_FALSE(ShowHelpWindow(QUrl::fromLocalFile(QStringLiteral("/nowhere/Tavoli.html"))));
   EXPECT_TRUE(text.contains(QStringLiteral("/nowhere/Tavoli.html"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("nenašiel")));
+}
+
 // The help page names each menu command's keys as the window takes them.
 TEST(HelpPage, NamesTheKeysTheCommandsTake) {
   QFile page(QStringLiteral(":/help/Tavoli.html"));

@@ -221,7 +221,7 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Key(w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(recorder.commands.empty()) << "in help mode a command opens the help";
   ASSERT_EQ(rig.opened.size(), 2u);
-  EXPECT_EQ(rig.opened[1].fragment(), HelpTopicOfCommand(1139)) << "at the command's section";
+  EXPECT_EQ(rig.opened[1].fragment(), HelpTopicOfCommand(Command::kSendSms)) << "at the command's section";
   EXPECT_FALSE(w.HelpMode());
 
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
@@ -642,16 +642,16 @@ TEST(MainWindow, TheCalendarViewExportsICalendarToAnIcsFile) {
     offered = setup;
     return QString::fromStdString(file);
   });
-  w.RunCommand(1135);
+  w.RunCommand(Command::kShowCalendar);
   ASSERT_TRUE(EnsureViewData(rig.context(), ViewKind::kCalendar));
-  w.RunCommand(1141);
+  w.RunCommand(Command::kExport);
   EXPECT_EQ(offered.other_filter_name, QStringLiteral("iCalendar *.ics"));
   const std::string written = testing::ReadFileBytes(file);
   EXPECT_TRUE(written.starts_with("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n")) << written;
   EXPECT_NE(written.find("SUMMARY:Lieky\r\n"), std::string::npos) << written;
 
-  w.RunCommand(1104);  // the other views offer the CSV only
-  w.RunCommand(1141);
+  w.RunCommand(Command::kShowPhoneList);  // the other views offer the CSV only
+  w.RunCommand(Command::kExport);
   EXPECT_TRUE(offered.other_filter_name.isEmpty());
 }
 
