@@ -31,7 +31,8 @@ for plugin in tavoli-midi.so tavoli-print.so; do
   if ldd "$found" | grep -q "not found"; then fail "$plugin needs a library that is missing"; fi
 done
 plugins_from_bin=$(realpath --relative-to="$root/bin" "$(dirname "$found")")
-strings "$root/bin/tavoli" | grep -qxF "$plugins_from_bin" ||
+# grep reads to the end (no -q): under pipefail an early exit would fail strings with SIGPIPE.
+strings "$root/bin/tavoli" | grep -xF "$plugins_from_bin" >/dev/null ||
   fail "tavoli does not look for its plugins in $plugins_from_bin, where the package puts them"
 
 "$root/bin/tavolictl" --help | grep -q "Usage: tavolictl" || fail "tavolictl --help"
