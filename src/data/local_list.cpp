@@ -253,6 +253,7 @@ LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContact
   LocalListLoad load = LoadLocalList(list.path, list, contacts);
   if (load.read.ok()) LoadMarks(list.path, list.entries);
   list.file_outcome = load.outcome;
+  list.file_error = load.read.error;
   list.lines_beyond = std::move(load.lines_beyond);
   list.left_out = load.left_out;
   list.known_file =

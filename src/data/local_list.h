@@ -67,6 +67,7 @@ struct LocalList {
   // How the load of `path` went. A file that exists but could not be read (a folder, a
   // device, no permission) is never written over: the save refuses, so the user's file stays.
   FileReadOutcome file_outcome = FileReadOutcome::kMissing;
+  int file_error = 0;  // the errno behind it
   // The lines of `path` past the list's capacity, as they stood: written back after the
   // entries, so a save never makes the file shorter than what was read plus the edits.
   std::string lines_beyond;

@@ -16,6 +16,7 @@
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "app/quit_signals.h"
+#include "gui_support/screenshot.h"
 #include "support/temp_dir.h"
 #include "sim/phone_state.h"
 #include "window_fixture.h"
@@ -36,10 +37,12 @@ PhoneBookEntry Entry(int storage, int index, const char* name, const char* numbe
   return entry;
 }
 
-// Answers the next box with the button of that object name and keeps its text.
-void Answer(const char* button, QString* text) {
-  WhenModalOpens([button, text](QWidget* box) {
+// Answers the next box with the button of that object name and keeps its text (and its
+// picture, under `shot`).
+void Answer(const char* button, QString* text, const char* shot = nullptr) {
+  WhenModalOpens([button, text, shot](QWidget* box) {
     if (text != nullptr) *text = static_cast<QMessageBox*>(box)->text();
+    if (shot != nullptr) testing::SaveScreenshot(*box, QString::fromLatin1(shot));
     box->findChild<QPushButton*>(QString::fromLatin1(button))->click();
   });
 }
@@ -94,7 +97,7 @@ TEST(DataSafety, AListFileThatIsNoFileIsNamedAndNeverWrittenOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QString told;
-    Answer("ok", &told);
+    Answer("ok", &told, c.path == folder ? "notice_list_file_is_a_folder" : nullptr);
     WindowRig rig({}, [&](Settings& s) { s.local_list_path = c.path; });
     MainWindow& w = rig.window();
     w.show();
@@ -174,12 +177,12 @@ TEST(DataSafety, ThePhoneListViewKeepsWhatOnlyThePcHas) {
   MainWindow& w = rig.window();
   w.show();
   QString told;
-  Answer("ok", &told);
+  Answer("ok", &told, "notice_kept_local_entries");
   w.RunCommand(Command::kShowPhoneList);
   ASSERT_TRUE(QTest::qWaitFor([&] { return rig.context().phone_list.has_value() &&
                                            !w.ListViewWidget().Reading() && !told.isEmpty(); },
                               5000));
-  EXPECT_TRUE(told.startsWith(QStringLiteral("1 "))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("(1)"))) << told.toStdString();
   const PhoneBookList& local = rig.context().local_list->entries;
   int peters = 0, janos = 0, zuzkas = 0;
   for (const PhoneBookEntry& entry : local) {
@@ -218,12 +221,15 @@ TEST(DataSafety, CommandsThatDestroyAskFirstAndNieKeepsEverything) {
   struct Case {
     const char* name;
     Command command;
+    const char* shot;
   };
-  for (const Case& c : {Case{"Vymazať volané čísla", Command::kClearDialledNumbers},
-                        Case{"Zoznamy mobilu -> Lokálny zoznam", Command::kCopyPhoneToLocal}}) {
+  for (const Case& c :
+       {Case{"Vymazať volané čísla", Command::kClearDialledNumbers, "confirm_clear_dialled"},
+        Case{"Zoznamy mobilu -> Lokálny zoznam", Command::kCopyPhoneToLocal,
+             "confirm_phone_over_local"}}) {
     SCOPED_TRACE(c.name);
     QString asked;
-    Answer("no", &asked);
+    Answer("no", &asked, c.shot);
     w.RunCommand(c.command);
     EXPECT_TRUE(asked.endsWith(QString::fromUtf8("Pokračovať?"))) << asked.toStdString();
   }
