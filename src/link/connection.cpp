@@ -197,6 +197,8 @@ std::string ProbeProgressText(int attempt, int attempts) {
 bool ProbePhone(PhoneLink& link) {
   UserInterface& ui = link.ui();
   const bool boxes = ui.error_boxes_enabled();
+  // One operation: an Esc that ends one of its waits ends the probe.
+  const PhoneLink::Operation probing(link);
   link.ClearBreak();
   bool found = false;
   for (int tries = 0; tries < kProbeTries && !found && link.PortOpen(); ++tries) {
@@ -207,7 +209,7 @@ bool ProbePhone(PhoneLink& link) {
     ui.set_error_boxes_enabled(false);
     RunStep(link, "ATZ");
     found = link.LastOk();
-    if (!found && ui.EscPressed()) break;
+    if (!found && link.BreakRequested()) break;
   }
   link.SetPhoneFound(found);
   if (found) {

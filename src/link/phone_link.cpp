@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "link/port_error.h"
 #include "link/reply_collector.h"
@@ -21,8 +22,7 @@ namespace {
 constexpr char kCr = '\r';
 // Each reply-timeout hundredth is ten milliseconds of the clock.
 constexpr int64_t kMsPerHundredth = 10;
-// The longest command line, its CR included.
-constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kMaxLine = PhoneLink::kMaxLine;
 
 constexpr int kMessageTimeout = 2;
 constexpr int kMessageStoreFull = 3;
@@ -36,6 +36,8 @@ int WaitBudgetMs(int64_t timeout_ms, int64_t silent) {
 }
 
 constexpr char kEsc = 0x1B;
+// The longest single block of an idle wait (a day): a longer wait blocks again.
+constexpr int64_t kMaxWaitMs = 86'400'000;
 // How long the line must stay quiet after the ESC that cancels a prompt nobody answers.
 constexpr int kPromptSettleMs = 250;
 
@@ -57,7 +59,10 @@ bool IsCregQuery(std::string_view command) {
 }  // namespace
 
 PhoneLink::PhoneLink(SerialPort& port, Clock& clock, UserInterface& ui)
-    : port_(port), clock_(clock), ui_(ui) {}
+    : port_(port),
+      clock_(clock),
+      ui_(ui),
+      sink_([this](std::string_view line) { HandUnsolicited(line); }) {}
 
 PhoneLink::~PhoneLink() { Close(); }
 
@@ -73,6 +78,9 @@ bool PhoneLink::Open(std::string_view device, int32_t speed) {
   chunk_length_ = 0;
   device_lost_ = false;
   loss_unreported_ = false;
+  carry_length_ = 0;
+  owed_lines_ = 0;
+  echo_length_ = 0;
 
   port_id_ = port_.Open(device, speed);
   if (PortErrorText(port_id_, device, ui_)) return false;
@@ -94,12 +102,14 @@ void PhoneLink::SendLine(std::string_view command) {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
   RunPendingReinit();
-  DiscardPending();
+  TakePending();
   timed_out_ = false;
   creg_query_ = IsCregQuery(command);
   if (!port_open_) return;
   const std::size_t n = std::min(command.size(), kMaxLine - 1);
   std::memcpy(out_buffer_.data(), command.data(), n);
+  std::memcpy(echo_.data(), command.data(), n);
+  echo_length_ = n;
   out_buffer_[n] = kCr;
   out_buffer_[n + 1] = '\0';
   Write({out_buffer_.data(), n + 1});
@@ -116,9 +126,10 @@ void PhoneLink::SendBytes(int count) {
     RunPendingReinit();
     std::memcpy(out_buffer_.data(), kept.data(), n);
   }
-  DiscardPending();
+  TakePending();
   timed_out_ = false;
   creg_query_ = false;
+  echo_length_ = 0;  // binary data: no echo is looked for
   if (!port_open_) return;
   Write({out_buffer_.data(), n});
 }
@@ -128,6 +139,7 @@ void PhoneLink::WriteText(std::string_view text) {
   if (!MayStart()) return Refuse();
   // Through OutBuffer in pieces, so a body longer than the buffer is written whole.
   constexpr std::size_t kPiece = kBufferSize - 1;
+  echo_length_ = 0;
   while (port_open_ && !text.empty()) {
     const std::size_t n = std::min(text.size(), kPiece);
     std::memcpy(out_buffer_.data(), text.data(), n);
@@ -156,16 +168,20 @@ void PhoneLink::CancelAndSettle(int quiet_ms) {
   const int64_t give_up_ms = std::max<int64_t>(2 * quiet_ms, 4 * reply_timeout_ * kMsPerHundredth);
   int64_t last_byte_at = start;
   for (int64_t drained = 0; port_open_ && drained < kMaxDrained;) {
-    ReadChunk();
+    const int taken = TakePending();
     const int64_t now = clock_.NowMs();
-    if (chunk_length_ > 0) {
-      drained += chunk_length_;
+    if (taken > 0) {
+      drained += taken;
       last_byte_at = now;
       continue;
     }
     const int64_t quiet = now - last_byte_at;
     if (quiet >= quiet_ms || now - start >= give_up_ms) break;
-    ui_.Yield(port_.PollFd(), static_cast<int>(quiet_ms - quiet));
+    {
+      UserWait wait(*this);
+      ui_.Yield(port_.PollFd(), static_cast<int>(quiet_ms - quiet));
+    }
+    if (EscNoted()) break;
   }
   chunk_length_ = 0;
 }
@@ -186,16 +202,53 @@ void PhoneLink::RunPendingReinit() {
   reinit_running_ = false;
 }
 
-void PhoneLink::DiscardPending() {
-  // Whatever the phone sent since the last reply ended is no part of the next one: a late
-  // answer after a time-out, the rest of an overflowing reply, codes nobody asked for. Bounded,
-  // so a phone that babbles without pause cannot hold the command back for ever.
-  for (int taken = 0; port_open_ && taken < kStoreSize;) {
+int PhoneLink::TakePending() {
+  // Whatever whole lines the phone sent since the last reply ended are no part of the next
+  // one: a late answer after a time-out, the rest of an overflowing reply, codes nobody asked
+  // for. The line still in progress is kept: it is judged whole when its end comes, so a code
+  // cut in two by our write is still known for one. Bounded, so a phone that babbles without
+  // pause cannot hold the command back for ever. The store keeps the last reply.
+  int taken = 0;
+  UnsolicitedFilter filter;
+  filter.SetSink(&sink_);
+  while (port_open_ && taken < kStoreSize) {
     ReadChunk();
-    if (chunk_length_ == 0) break;
+    if (!port_open_ || chunk_length_ == 0) break;
     taken += chunk_length_;
+    const auto n = static_cast<std::size_t>(chunk_length_);
+    std::memcpy(work_.data(), carry_.data(), carry_length_);
+    std::memcpy(work_.data() + carry_length_, read_buffer_.data(), n);
+    filter.Reset(false, {}, 0, owed_lines_);
+    const std::size_t length = filter.Apply(work_.data(), carry_length_ + n);
+    owed_lines_ = filter.owed_lines();
+    // The whole lines left are what nobody asked for; the line in progress stays.
+    const std::size_t start = std::min(filter.pending_start(), length);
+    Carry({work_.data() + start, length - start});
   }
   chunk_length_ = 0;
+  return taken;
+}
+
+void PhoneLink::Carry(std::string_view bytes) {
+  // A line longer than the carry is no code; its end is all that can still matter.
+  if (bytes.size() > carry_.size()) bytes = bytes.substr(bytes.size() - carry_.size());
+  std::memmove(carry_.data(), bytes.data(), bytes.size());
+  carry_length_ = bytes.size();
+}
+
+void PhoneLink::HandUnsolicited(std::string_view line) {
+  ++delivered_;
+  if (!unsolicited_handler_) return;
+  UserWait wait(*this);
+  unsolicited_handler_(line);
+}
+
+bool PhoneLink::EscNoted() {
+  if (!break_latched_ && ui_.EscPressed()) {
+    break_latched_ = true;
+    esc_pending_ = true;
+  }
+  return break_latched_;
 }
 
 void PhoneLink::LoseDevice() {
@@ -225,6 +278,7 @@ void PhoneLink::WaitReply() {
 void PhoneLink::CollectReply() {
   timed_out_ = false;
   overflow_ = false;
+  cancelled_ = false;
   last_ok_ = false;
   store_length_ = 0;
   failure_to_report_ = false;
@@ -233,18 +287,28 @@ void PhoneLink::CollectReply() {
     return;
   }
   ReplyCollector collector({store_.get(), static_cast<std::size_t>(kStoreSize)}, kStoreMargin);
-  collector.Start(creg_query_, Prompt());
+  collector.SetSink(&sink_);
+  collector.Start(creg_query_, Prompt(), {echo_.data(), echo_length_},
+                  {carry_.data(), carry_length_}, owed_lines_);
+  carry_length_ = 0;
   const int64_t timeout_ms = reply_timeout_ * kMsPerHundredth;
   int64_t last_byte_at = clock_.NowMs();
+  std::size_t progress = collector.Progress();
+  ReplyCollector::End end = ReplyCollector::End::kMore;
   for (;;) {
     ReadChunk();
     if (!port_open_) return;  // the device went away; LoseDevice has told the user
     const int64_t now = clock_.NowMs();
-    const ReplyCollector::End end = collector.Feed(ReadBuffer());
+    end = collector.Feed(ReadBuffer());
     store_length_ = collector.Length();
     overflow_ = end == ReplyCollector::End::kOverflow;
-    // The time-out measures silence, not the whole reply.
-    if (chunk_length_ > 0 && !overflow_) last_byte_at = now;
+    // The time-out measures silence of the reply, not its whole length: codes the phone
+    // sends unasked meanwhile (RING every few seconds during a call) are no sign of it.
+    if (chunk_length_ > 0 && !overflow_) {
+      const std::size_t now_progress = collector.Progress();
+      if (now_progress > progress) last_byte_at = now;
+      progress = now_progress;
+    }
     const int64_t silent = now - last_byte_at;
     if (silent > timeout_ms) timed_out_ = true;
 
@@ -269,13 +333,31 @@ void PhoneLink::CollectReply() {
       last_ok_ = true;
       break;
     }
+    if (break_latched_) {
+      cancelled_ = true;
+      break;
+    }
     YieldMarked(timeout_ms, silent);
+    if (EscNoted()) {
+      cancelled_ = true;
+      break;
+    }
+  }
+  owed_lines_ = collector.OwedLines();
+  // The start of the stream's next line stays for the next exchange.
+  if (end == ReplyCollector::End::kOk || end == ReplyCollector::End::kError || timed_out_ ||
+      cancelled_) {
+    Carry(collector.Leftover());
   }
 
   // Noise was taken out of a line that held data: the reply cannot be trusted.
   if (collector.Damaged()) last_ok_ = false;
 
-  if (timed_out_) {
+  if (cancelled_) {
+    // Esc: the operation ends; the loop that looks at BreakPressed says "Break!". The phone
+    // may still answer: the next command puts it back into the known state first.
+    reinit_pending_ = true;
+  } else if (timed_out_) {
     // A prompt nobody awaited (a line typed by the user, say) is ended here, or the phone
     // would take every later command, of this run and the next, for its data.
     if (prompt_length_ == 0 && EndsAtPrompt(Store())) CancelAndSettle(kPromptSettleMs);
@@ -401,7 +483,9 @@ PhoneLink::Operation::Operation(PhoneLink& link) : link_(link), refused_(false) 
 }
 
 PhoneLink::Operation::~Operation() {
-  if (!refused_) --link_.operation_depth_;
+  if (refused_) return;
+  // An Esc that ended a wait ends its operation; the next one starts afresh.
+  if (--link_.operation_depth_ == 0) link_.break_latched_ = false;
 }
 
 PhoneLink::UserWait::UserWait(PhoneLink& link)
@@ -448,19 +532,51 @@ void PhoneLink::Delay(int ms) {
   const int64_t start = clock_.NowMs();
   for (;;) {
     const int64_t left = ms - (clock_.NowMs() - start);
-    if (left <= 0) return;
+    if (left <= 0 || break_latched_) return;
     // No descriptor: this is a pause, and input that arrives meanwhile waits for the next read.
-    UserWait wait(*this);
-    ui_.Yield(-1, static_cast<int>(left));
+    {
+      UserWait wait(*this);
+      ui_.Yield(-1, static_cast<int>(left));
+    }
+    if (EscNoted()) return;
   }
 }
 
-void PhoneLink::ClearBreak() { ui_.EscPressed(); }
+void PhoneLink::ClearBreak() {
+  ui_.EscPressed();
+  break_latched_ = false;
+  esc_pending_ = false;
+}
 
 bool PhoneLink::BreakPressed() {
-  if (!ui_.EscPressed()) return false;
+  break_latched_ = false;
+  if (!std::exchange(esc_pending_, false) && !ui_.EscPressed()) return false;
   ShowErrorMarked("Break!");
   return true;
+}
+
+bool PhoneLink::BreakRequested() {
+  EscNoted();
+  return esc_pending_;
+}
+
+bool PhoneLink::WaitUnsolicited(int ms) {
+  const Operation lone(*this);
+  if (!MayStart() || !port_open_) return false;
+  delivered_ = 0;
+  const int64_t start = clock_.NowMs();
+  for (;;) {
+    TakePending();
+    if (delivered_ > 0 || !port_open_) break;
+    const int64_t left = ms - (clock_.NowMs() - start);
+    if (left <= 0) break;
+    {
+      UserWait wait(*this);
+      ui_.Yield(port_.PollFd(), static_cast<int>(std::min<int64_t>(left, kMaxWaitMs)));
+    }
+    if (EscNoted()) break;
+  }
+  return delivered_ > 0;
 }
 
 void PhoneLink::ShowProgress(std::string_view text) { ui_.ShowProgress(text); }
@@ -469,6 +585,8 @@ void PhoneLink::ForgetExchange() {
   // explicit_bzero, not memset: the compiler may drop stores to memory nobody reads again.
   explicit_bzero(out_buffer_.data(), out_buffer_.size());
   explicit_bzero(read_buffer_.data(), read_buffer_.size());
+  explicit_bzero(echo_.data(), echo_.size());
+  echo_length_ = 0;
   explicit_bzero(error_text_.data(), error_text_.size());
   if (store_) explicit_bzero(store_.get(), kStoreSize);
   error_text_length_ = 0;

@@ -36,6 +36,7 @@
 #include "link/field_tokenizer.h"
 #include "link/reply_end.h"
 #include "link/serial_port.h"
+#include "link/unsolicited_filter.h"
 
 namespace tavoli {
 
@@ -48,7 +49,11 @@ class PhoneLink {
   static constexpr int kBufferSize = 401;    // OutBuffer and ReadBuffer
   static constexpr int kMaxChunk = 400;      // the most one read fetches
   static constexpr int kMaxPrompt = 10;
+  static constexpr std::size_t kMaxLine = 255;      // the longest command line, its CR included
   static constexpr int kDefaultReplyTimeout = 750;  // hundredths of a second
+  // The most of a line in progress that is kept from one exchange to the next: room for
+  // the PDU line of a message the phone reports unasked.
+  static constexpr int kMaxCarry = 512;
   // The most of an overflowing reply that is read and dropped before the engine gives up on
   // its end: a phone that never stops talking costs about a minute at 19200 bit/s.
   static constexpr int64_t kMaxDrained = 4 * kStoreSize;
@@ -75,7 +80,9 @@ class PhoneLink {
   void Close();
 
   // Writes `command` and CR (the line at most 255 bytes), after a pending re-initialisation
-  // and after discarding whatever the phone sent since the last reply.
+  // and after taking in whatever the phone sent since the last reply: its whole lines go
+  // (unsolicited ones to the handler), a line still in progress stays to be judged whole
+  // when its end comes with the reply.
   void SendLine(std::string_view command);
   // Writes the first `count` bytes of OutBuffer(), which the caller has filled, after a
   // pending re-initialisation (which leaves those bytes alone) and the same discarding.
@@ -85,10 +92,10 @@ class PhoneLink {
   // Fetches at most 400 bytes that have arrived into ReadBuffer() and sets ChunkLength().
   void ReadChunk();
   // Writes ESC, which ends a "> " prompt the phone may still be waiting at (a phone in
-  // command mode ignores it), then reads and drops input until the line has been quiet for
-  // `quiet_ms`: the end of an earlier run's reply, or the phone's answer to the ESC, cannot
-  // then be taken for the answer to the next command. Gives up on a phone that never pauses
-  // after kMaxDrained bytes or four reply time-outs.
+  // command mode ignores it), then reads and drops whole lines until the line has been quiet
+  // for `quiet_ms`: the end of an earlier run's reply, or the phone's answer to the ESC,
+  // cannot then be taken for the answer to the next command. Gives up on a phone that never
+  // pauses after kMaxDrained bytes or four reply time-outs; Esc ends it at once.
   void CancelAndSettle(int quiet_ms);
 
   // --- One command at a time -------------------------------------------------------------
@@ -152,6 +159,24 @@ class PhoneLink {
   // Like Execute for the first `count` bytes of OutBuffer().
   void ExecuteRaw(int count);
 
+  // --- Unsolicited codes -------------------------------------------------------------------
+
+  // Gets every whole unsolicited line the phone sends (RING, +CREG: ..., +CMTI: ..., +CDSI:
+  // ..., ^SMGO: ...; +CMT: / +CDS: / +CBM: come as two calls, the header, then its PDU line),
+  // without CR LF, whether it arrives during a command's wait, between commands or in
+  // WaitUnsolicited. The view holds for the call only. The handler runs inside the engine's
+  // wait: a command it starts is refused, so it notes what it needs and acts afterwards.
+  using UnsolicitedHandler = std::function<void(std::string_view line)>;
+  void SetUnsolicitedHandler(UnsolicitedHandler handler) {
+    unsolicited_handler_ = std::move(handler);
+  }
+  // While no command is in flight: waits up to `ms` on the port for unsolicited lines and
+  // hands each to the handler. Returns true as soon as at least one line was handed over
+  // (after the first read that brought one), false after `ms` without one, on Esc, on a
+  // closed link or when called from inside a wait. Counts as a command: views of the last
+  // reply do not outlive it.
+  bool WaitUnsolicited(int ms);
+
   // The reply parsers of reply_parser.h on the store of the last command; `pos` starts at 0.
   std::string_view NextLine(int& pos) const;
   std::string_view NextGroup(int& pos) const;
@@ -165,8 +190,12 @@ class PhoneLink {
   void Delay(int ms);
   // Forgets an Esc pressed before a long loop starts.
   void ClearBreak();
-  // True when Esc was pressed since the last call; then "Break!" has been shown.
+  // True when Esc was pressed since the last call; then "Break!" has been shown. An Esc
+  // that ended a wait counts, until the operation it came in ends.
   bool BreakPressed();
+  // True when Esc was pressed: during a wait of the operation in flight (which it ended) or
+  // now. Shows nothing and keeps the press for BreakPressed.
+  bool BreakRequested();
   // Shows a progress text at once (status-bar field 3).
   void ShowProgress(std::string_view text);
   // Overwrites everything the last command left in the link's buffers (the line written, the
@@ -182,6 +211,8 @@ class PhoneLink {
   bool LastOk() const { return last_ok_; }
   bool Overflow() const { return overflow_; }
   bool TimedOut() const { return timed_out_; }
+  // The last wait ended because Esc was pressed.
+  bool Cancelled() const { return cancelled_; }
   int ChunkLength() const { return chunk_length_; }
   int PortId() const { return port_id_; }
   int StoreLength() const { return store_length_; }
@@ -249,7 +280,14 @@ class PhoneLink {
   void YieldMarked(int64_t timeout_ms, int64_t silent);
   void ShowErrorMarked(std::string_view text);
   void RunPendingReinit();
-  void DiscardPending();
+  // Reads what has arrived and takes its whole lines off (unsolicited ones to the handler);
+  // the line in progress stays in carry_. Returns how many bytes were read.
+  int TakePending();
+  // Keeps `bytes`, the start of a line in progress, for the next reply.
+  void Carry(std::string_view bytes);
+  void HandUnsolicited(std::string_view line);
+  // Notes an Esc: the wait in progress ends; true when there is one.
+  bool EscNoted();
   void Write(std::string_view bytes);
   void LoseDevice();
   void ReportLostDevice();
@@ -299,6 +337,18 @@ class PhoneLink {
   bool failure_to_report_ = false;  // the last reply awaits ReportOutcome
 
   bool creg_query_ = false;  // the command in flight is AT+CREG?
+  bool cancelled_ = false;
+  bool break_latched_ = false;         // an Esc ended a wait: the operation in flight ends
+  bool esc_pending_ = false;           // that Esc, until BreakPressed or ClearBreak takes it
+  std::array<char, kMaxLine> echo_{};  // the command line written, for its echo
+  std::size_t echo_length_ = 0;
+  std::array<char, kMaxCarry> carry_{};  // a line in progress between two exchanges
+  std::size_t carry_length_ = 0;
+  std::array<char, kMaxCarry + kMaxChunk> work_{};  // a chunk behind the carried line
+  int owed_lines_ = 0;                              // data lines an unsolicited header still owes
+  int delivered_ = 0;  // unsolicited lines handed over since WaitUnsolicited began
+  UnsolicitedHandler unsolicited_handler_;
+  UnsolicitedFilter::Sink sink_;  // made once: handing a line over allocates nothing
   bool device_lost_ = false;
   bool loss_unreported_ = false;
   Initializer initializer_;

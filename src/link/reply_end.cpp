@@ -43,14 +43,24 @@ bool IsErrorReply(std::string_view store) {
 }
 
 std::size_t ReplyLength(std::string_view store) {
-  if (store.ends_with(kCrLf)) return store.size();
-  const std::size_t last_lf = store.rfind('\n');
-  if (last_lf == std::string_view::npos || last_lf == 0 || store[last_lf - 1] != '\r') {
-    return store.size();
+  // From the end back over a fragment without its line end and over blank lines, to the last
+  // line that holds anything: when that is a final result ended by CR LF, the reply ends there.
+  std::size_t line_end = store.rfind('\n');
+  while (line_end != std::string_view::npos) {
+    const std::size_t start = line_end == 0 ? 0 : store.find_last_of('\n', line_end - 1);
+    const std::size_t first = start == std::string_view::npos || line_end == 0 ? 0 : start + 1;
+    std::string_view line = store.substr(first, line_end - first);
+    const bool crlf = line.ends_with('\r');
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.front() == '\r') line.remove_prefix(1);
+    if (!line.empty()) {
+      const bool final_result = line == "OK" || IsFinalErrorLine(line);
+      return final_result && crlf ? line_end + 1 : store.size();
+    }
+    if (first == 0) break;
+    line_end = first - 1;
   }
-  const std::string_view reply = store.substr(0, last_lf + 1);
-  const std::string_view line = LastCompleteLine(reply);
-  return line == "OK" || IsFinalErrorLine(line) ? reply.size() : store.size();
+  return store.size();
 }
 
 bool IsPromptSeen(std::string_view tail, std::string_view prompt) {

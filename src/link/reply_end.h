@@ -36,11 +36,12 @@ bool IsFinalErrorLine(std::string_view line);
 // to be taken for the answer to the next one.
 bool IsErrorReply(std::string_view store);
 
-// Returns how many bytes of `store` are the reply: all of them, except when the last
-// complete line is a final result ("OK", "ERROR", "+CME ERROR: ...", "+CMS ERROR: ...") and
-// only a fragment without a line end follows it. Nothing of a reply comes after its final
-// result, so such a fragment is line noise that arrived in the same read, and the reply ends
-// before it. ReplyLength("\r\nOK\r\n\xFF\x7F") is 6.
+// Returns how many bytes of `store` are the reply: all of them, except when the last line
+// that holds anything is a final result ("OK", "ERROR", "+CME ERROR: ...", "+CMS ERROR: ...")
+// ended by CR LF and only blank lines or a fragment without a line end follow it. Nothing of
+// a reply comes after its final result, so what follows in the same read is the start of the
+// stream's next line (a code on its way, line noise), and the reply ends before it.
+// ReplyLength("\r\nOK\r\n\xFF\x7F") is 6, and so is ReplyLength("\r\nOK\r\n\r\n+CR").
 std::size_t ReplyLength(std::string_view store);
 
 // The prompt test: true when `prompt` is not empty and occurs in `tail`.

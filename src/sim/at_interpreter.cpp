@@ -48,6 +48,7 @@ AtInterpreter::AtInterpreter(PhoneState& state, const CommandTable& commands, co
     if (when.after_command >= 0) after_events_.push_back({when, when.after_command, insert, move});
     if (when.before_reply >= 0) before_events_.push_back({when, when.before_reply, insert, move});
     if (when.at_ms >= 0) timed_events_.push_back({when, when.at_ms, insert, move});
+    if (when.at_byte >= 0) byte_events_.push_back({when, when.at_byte, insert, move});
   };
   for (const Insert& insert : faults_.unsolicited) add(insert.when, insert, std::nullopt);
   for (const CellMove& move : state_.data.network.moves) add(move.when, Insert{}, move);
@@ -56,6 +57,8 @@ AtInterpreter::AtInterpreter(PhoneState& state, const CommandTable& commands, co
 void AtInterpreter::Receive(std::string_view bytes, int64_t now_ms) {
   AdvanceTo(now_ms);
   if (output_.HungUp()) return;
+  // The rest of a code that came in two pieces reaches the program just after its write.
+  FlushHeld(now_ms);
   for (char c : bytes) {
     if (prompt_) {
       PromptByte(c, now_ms);
@@ -75,7 +78,59 @@ bool AtInterpreter::Muted(int64_t line_number) const {
 }
 
 void AtInterpreter::Echo(char c, int64_t now) {
-  if (state_.line.echo && !Muted(lines_seen_ + 1)) output_.Send(std::string_view(&c, 1), now);
+  if (!state_.line.echo || Muted(lines_seen_ + 1)) return;
+  switch (faults_.echo) {
+    case EchoMode::kByte:
+      return Say(std::string_view(&c, 1), now);
+    case EchoMode::kLine:
+      // The whole line buffer at once, whatever stands in front of "AT" in it.
+      if (c == kCr) {
+        line_.push_back(kCr);
+        Say(line_, now);
+        line_.pop_back();
+      }
+      return;
+    case EchoMode::kCrOnly:
+      if (c == kCr) Say(std::string_view(&c, 1), now);
+      return;
+    case EchoMode::kOff:
+      return;
+  }
+}
+
+void AtInterpreter::Say(std::string_view bytes, int64_t at) {
+  // The phone wrote the held rest of a code before this: it leaves first, whatever made the
+  // program's side see a pause after the first piece.
+  while (!bytes.empty()) {
+    if (!held_.empty()) {
+      FlushHeld(at);
+      continue;
+    }
+    const std::size_t lf = bytes.find(kLf);
+    const std::size_t n = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    output_.Send(bytes.substr(0, n), at);
+    bytes_said_ += static_cast<int64_t>(n);
+    bytes.remove_prefix(n);
+    if (lf != std::string_view::npos) FireByteEvents(at);
+  }
+}
+
+void AtInterpreter::FlushHeld(int64_t at) {
+  while (!held_.empty()) {
+    const std::string rest = std::exchange(held_, {});
+    Say(rest, at);
+  }
+}
+
+void AtInterpreter::FireByteEvents(int64_t at) {
+  // The byte just said is number bytes_said_ - 1; a code due at or before it goes now.
+  for (Event& e : byte_events_) {
+    if (e.next < 0 || e.next >= bytes_said_) continue;
+    e.next = e.when.every > 0
+                 ? e.next + e.when.every * ((bytes_said_ - 1 - e.next) / e.when.every + 1)
+                 : -1;
+    Fire(e, at);
+  }
 }
 
 void AtInterpreter::CommandByte(char c, int64_t now) {
@@ -86,8 +141,10 @@ void AtInterpreter::CommandByte(char c, int64_t now) {
     line_too_long_ = false;
   } else if (c == kLf) {
     // the LF of a CR LF, or a stray one: not a line of its own
-  } else if (c == kEsc) {
-    // cancels data after a prompt; in command mode it is ignored, and not echoed
+  } else if (c == kEsc && faults_.echo != EchoMode::kLine) {
+    // cancels data after a prompt; in command mode it is ignored, and not echoed. A phone
+    // that echoes whole lines keeps it in its line buffer (and skips it, as it skips any
+    // noise before "AT").
   } else if (c == kBackspace) {
     if (!line_.empty()) line_.pop_back();
     Echo(c, now);
@@ -130,7 +187,7 @@ void AtInterpreter::PromptByte(char c, int64_t now) {
   } else {
     prompt_too_long_ = true;
   }
-  if (state_.line.echo) output_.Send(std::string_view(&c, 1), now);
+  if (state_.line.echo && faults_.echo == EchoMode::kByte) Say(std::string_view(&c, 1), now);
 }
 
 void AtInterpreter::ExecuteLine(int64_t now) {
@@ -210,8 +267,8 @@ std::optional<std::size_t> AtInterpreter::HangUpCut(bool prompt) {
 void AtInterpreter::SendReply(const ReplyWriter& reply, int64_t now,
                               std::optional<std::size_t> cut) {
   const int64_t at = now + reply.delay_ms();
-  if (!cut) return output_.Send(reply_, at);
-  output_.Send(std::string_view(reply_).substr(0, *cut), at);
+  if (!cut) return Say(reply_, at);
+  Say(std::string_view(reply_).substr(0, *cut), at);
   output_.HangUp(at);
 }
 
@@ -254,11 +311,18 @@ void AtInterpreter::Fire(const Event& event, int64_t at) {
   std::string text = event.insert.text;
   if (event.move) text = MoveToCell(state_, *event.move);
   if (Silent()) return;
-  if (!text.empty()) {
-    output_.Send(FrameUnsolicited(text, state_.line), at);
-  } else if (!event.insert.bytes.empty()) {
-    output_.Send(event.insert.bytes, at);
+  std::string bytes = text.empty() ? event.insert.bytes : FrameUnsolicited(text, state_.line);
+  if (bytes.empty()) return;
+  const int split = event.insert.split;
+  FlushHeld(at);  // an earlier code's rest goes first
+  if (split >= 0 && static_cast<std::size_t>(split) < bytes.size()) {
+    held_.append(bytes, static_cast<std::size_t>(split));
+    bytes.resize(static_cast<std::size_t>(split));
   }
+  // Said as it stands: a code is no reply, and the byte events it passes wait for the next
+  // line end of the phone's own output.
+  output_.Send(bytes, at);
+  bytes_said_ += static_cast<int64_t>(bytes.size());
 }
 
 void AtInterpreter::AdvanceTo(int64_t now_ms) {

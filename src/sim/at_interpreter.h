@@ -49,6 +49,11 @@ class AtInterpreter {
   void SendReply(const ReplyWriter& reply, int64_t now, std::optional<std::size_t> cut);
   std::optional<std::size_t> HangUpCut(bool prompt);
   void Echo(char c, int64_t now);
+  // Every byte the phone says goes out here: it counts the bytes, and at each line end
+  // fires the codes due at that byte offset.
+  void Say(std::string_view bytes, int64_t at);
+  void FireByteEvents(int64_t at);
+  void FlushHeld(int64_t at);
   bool Muted(int64_t line_number) const;
   bool Silent() const;
   bool Receiving() const;
@@ -83,6 +88,9 @@ class AtInterpreter {
   std::vector<Event> after_events_;
   std::vector<Event> before_events_;
   std::vector<Event> timed_events_;
+  std::vector<Event> byte_events_;
+  int64_t bytes_said_ = 0;
+  std::string held_;  // the second piece of a split code: it leaves at the next input
 };
 
 }  // namespace phonesim

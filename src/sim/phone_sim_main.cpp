@@ -25,6 +25,9 @@ const char kPhoneSimUsage[] =
     "faults:\n"
     "  --baud N              pace the output at N baud (10 bits per byte)\n"
     "  --chunks K:G          replies in chunks of K bytes, G ms apart\n"
+    "  --echo MODE           while ATE1: byte (each byte as it comes, the default), line\n"
+    "                        (the whole line at its CR, with any ESC or noise before AT),\n"
+    "                        cr (only the CR) or off (never)\n"
     "  --silent-after N      answer nothing after the N-th command line (0: never answer)\n"
     "  --ignore-lines N      leave the first N command lines unanswered\n"
     "  --no-extended         the maker's AT^S commands answer ERROR\n"
@@ -34,6 +37,9 @@ const char kPhoneSimUsage[] =
     "  --urc N=TEXT          the code TEXT (RING, +CREG: 1,\"0A1B\",\"3C4D\") after command N\n"
     "  --urc-before N=TEXT   the same between the echo and the reply of command N\n"
     "  --urc-at MS=TEXT      the same MS ms after the start\n"
+    "  --urc-offset B=TEXT   the same at the first line end from the B-th byte sent on\n"
+    "                        (from 0); N:J=, MS:J=, B:J= send only the first J bytes\n"
+    "                        of the code at once, the rest when the program next writes\n"
     "  --garbage N=HEX       raw bytes after command N\n"
     "  --hangup CMD[:BYTES]  hang up after BYTES bytes (default half) of CMD's reply;\n"
     "  --hangup #N[:BYTES]   of the N-th command line's reply\n";
@@ -47,10 +53,17 @@ bool ReadNumber(std::string_view text, T* out) {
   return ec == std::errc() && end == text.data() + text.size() && *out >= 0;
 }
 
-// "N=TEXT" -> N, TEXT.
-bool SplitNumbered(std::string_view value, int64_t* number, std::string* text) {
+// "N=TEXT" -> N, TEXT; "N:J=TEXT" also sets *split to J (when split is given).
+bool SplitNumbered(std::string_view value, int64_t* number, std::string* text,
+                   int* split = nullptr) {
   const std::size_t eq = value.find('=');
-  if (eq == std::string_view::npos || !ReadNumber(value.substr(0, eq), number)) return false;
+  if (eq == std::string_view::npos) return false;
+  std::string_view head = value.substr(0, eq);
+  if (const std::size_t colon = head.find(':'); split != nullptr && colon != head.npos) {
+    if (!ReadNumber(head.substr(colon + 1), split)) return false;
+    head = head.substr(0, colon);
+  }
+  if (!ReadNumber(head, number)) return false;
   text->assign(value.substr(eq + 1));
   return !text->empty();
 }
@@ -152,16 +165,21 @@ bool ParsePhoneSimArgs(const std::vector<std::string>& args, PhoneSimArgs* out,
       (option == "--silent-after" ? out->silent_after : out->ignore_lines) = n;
     } else if (option == "--error") {
       ok = value(&v) && ReadErrorFault(v, &out->errors.emplace_back());
+    } else if (option == "--echo") {
+      ok = value(&v) && (out->echo = EchoModeNamed(v)).has_value();
     } else if (option == "--urc" || option == "--urc-before" || option == "--urc-at" ||
-               option == "--garbage") {
+               option == "--urc-offset" || option == "--garbage") {
       Insert insert;
       int64_t when = 0;
       std::string text;
-      ok = value(&v) && SplitNumbered(v, &when, &text);
+      ok = value(&v) &&
+           SplitNumbered(v, &when, &text, option == "--garbage" ? nullptr : &insert.split);
       if (option == "--urc-before") {
         insert.when.before_reply = when;
       } else if (option == "--urc-at") {
         insert.when.at_ms = when;
+      } else if (option == "--urc-offset") {
+        insert.when.at_byte = when;
       } else {
         insert.when.after_command = when;
       }
@@ -195,6 +213,7 @@ void ApplyPhoneSimArgs(const PhoneSimArgs& args, Scenario* scenario) {
   if (args.silent_after) f.silent_after = *args.silent_after;
   if (args.ignore_lines) f.ignore_lines = *args.ignore_lines;
   if (args.no_extended) f.maker_commands = false;
+  if (args.echo) f.echo = *args.echo;
   f.errors.insert(f.errors.end(), args.errors.begin(), args.errors.end());
   f.unsolicited.insert(f.unsolicited.end(), args.unsolicited.begin(), args.unsolicited.end());
   if (args.hangup) f.hangup = *args.hangup;

@@ -28,6 +28,7 @@ struct PhoneSimArgs {
   std::optional<int64_t> silent_after;
   std::optional<int64_t> ignore_lines;
   bool no_extended = false;
+  std::optional<EchoMode> echo;
   std::vector<ErrorFault> errors;
   std::vector<Insert> unsolicited;
   std::optional<HangUpFault> hangup;

@@ -20,6 +20,11 @@ struct HexField {
   std::string* bytes;
 };
 
+// The echo mode by its name in JSON.
+struct EchoField {
+  EchoMode* mode;
+};
+
 }  // namespace
 
 template <class Io>
@@ -27,6 +32,7 @@ static void BindTrigger(Io& io, Trigger& x) {
   io("after_command", x.after_command);
   io("before_reply", x.before_reply);
   io("at_ms", x.at_ms);
+  io("at_byte", x.at_byte);
   io("every", x.every);
 }
 
@@ -267,6 +273,7 @@ static void Bind(Io& io, Insert& x) {
   BindTrigger(io, x.when);
   io("text", x.text);
   io("hex", HexField{&x.bytes});
+  io("split", x.split);
 }
 
 template <class Io>
@@ -280,6 +287,7 @@ static void Bind(Io& io, HangUpFault& x) {
 template <class Io>
 static void Bind(Io& io, Faults& x) {
   io("maker_commands", x.maker_commands);
+  io("echo", EchoField{&x.echo});
   io("baud", x.baud);
   io("chunk_bytes", x.chunk_bytes);
   io("chunk_gap_ms", x.chunk_gap_ms);
@@ -367,6 +375,14 @@ class JsonReader {
       }
     }
   }
+  void operator()(const char* key, EchoField value) {
+    if (const Json* j = Find(key)) {
+      const std::optional<EchoMode> mode =
+          j->is_string() ? EchoModeNamed(j->get<std::string>()) : std::nullopt;
+      if (!mode) Fail(Path(key), "\"byte\", \"line\", \"cr\" or \"off\"");
+      *value.mode = *mode;
+    }
+  }
   template <class T>
   void operator()(const char* key, std::vector<T>& list) {
     if (const Json* j = Find(key)) {
@@ -433,6 +449,9 @@ class JsonWriter {
     }
     object_[key] = hex;
   }
+  void operator()(const char* key, EchoField value) {
+    object_[key] = std::string(EchoModeName(*value.mode));
+  }
   template <class T>
   void operator()(const char* key, std::vector<T>& list) {
     Json array = Json::array();
@@ -463,14 +482,39 @@ bool IsHex(const std::string& text) {
 }
 
 std::string CheckTrigger(const Trigger& t, const std::string& where) {
-  const int set = (t.after_command >= 0) + (t.before_reply >= 0) + (t.at_ms >= 0);
-  if (set != 1) return where + ": needs exactly one of after_command, before_reply, at_ms";
+  const int set =
+      (t.after_command >= 0) + (t.before_reply >= 0) + (t.at_ms >= 0) + (t.at_byte >= 0);
+  if (set != 1) {
+    return where + ": needs exactly one of after_command, before_reply, at_ms, at_byte";
+  }
   if (t.after_command == 0 || t.before_reply == 0) return where + ": commands count from 1";
   if (t.every < 0) return where + ".every: must not be negative";
   return {};
 }
 
 }  // namespace
+
+std::optional<EchoMode> EchoModeNamed(std::string_view name) {
+  for (const EchoMode mode :
+       {EchoMode::kByte, EchoMode::kLine, EchoMode::kCrOnly, EchoMode::kOff}) {
+    if (EchoModeName(mode) == name) return mode;
+  }
+  return std::nullopt;
+}
+
+std::string_view EchoModeName(EchoMode mode) {
+  switch (mode) {
+    case EchoMode::kByte:
+      return "byte";
+    case EchoMode::kLine:
+      return "line";
+    case EchoMode::kCrOnly:
+      return "cr";
+    case EchoMode::kOff:
+      return "off";
+  }
+  return "byte";
+}
 
 Scenario DefaultScenario() {
   Scenario s;
@@ -633,6 +677,7 @@ std::string ValidateScenario(const Scenario& s) {
     const std::string where = "faults.unsolicited[" + std::to_string(i) + "]";
     if (auto p = CheckTrigger(u.when, where); !p.empty()) return p;
     if (u.text.empty() == u.bytes.empty()) return where + ": needs either text or hex";
+    if (u.split < -1) return where + ".split: -1 (whole) or a byte count";
   }
   if (f.hangup.Enabled() && !f.hangup.command.empty() && f.hangup.nth >= 0) {
     return "faults.hangup: give command or nth, not both";

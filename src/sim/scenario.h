@@ -27,13 +27,16 @@
 
 namespace phonesim {
 
-// When an event happens: exactly one of the first three is set. Commands count from 1:
+// When an event happens: exactly one of the first four is set. Commands count from 1:
 // every command line the phone receives.
 struct Trigger {
   int64_t after_command = -1;  // right after the reply to command line N
   int64_t before_reply = -1;   // after the echo of command line N, before its reply
   int64_t at_ms = -1;          // N ms after the phone was first driven (power-on)
-  int64_t every = 0;           // > 0: again every `every` commands (or ms) after that
+  // At the first line end (LF) at or after the N-th byte the phone has sent since power-on
+  // (from 0): the phone finishes the line it is writing, as real phones do.
+  int64_t at_byte = -1;
+  int64_t every = 0;  // > 0: again every `every` commands (or ms) after that
 };
 
 struct Identity {
@@ -225,11 +228,16 @@ struct ErrorFault {
 };
 
 // Bytes the phone puts on the line unasked: `text` framed as a result code ("RING",
-// "+CREG: 1,\"0A1B\",\"3C4D\"") or raw `bytes` (garbage; "hex" in JSON).
+// "+CREG: 1,\"0A1B\",\"3C4D\"") or raw `bytes` (garbage; "hex" in JSON). With `split` >= 0
+// only the first `split` bytes of it leave at once and the rest the moment the program next
+// writes to the phone (or the phone says more, which follows the rest): a code a USB-serial
+// adapter or a radio link delivers in two pieces, the second after the program has begun its
+// next command.
 struct Insert {
   Trigger when;
   std::string text;
   std::string bytes;
+  int split = -1;
 };
 
 // The line goes dead in the middle of the reply to a chosen command: the `occurrence`-th
@@ -245,9 +253,20 @@ struct HangUpFault {
   bool Enabled() const { return !command.empty() || nth >= 0; }
 };
 
+// How the phone gives back what it is typed while echo is on (ATE1): byte by byte as each
+// arrives; the whole command line at its CR, with whatever stood in front of "AT" in the
+// line buffer (an ESC, noise, a stale fragment); only the CR; or never (echo off whatever
+// ATE says).
+enum class EchoMode { kByte, kLine, kCrOnly, kOff };
+
+// "byte", "line", "cr", "off"; nullopt for another name.
+std::optional<EchoMode> EchoModeNamed(std::string_view name);
+std::string_view EchoModeName(EchoMode mode);
+
 struct Faults {
   bool maker_commands = true;  // false: every AT^S... command answers ERROR
-  int baud = 0;                // 0: no pacing
+  EchoMode echo = EchoMode::kByte;
+  int baud = 0;  // 0: no pacing
   int chunk_bytes = 0;
   int chunk_gap_ms = 0;
   int64_t silent_after = -1;  // >= 0: no answer at all after this many command lines

@@ -193,3 +193,39 @@ TEST_F(EngineOnSimulatedPhone, AHangUpInTheMiddleOfAReplyEndsTheCommandAsLost) {
 
 }  // namespace
 }  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+// What a message gateway needs: every whole unsolicited line, from inside a command's wait as
+// well as from an idle line, a message delivered with its PDU as its two lines.
+TEST_F(EngineOnSimulatedPhone, UnsolicitedLinesReachTheHandlerInAWaitAndWhileIdle) {
+  phonesim::Scenario scenario = phonesim::DefaultScenario();
+  // Line 8 is the first command after the probe and the initialisation.
+  scenario.faults.unsolicited.push_back({{.before_reply = 8}, "RING", ""});
+  scenario.faults.unsolicited.push_back({{.at_ms = 60'000}, "+CMTI: \"SM\",3", ""});
+  scenario.faults.unsolicited.push_back(
+      {{.at_ms = 120'000}, "+CMT: ,24\r\n07912491300000F0040B912491501621F30000", ""});
+  // Its first 9 bytes while idle, the rest only after the next command has gone out.
+  scenario.faults.unsolicited.push_back({{.at_ms = 180'000}, "+CDSI: \"SM\",4", "", 9});
+  Start(scenario);
+  ASSERT_TRUE(Connect());
+  Strings seen;
+  link_->SetUnsolicitedHandler([&](std::string_view line) { seen.emplace_back(line); });
+
+  EXPECT_EQ(link_->Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(seen, Strings{"RING"});
+  EXPECT_TRUE(link_->WaitUnsolicited(100'000));
+  EXPECT_EQ(seen, (Strings{"RING", "+CMTI: \"SM\",3"}));
+  EXPECT_TRUE(link_->WaitUnsolicited(100'000));
+  EXPECT_EQ(seen, (Strings{"RING", "+CMTI: \"SM\",3", "+CMT: ,24",
+                           "07912491300000F0040B912491501621F30000"}));
+  EXPECT_FALSE(link_->WaitUnsolicited(100'000)) << "half a code is no code yet";
+  EXPECT_EQ(link_->Query("AT+CGMI"), "SIEMENS");
+  EXPECT_EQ(seen.back(), "+CDSI: \"SM\",4") << "whole, though cut in two by the write";
+  EXPECT_FALSE(link_->WaitUnsolicited(5'000)) << "nothing more comes";
+  EXPECT_EQ(ui_->ErrorTexts(), Strings{});
+}
+
+}  // namespace
+}  // namespace tavoli

@@ -91,7 +91,9 @@ TEST(ReplyEnd, NoiseAfterTheFinalResultIsNoPartOfTheReply) {
       {"OK still arriving", "\r\n+CSQ: 1,2\r\n\r\nO", "\r\n+CSQ: 1,2\r\n\r\nO"},
       {"the next line after a data line", "\r\n+CPBR: 1\r\n+CPB", "\r\n+CPBR: 1\r\n+CPB"},
       {"a data line ending in OK is not enough", "\r\nBOOK\r\nxy", "\r\nBOOK\r\nxy"},
-      {"a code after OK still arriving", "\r\nOK\r\n\r\nRI", "\r\nOK\r\n\r\nRI"},
+      {"a code after OK still arriving is the stream's next line", "\r\nOK\r\n\r\nRI",
+       "\r\nOK\r\n"},
+      {"blank lines after an error", "\r\nERROR\r\n\r\n", "\r\nERROR\r\n"},
       {"LF without CR", "\nOK\nxy", "\nOK\nxy"},
       {"nothing", "", ""},
   };

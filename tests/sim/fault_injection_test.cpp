@@ -165,6 +165,53 @@ TEST(Unsolicited, CellMoveInTimeShowsOnlyWithReportsOn) {
   EXPECT_EQ(Take(phone, 2000), "\r\n+CREG: 1,\"0D00\",\"0E00\"\r\n");
 }
 
+TEST(Echo, EachModeGivesBackTheLineItsOwnWay) {
+  struct Case {
+    const char* name;
+    EchoMode mode;
+    const char* after_esc;   // what the phone says to ESC, then "ATZ" + CR
+    const char* after_ate0;  // and to "ATE0" + CR
+  };
+  const Case cases[] = {
+      {"byte by byte, ESC dropped", EchoMode::kByte, "ATZ\r\r\nOK\r\n", "ATE0\r\r\nOK\r\n"},
+      {"whole line with the ESC in front", EchoMode::kLine,
+       "\x1b"
+       "ATZ\r\r\nOK\r\n",
+       "ATE0\r\r\nOK\r\n"},
+      {"only the CR", EchoMode::kCrOnly, "\r\r\nOK\r\n", "\r\r\nOK\r\n"},
+      {"never", EchoMode::kOff, "\r\nOK\r\n", "\r\nOK\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s = DefaultScenario();
+    s.faults.echo = c.mode;
+    Phone phone(s);
+    EXPECT_EQ(Say(phone, "\x1b"), "");
+    EXPECT_EQ(Say(phone, "ATZ\r"), c.after_esc);
+    EXPECT_EQ(Say(phone, "ATE0\r"), c.after_ate0);
+    EXPECT_EQ(Say(phone, "AT\r"), "\r\nOK\r\n") << "no echo after ATE0";
+  }
+}
+
+TEST(Unsolicited, AtAByteOffsetAtTheNextLineEnd) {
+  Scenario s = DefaultScenario();
+  // "ATE0\r\r\nOK\r\n": bytes 0-10; the code due at byte 3 waits for the LF at byte 6.
+  s.faults.unsolicited.push_back({{.at_byte = 3}, "RING", ""});
+  s.faults.unsolicited.push_back({{.at_byte = 20, .every = 100}, "+CMTI: \"SM\",3", ""});
+  Phone phone(s);
+  EXPECT_EQ(Say(phone, "ATE0\r"), "ATE0\r\r\n\r\nRING\r\nOK\r\n");
+  // Bytes 0-18 are out (the code's own count too); the second is due at byte 20.
+  EXPECT_EQ(Say(phone, "AT\r"), "\r\n\r\n+CMTI: \"SM\",3\r\nOK\r\n");
+}
+
+TEST(Unsolicited, SplitTheRestComesWhenTheProgramWritesNext) {
+  Scenario s = DefaultScenario();
+  s.faults.unsolicited.push_back({{.after_command = 1}, "+CREG: 1,\"0A1B\",\"3C4D\"", "", 7});
+  Phone phone(s);
+  EXPECT_EQ(Say(phone, "ATE0\r"), "ATE0\r\r\nOK\r\n\r\n+CREG");
+  EXPECT_EQ(Say(phone, "AT+CSQ\r"), ": 1,\"0A1B\",\"3C4D\"\r\n\r\n+CSQ: 17,99\r\n\r\nOK\r\n");
+}
+
 TEST(HangUp, InTheMiddleOfAChosenReply) {
   Scenario s = DefaultScenario();
   s.faults.hangup = {.command = "+CGMI", .occurrence = 2, .after_bytes = 5};

@@ -39,6 +39,10 @@ TEST(ParsePhoneSimArgs, FaultOptions) {
                                  "5=+CREG: 1,\"0A1B\",\"3C4D\"",
                                  "--urc-at",
                                  "1500=RING",
+                                 "--urc-offset",
+                                 "120:7=+CREG: 1,\"0A1B\",\"3C4D\"",
+                                 "--echo",
+                                 "line",
                                  "--garbage",
                                  "2=FF00",
                                  "--hangup",
@@ -58,12 +62,16 @@ TEST(ParsePhoneSimArgs, FaultOptions) {
   EXPECT_EQ(a.errors[1].nth, 4);
   EXPECT_EQ(a.errors[1].reply, "+CME ERROR: SIM busy");
   EXPECT_EQ(a.errors[2].cme, 22);
-  ASSERT_EQ(a.unsolicited.size(), 4u);
+  ASSERT_EQ(a.unsolicited.size(), 5u);
   EXPECT_EQ(a.unsolicited[0].when.after_command, 3);
   EXPECT_EQ(a.unsolicited[1].when.before_reply, 5);
   EXPECT_EQ(a.unsolicited[1].text, "+CREG: 1,\"0A1B\",\"3C4D\"");
   EXPECT_EQ(a.unsolicited[2].when.at_ms, 1500);
-  EXPECT_EQ(a.unsolicited[3].bytes, std::string("\xFF\x00", 2));
+  EXPECT_EQ(a.unsolicited[3].when.at_byte, 120);
+  EXPECT_EQ(a.unsolicited[3].split, 7);
+  EXPECT_EQ(a.unsolicited[2].split, -1);
+  EXPECT_EQ(a.unsolicited[4].bytes, std::string("\xFF\x00", 2));
+  EXPECT_EQ(a.echo, EchoMode::kLine);
   ASSERT_TRUE(a.hangup);
   EXPECT_EQ(a.hangup->command, "+CPBR");
   EXPECT_EQ(a.hangup->after_bytes, 12);
@@ -74,6 +82,7 @@ TEST(ParsePhoneSimArgs, FaultOptions) {
   EXPECT_TRUE(s.phone.sim.pin_enabled) << "the scenario's data stays";
   EXPECT_FALSE(s.faults.maker_commands);
   EXPECT_EQ(s.faults.errors.size(), 3u);
+  EXPECT_EQ(s.faults.echo, EchoMode::kLine);
 }
 
 TEST(ParsePhoneSimArgs, HangUpByPosition) {
@@ -95,6 +104,9 @@ TEST(ParsePhoneSimArgs, RejectsWhatItCannotRead) {
       {"--urc", "RING"},
       {"--urc", "x=RING"},
       {"--garbage", "1=F"},
+      {"--garbage", "1:2=FF"},
+      {"--echo", "loud"},
+      {"--urc-offset", "5:x=RING"},
       {"--garbage", "1=GG"},
       {"--error", "#0=ERROR"},
       {"--error", "=X"},

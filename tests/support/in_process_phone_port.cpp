@@ -29,6 +29,7 @@ bool InProcessPhonePort::Write(std::string_view bytes) {
 
 SerialPort::ReadResult InProcessPhonePort::Read(char* out, std::size_t max) {
   const std::size_t n = phone_.Transmit(out, max, clock_.NowMs());
+  if (record_received) received.append(out, n);
   if (n == 0 && phone_.HungUp()) return {0, true};
   return {n, false};
 }

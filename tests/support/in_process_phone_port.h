@@ -40,6 +40,8 @@ class InProcessPhonePort final : public SerialPort, public Waiter {
   int32_t speed = 0;
   std::string written;  // every byte written, while record_written is set
   bool record_written = true;
+  std::string received;  // every byte read, while record_received is set
+  bool record_received = false;
 
  private:
   phonesim::Phone& phone_;
