@@ -57,6 +57,8 @@ const std::vector<CommandRow>& Rows() {
       {C::kSendCalendar, "Odoslať kalendár", "                     ", {K(Qt::Key_F2, kCtrl)}},
       {C::kSendPhoneList, "Odoslať telefónny zoznam ...", "   ", {K(Qt::Key_F2)}},
       {C::kSendPreferredOperators, "Odoslať preferovaných operátorov"},
+      {C::kBackupPhone, "Zálohovať telefón…"},
+      {C::kRestoreBackup, "Obnoviť z zálohy…"},
       // "Zobraziť"
       {C::kShowLocalList, "Lokálny telefónny zoznam", "   ", {K(Qt::Key_L, kAlt)}, 48},
       {C::kShowPhoneList, "Telefónny zoznam mobilu", "   ", {K(Qt::Key_M, kAlt)}, 49},

@@ -13,6 +13,7 @@
 #include "services/dialling.h"
 #include "services/phone_settings.h"
 #include "session/app_context.h"
+#include "session/backup.h"
 #include "session/calendar_transfer.h"
 #include "session/phone_object_stores.h"
 #include "session/phonebook_operations.h"
@@ -132,6 +133,8 @@ CommandBindings MainWindow::OwnCommands() {
       {Command::kImport, self(&MainWindow::ImportLocalList)},
       {Command::kImportVCards, self(&MainWindow::ImportVCards)},
       {Command::kExportVCard, self(&MainWindow::ExportVCard)},
+      {Command::kBackupPhone, self(&MainWindow::BackupPhone)},
+      {Command::kRestoreBackup, self(&MainWindow::RestoreBackup)},
       {Command::kColumnBordersMoved, self(&MainWindow::ColumnBordersMoved)},
       {Command::kSortColumn, self(&MainWindow::SortColumnPressed)},
       {Command::kExit, [this](WindowServices&) { close(); }},
@@ -168,7 +171,7 @@ std::optional<std::string> MainWindow::ChooseSave(FileKind kind, const std::stri
 }
 
 void MainWindow::ChangeLocalListFile() {
-  const auto chosen = ChooseOpen(FileKind::kPhoneLists, context_->settings.local_list_path);
+  const auto chosen = ChooseLocalListFile(this, context_->settings.local_list_path, file_chooser_);
   if (!chosen) return;
   tavoli::ChangeLocalListFile(*chosen, context_->settings);
   RunCommand(Command::kReload);
@@ -190,8 +193,12 @@ void MainWindow::ImportLocalList() {
 void MainWindow::ExportView() {
   AppContext& c = *context_;
   const bool organiser = c.view.current_view == ViewKind::kCalendar;
-  const auto chosen = ChooseSave(organiser ? FileKind::kOrganiser : FileKind::kPhoneLists,
-                                  StartingFolder(c.settings.export_dir, c.settings.data_dir));
+  // The calls and the messages are added to an existing file (a log kept over time).
+  const bool appends =
+      c.view.current_view == ViewKind::kCalls || c.view.current_view == ViewKind::kSms;
+  const auto chosen = SaveFileDialog(this, organiser ? FileKind::kOrganiser : FileKind::kPhoneLists,
+                                     StartingFolder(c.settings.export_dir, c.settings.data_dir),
+                                     file_chooser_, appends);
   if (!chosen) return;
   c.settings.export_dir = FolderOfFile(*chosen);
   const NameSources names{c.phone_list ? &*c.phone_list : nullptr,
@@ -309,6 +316,58 @@ void MainWindow::ExportVCard() {
   if (!chosen) return;
   c.settings.cards_dir = FolderOfFile(*chosen);
   ExportVCardFile(*chosen, c.contacts.For(c.settings.local_dbf_path), index, c.ui);
+}
+
+// The whole phone into one archive, inside the busy box; a reading broken off writes no file.
+void MainWindow::BackupPhone() {
+  AppContext& c = *context_;
+  const auto chosen = ChooseSave(FileKind::kBackup, c.settings.data_dir);
+  if (!chosen || !c.connection.Connect()) return;
+  std::vector<BackupMember> members;
+  c.connection.ShowBusyBox();
+  const bool read = ReadPhoneBackup(c, members);
+  c.connection.HideBusyBox();
+  if (!read) {
+    c.ui.ShowError("Záloha nebola dokončená; súbor sa nezapísal"_cp);
+    return;
+  }
+  std::string error;
+  if (!WriteBackupFile(*chosen, members, &error)) c.ui.ShowError(error);
+}
+
+// An archive back into the phone: checked first, then what changes is listed, and only
+// after Áno anything is written; the lists are read again afterwards.
+void MainWindow::RestoreBackup() {
+  AppContext& c = *context_;
+  const auto chosen = ChooseOpen(FileKind::kBackup, c.settings.data_dir);
+  if (!chosen) return;
+  std::vector<BackupMember> members;
+  std::string error;
+  if (!ReadBackupFile(*chosen, members, &error)) {
+    c.ui.ShowError(error);
+    return;
+  }
+  if (const std::string problem = VerifyBackup(members); !problem.empty()) {
+    c.ui.ShowError(problem);
+    return;
+  }
+  if (!c.connection.Connect()) return;
+  c.connection.ShowBusyBox();
+  const RestorePlan plan = PlanRestore(c, members, kAllBackupKinds);
+  c.connection.HideBusyBox();
+  if (!plan.read_ok) {
+    c.ui.ShowError("Telefón sa nedal prečítať celý; nič sa nezapísalo"_cp);
+    return;
+  }
+  if (c.ui.Box(UserInterface::BoxKind::kConfirm, {}, RestoreChangesText(plan)) !=
+      UserInterface::Button::kOk) {
+    return;
+  }
+  c.connection.ShowBusyBox();
+  const bool written = ApplyRestore(c, plan);
+  c.connection.HideBusyBox();
+  if (!written) c.ui.ShowError("Obnova nebola dokončená"_cp);
+  RunCommand(Command::kReload);
 }
 
 }  // namespace tavoli

@@ -58,6 +58,9 @@ constexpr MenuRow kMenu[] = {
     I(C::kSendCalendar),
     I(C::kSendPhoneList),
     I(C::kSendPreferredOperators),
+    S(),
+    I(C::kBackupPhone),
+    I(C::kRestoreBackup),
     E(),
 
     P("&Zobraziť"),

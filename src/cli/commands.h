@@ -18,6 +18,7 @@ void RegisterObjectCommands(CLI::App& app, Frame& frame);
 void RegisterSmsCommands(CLI::App& app, Frame& frame);
 void RegisterPduCommands(CLI::App& app, Frame& frame);
 void RegisterSettingsCommands(CLI::App& app, Frame& frame);
+void RegisterBackupCommands(CLI::App& app, Frame& frame);
 void RegisterSmsdCommands(CLI::App& app, Frame& frame);
 
 // clang-format off
@@ -34,6 +35,7 @@ inline constexpr RegisterFn kCommandFamilies[] = {
     RegisterSmsCommands,
     RegisterPduCommands,
     RegisterSettingsCommands,
+    RegisterBackupCommands,
     RegisterSmsdCommands,
 };
 // clang-format on

@@ -66,6 +66,8 @@ enum class Command : int {
   kEditContact = 1150,
   kImportVCards = 1151,
   kExportVCard = 1152,
+  kBackupPhone = 1153,    // "Prenos": the whole phone into one archive
+  kRestoreBackup = 1154,  // and back
   // "Nastavenia": the font and the list's colours.
   kFont = 2001,
   kSelectionBackground = 2002,

@@ -25,6 +25,7 @@
 #include "gui_support/screenshot.h"
 #include "link/port_error.h"
 #include "services/phonebook_entry.h"
+#include "session/backup.h"
 #include "session/view_data.h"
 #include "window_fixture.h"
 
@@ -199,6 +200,30 @@ TEST(MainWindow, MenuScreenshots) {
   }
 }
 
+// A view switched away from and back to shows the rows it had without laying its list out
+// again; once a list changed meanwhile, the switch back shows the change.
+TEST(MainWindow, ASwitchBackShowsTheKeptRowsUntilAListChanges) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const ListView& list = w.ListViewWidget();
+  ASSERT_EQ(list.Layout().view, ViewKind::kLocalList);
+  const ViewRow* laid_out = list.Layout().rows.data();
+  const std::size_t rows = list.Layout().rows.size();
+  Key(w, Qt::Key_I, Qt::AltModifier);
+  ASSERT_EQ(list.Layout().view, ViewKind::kInfo);
+  Key(w, Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(list.Layout().rows.data(), laid_out) << "the kept rows, not a new layout";
+
+  Key(w, Qt::Key_I, Qt::AltModifier);
+  LocalList& local = *rig.context().local_list;
+  local.entries.Insert({.index = 9, .number = "0905999999", .name = "Nová", .storage = 0});
+  rig.context().NotifyChanged(SessionList::kLocalList);
+  Key(w, Qt::Key_L, Qt::AltModifier);
+  EXPECT_GT(list.Layout().rows.size(), rows) << "the new entry is shown";
+}
+
 TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Recorder recorder;
   WindowRig rig(recorder.For({Command::kSendSms}));
@@ -221,7 +246,8 @@ TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Key(w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(recorder.commands.empty()) << "in help mode a command opens the help";
   ASSERT_EQ(rig.opened.size(), 2u);
-  EXPECT_EQ(rig.opened[1].fragment(), HelpTopicOfCommand(Command::kSendSms)) << "at the command's section";
+  EXPECT_EQ(rig.opened[1].fragment(), HelpTopicOfCommand(Command::kSendSms))
+      << "at the command's section";
   EXPECT_FALSE(w.HelpMode());
 
   Key(w, Qt::Key_F1, Qt::ShiftModifier);
@@ -325,9 +351,11 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   std::filesystem::create_directory(rig.dir().File("exports"));
   const std::string file = rig.dir().File("exports/export.csv");
   QStringList starts;
+  std::vector<bool> appends;
   w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
     EXPECT_TRUE(setup.save);
     starts.push_back(setup.directory);
+    appends.push_back(setup.appends);
     return QString::fromStdString(file);
   });
   testing::WriteFileBytes(file, "old\r\n");
@@ -353,6 +381,7 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   EXPECT_EQ(starts,
             (QStringList{QDir::homePath(), QString::fromStdString(rig.dir().File("exports/"))}));
   EXPECT_EQ(rig.context().settings.export_dir, rig.dir().File("exports/"));
+  EXPECT_EQ(appends, (std::vector<bool>{false, true})) << "the dialog knows which appends";
 
   w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
     return QString::fromStdString(rig.dir().File("missing/export.csv"));
@@ -378,6 +407,7 @@ TEST(MainWindow, ChangingTheListFileReloadsFromTheChosenFile) {
   w.RunCommand(Command::kChangeLocalList);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].title, QString::fromUtf8("Adresár s tel. zoznamami (TAVOLI.csv)"));
+  EXPECT_TRUE(asked[0].may_be_new) << "a list not made yet may be named";
   EXPECT_EQ(rig.context().settings.local_list_path, other);
   EXPECT_EQ(rig.context().settings.local_dbf_path, rig.dir().File("other.DBF"));
   ASSERT_TRUE(rig.context().local_list);
@@ -653,6 +683,55 @@ TEST(MainWindow, TheCalendarViewExportsICalendarToAnIcsFile) {
   w.RunCommand(Command::kShowPhoneList);  // the other views offer the CSV only
   w.RunCommand(Command::kExport);
   EXPECT_TRUE(offered.other_filter_name.isEmpty());
+}
+
+}  // namespace
+}  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+// "Zálohovať telefón…" writes an archive that verifies; "Obnoviť z zálohy…" lists what
+// changes and writes nothing on Nie; restored into the same phone nothing is added.
+TEST(MainWindow, TheTransferMenuBacksUpAndRestoresWithTheChangesListedFirst) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(rig.context().connection.Connect());
+  const std::string file = rig.dir().File("phone.tar");
+  w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
+    return QString::fromStdString(file);
+  });
+  w.RunCommand(Command::kBackupPhone);
+  std::vector<BackupMember> members;
+  std::string error;
+  ASSERT_TRUE(ReadBackupFile(file, members, &error)) << error;
+  EXPECT_EQ(VerifyBackup(members), "");
+
+  QString asked;
+  WhenModalOpens([&](QWidget* box) {
+    asked = static_cast<QMessageBox*>(box)->text();
+    testing::SaveScreenshot(*box, QStringLiteral("restore_confirmation"));
+    box->findChild<QPushButton*>(QStringLiteral("no"))->click();
+  });
+  w.RunCommand(Command::kRestoreBackup);
+  EXPECT_TRUE(asked.contains(QString::fromUtf8("Zoznam SM: pridať 0, nahradiť 0, ponechať 3\n")))
+      << asked.toStdString();
+  EXPECT_TRUE(asked.contains(QString::fromUtf8("Logá: pridať 0, nahradiť 0, ponechať 2")))
+      << asked.toStdString();
+  EXPECT_TRUE(asked.endsWith(QString::fromUtf8("Zapísať tieto zmeny do telefónu?")));
+
+  // The menu holds both items, under "Prenos".
+  QMenu* transfer = nullptr;
+  for (QAction* action : w.menuBar()->actions()) {
+    if (action->text() == QStringLiteral("Prenos")) transfer = action->menu();
+  }
+  ASSERT_NE(transfer, nullptr);
+  QStringList texts;
+  for (QAction* action : transfer->actions()) texts << action->text();
+  EXPECT_TRUE(texts.join(QLatin1Char('|'))
+                  .contains(QString::fromUtf8("Zálohovať telefón…|Obnoviť z zálohy…")))
+      << texts.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ TEST(MenuTable, SeparatorsStandAfterTheirCommands) {
     if (row.kind == MenuRow::Kind::kSeparator) before.push_back(last);
   }
   using C = Command;
-  EXPECT_EQ(before,
-            (std::vector<Command>{C::kExportVCard, C::kDeleteProfile, C::kPrinterSetup,
-                                  C::kDeleteItem, C::kReload, C::kShowCalls, C::kShowCalendar,
-                                  C::kClearDialledNumbers, C::kSyncClock, C::kColourMessage}));
+  EXPECT_EQ(before, (std::vector<Command>{C::kExportVCard, C::kDeleteProfile, C::kPrinterSetup,
+                                          C::kDeleteItem, C::kReload, C::kSendPreferredOperators,
+                                          C::kShowCalls, C::kShowCalendar, C::kClearDialledNumbers,
+                                          C::kSyncClock, C::kColourMessage}));
 }
 
 // The items keep the menu's blanks and mnemonics; the key they name is the one that issues
@@ -63,7 +63,9 @@ TEST(MenuTable, TextsKeepTheirBlanksAndNameTheirKeys) {
   EXPECT_EQ(text[Command::kDeleteItem], "Vymazať položku          Delete");
   EXPECT_EQ(text[Command::kSendCalendar], "Odoslať kalendár                     Ctrl+F2");
   EXPECT_EQ(text[Command::kExport], "Export ...");
-  EXPECT_EQ(text.size(), 55u) << "every command of the menu, the two vCard rows included";
+  EXPECT_EQ(text[Command::kBackupPhone], "Zálohovať telefón…");
+  EXPECT_EQ(text.size(), 57u)
+      << "every command of the menu, the two vCard and the two backup rows included";
 
   ASSERT_NE(contacts, nullptr);
   EXPECT_TRUE(contacts->isCheckable()) << "Kontakty carries the one check mark";

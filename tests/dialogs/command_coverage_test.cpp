@@ -24,7 +24,7 @@ TEST(CommandCoverage, EveryRowHasItsHandlerAndEveryHandlerItsRow) {
   for (const Command command : map.Commands()) {
     EXPECT_TRUE(rows.contains(command)) << CommandNumber(command) << " is bound but has no row";
   }
-  EXPECT_EQ(rows.size(), 68u);
+  EXPECT_EQ(rows.size(), 70u);  // with the two backup rows of the Prenos menu
 }
 
 }  // namespace
