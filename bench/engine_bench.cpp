@@ -196,7 +196,7 @@ void BM_InProcessPhoneQuery(benchmark::State& state) {
     allocations = counting.Allocations();
   }
   ReportPerCommand(state, allocations, std::chrono::steady_clock::now() - started);
-  if (!link.LastOk() || link.Query("AT+CSQ") != "17,99") {
+  if (!link.LastOk() || link.Query("AT+CSQ").line != "17,99") {
     state.SkipWithError("the simulated phone's reply was not recognised");
   }
 }

@@ -91,7 +91,7 @@ void BM_LastByteToReply(benchmark::State& state) {
   {
     TwoPartPhone phone(pty.master());
     for (auto _ : state) {
-      const bool ok = link.Query("AT+CSQ") == "17,99" && link.LastOk();
+      const bool ok = link.Query("AT+CSQ").line == "17,99" && link.LastOk();
       const int64_t done = NowNs();
       if (!ok) {
         state.SkipWithError("the reply was not recognised");

@@ -5,7 +5,7 @@
 //
 //   CliSession session(frame.options);
 //   if (!session.Connect()) return kExitFailed;      // the reason is on stderr
-//   session.context().link.Query("AT+CGMI");
+//   session.context().link.Query("AT+CGMI").line;
 #pragma once
 
 #include "cli/frame.h"

@@ -31,9 +31,9 @@ int RunAt(const GlobalOptions& options, const std::vector<std::string>& lines) {
   // succeeded.
   bool all_ok = true;
   for (const std::string& line : lines) {
-    context.link.Execute(options.raw_cp1250 ? line : Utf8ToCp1250(line));
-    all_ok = context.link.LastOk() && all_ok;
-    const std::string reply = session.ui().ForTerminal(CrLfAsLf(context.link.Store()));
+    const Reply answer = context.link.Execute(options.raw_cp1250 ? line : Utf8ToCp1250(line));
+    all_ok = answer.ok() && all_ok;
+    const std::string reply = session.ui().ForTerminal(CrLfAsLf(answer.lines));
     std::fwrite(reply.data(), 1, reply.size(), stdout);
     std::fflush(stdout);
     // The device went away: nothing more can be sent, and the user has been told.

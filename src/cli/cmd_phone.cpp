@@ -55,7 +55,7 @@ int RunClock(const GlobalOptions& options, const std::string& time) {
     PhoneLink& link = context.link;
     std::string shown;
     if (time.empty()) {
-      std::string_view reply = link.Query("AT+CCLK?");
+      std::string_view reply = link.Query("AT+CCLK?").line;
       if (!link.LastOk()) return kExitFailed;
       const std::size_t open = reply.find('"');
       const std::size_t close = reply.find('"', open + 1);

@@ -235,17 +235,13 @@ void SmsGateway::SetUp() {
   // Writing, sending from and receiving into one storage, so that reading it sees them all.
   link_.Query("AT+CPMS=" + name + "," + name + "," + name);
   selected_ = static_cast<int>(own_storage_);
-  storages_ = SmsStoragesToList(std::string(link_.Query(kSmsStoragesQuery)));
+  storages_ = SmsStoragesToList(std::string(link_.Query(kSmsStoragesQuery).line));
   if (std::find(storages_.begin(), storages_.end(), own_storage_) == storages_.end()) {
     storages_.insert(storages_.begin(), own_storage_);
   }
   // New messages announced by +CMTI and reports stored and announced by +CDSI. A phone that
   // refuses is polled: the storages are read every poll_interval seconds either way.
-  const bool quiet = link_.QuietErrors();
-  link_.SetQuietErrors(true);
-  link_.Query("AT+CNMI=1,1,0,2,1");
-  announced_ = link_.LastOk();
-  link_.SetQuietErrors(quiet);
+  announced_ = link_.Query("AT+CNMI=1,1,0,2,1", Boxes::kQuiet).ok();
   service_centre_ =
       config_.service_centre.empty() ? ReadServiceCentre(link_) : config_.service_centre;
   references_.SetNextMessageReference(

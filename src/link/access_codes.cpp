@@ -27,7 +27,7 @@ int KindNamedIn(std::string_view text) {
 
 int QueryPinState(PhoneLink& link) {
   if (const int kind = KindNamedIn(link.ErrorText()); kind != kNoAccessCode) return kind;
-  return KindNamedIn(link.Query("AT+CPIN?"));
+  return KindNamedIn(link.Query("AT+CPIN?").line);
 }
 
 bool IsSendableAccessCode(std::string_view code) {
@@ -48,7 +48,7 @@ bool EnterAccessCode(PhoneLink& link, std::string_view code, std::string_view ne
   command.reserve(code.size() + new_code.size() + 16);
   command.append("AT+CPIN=\"").append(code).push_back(kQuote);
   if (!new_code.empty()) command.append(",\"").append(new_code).push_back(kQuote);
-  const bool accepted = link.Query(command).find("OK") != std::string_view::npos;
+  const bool accepted = link.Query(command).line.find("OK") != std::string_view::npos;
   explicit_bzero(command.data(), command.size());
   link.ForgetExchange();
   return accepted;

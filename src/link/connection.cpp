@@ -51,10 +51,10 @@ void Wipe(std::string& secret) {
 
 // Sends one command and waits. A failure does not make the next command start with an
 // initialisation: the caller is the initialisation (or the probe) already.
-void RunStep(PhoneLink& link, std::string_view command) {
+Reply RunStep(PhoneLink& link, std::string_view command) {
   link.SetReinitPending(false);
   link.SendLine(command);
-  link.WaitReply();
+  return link.WaitReply();
 }
 
 enum class CodeAnswer { kAccepted, kRefused, kCancelled, kNotAsked };
@@ -190,8 +190,7 @@ void Connection::DeviceLost() {
 void InitializePhone(PhoneLink& link, bool with_reset) {
   if (with_reset) RunStep(link, "ATZ");
   for (const std::string_view command : kInitialisation) RunStep(link, command);
-  RunStep(link, kExtendedCommandsTest);
-  link.SetExtendedCommands(link.LastOk());
+  link.SetExtendedCommands(RunStep(link, kExtendedCommandsTest).ok());
   link.SetReinitPending(false);
   link.ClearErrorText();
 }
@@ -218,9 +217,8 @@ bool ProbePhone(PhoneLink& link) {
     if (!link.BreakRequested()) {
       const int patience = link.FirstByteTimeout();
       link.SetFirstByteTimeout(kProbeReplyTimeout);
-      RunStep(link, "ATZ");
+      found = RunStep(link, "ATZ").ok();
       link.SetFirstByteTimeout(patience);
-      found = link.LastOk();
     }
     broken = !found && link.BreakRequested();
     if (broken) break;

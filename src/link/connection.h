@@ -5,7 +5,7 @@
 //
 //   Connection connection(link, [&] { return ConnectTarget{"/dev/ttyUSB0", 19200}; });
 //   if (!connection.Connect()) return false;      // the reason has been shown
-//   std::string_view maker = link.Query("AT+CGMI");
+//   std::string_view maker = link.Query("AT+CGMI").line;
 //   bool sent = WriteWithAccessCodes(connection, [&] { return WriteStorage(link, ...); });
 #pragma once
 

@@ -101,8 +101,14 @@ void PhoneLink::Close() {
 
 void PhoneLink::SendLine(std::string_view command) {
   const Operation lone(*this);
-  if (!MayStart()) return Refuse();
-  if (abandoned_) return AnswerWithoutPhone();
+  if (!MayStart()) {
+    Refuse();
+    return;
+  }
+  if (abandoned_) {
+    AnswerWithoutPhone();
+    return;
+  }
   RunPendingReinit();
   TakePending();
   timed_out_ = false;
@@ -119,8 +125,14 @@ void PhoneLink::SendLine(std::string_view command) {
 
 void PhoneLink::SendBytes(int count) {
   const Operation lone(*this);
-  if (!MayStart()) return Refuse();
-  if (abandoned_) return AnswerWithoutPhone();
+  if (!MayStart()) {
+    Refuse();
+    return;
+  }
+  if (abandoned_) {
+    AnswerWithoutPhone();
+    return;
+  }
   const std::size_t n = static_cast<std::size_t>(std::clamp(count, 0, kBufferSize));
   if (reinit_pending_ && !reinit_running_) {
     // The initialisation writes its own lines through OutBuffer; keep the caller's bytes.
@@ -139,8 +151,14 @@ void PhoneLink::SendBytes(int count) {
 
 void PhoneLink::WriteText(std::string_view text) {
   const Operation lone(*this);
-  if (!MayStart()) return Refuse();
-  if (abandoned_) return AnswerWithoutPhone();
+  if (!MayStart()) {
+    Refuse();
+    return;
+  }
+  if (abandoned_) {
+    AnswerWithoutPhone();
+    return;
+  }
   // Through OutBuffer in pieces, so a body longer than the buffer is written whole.
   constexpr std::size_t kPiece = kBufferSize - 1;
   echo_length_ = 0;
@@ -272,15 +290,38 @@ void PhoneLink::ReportLostDevice() {
   ui_.ShowError("Spojenie s telefónom sa prerušilo (zariadenie odpojené)"_cp);
 }
 
-void PhoneLink::WaitReply() {
+Reply PhoneLink::WaitReply(Boxes boxes) {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
   if (abandoned_) return AnswerWithoutPhone();
-  CollectReply();
+  CollectReply(boxes);
+  const Reply reply = MadeReply();
   ReportOutcome();
+  return reply;
 }
 
-void PhoneLink::CollectReply() {
+Reply PhoneLink::MadeReply() const {
+  Reply reply;
+  reply.lines = Store();
+  reply.line = FirstReplyLine(reply.lines);
+  if (!port_open_) {
+    reply.status = ReplyStatus::kDeviceLost;
+  } else if (cancelled_) {
+    reply.status = ReplyStatus::kCancelled;
+  } else if (timed_out_) {
+    reply.status = ReplyStatus::kTimeout;
+  } else if (overflow_) {
+    reply.status = ReplyStatus::kOverflow;
+  } else if (last_ok_) {
+    reply.status = ReplyStatus::kOk;
+  } else {
+    reply.status = ReplyStatus::kError;
+    reply.error_line = PhoneErrorLine();
+  }
+  return reply;
+}
+
+void PhoneLink::CollectReply(Boxes boxes) {
   error_line_length_ = 0;
   timed_out_ = false;
   overflow_ = false;
@@ -378,7 +419,7 @@ void PhoneLink::CollectReply() {
     last_ok_ = false;
     reinit_pending_ = true;
     failure_to_report_ = true;
-  } else if (!last_ok_ && !quiet_errors_) {
+  } else if (!last_ok_ && !quiet_errors_ && boxes == Boxes::kShow) {
     reinit_pending_ = true;
     failure_to_report_ = true;
   }
@@ -454,48 +495,40 @@ void PhoneLink::DrainOverlongReply(int64_t timeout_ms) {
   }
 }
 
-void PhoneLink::AnswerWithoutPhone() {
+Reply PhoneLink::AnswerWithoutPhone() {
   store_length_ = 0;
   last_ok_ = false;
   timed_out_ = false;
   overflow_ = false;
+  Reply reply;
+  reply.status = abandoned_ ? ReplyStatus::kCancelled : ReplyStatus::kDeviceLost;
+  return reply;
 }
 
-std::string_view PhoneLink::Query(std::string_view command) {
-  const Operation lone(*this);
-  if (!MayStart()) {
-    Refuse();
-    return {};
-  }
-  if (!phone_found_ || abandoned_) {
-    AnswerWithoutPhone();
-    return {};
-  }
-  SendLine(command);
-  CollectReply();
-  // Taken apart before a box can run anything; the store stays as it is behind the box,
-  // since a command started from the box's loop is refused.
-  const std::string_view line = FirstReplyLine(Store());
-  ReportOutcome();
-  return line;
-}
+Reply PhoneLink::Query(std::string_view command, Boxes boxes) { return Execute(command, boxes); }
 
-void PhoneLink::Execute(std::string_view command) {
+Reply PhoneLink::Execute(std::string_view command, Boxes boxes) {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
   if (!phone_found_ || abandoned_) return AnswerWithoutPhone();
   SendLine(command);
-  CollectReply();
+  CollectReply(boxes);
+  // Taken apart before a box can run anything; the store stays as it is behind the box,
+  // since a command started from the box's loop is refused.
+  const Reply reply = MadeReply();
   ReportOutcome();
+  return reply;
 }
 
-void PhoneLink::ExecuteRaw(int count) {
+Reply PhoneLink::ExecuteRaw(int count, Boxes boxes) {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
   if (!phone_found_ || abandoned_) return AnswerWithoutPhone();
   SendBytes(count);
-  CollectReply();
+  CollectReply(boxes);
+  const Reply reply = MadeReply();
   ReportOutcome();
+  return reply;
 }
 
 PhoneLink::Operation::Operation(PhoneLink& link) : link_(link), refused_(false) {
@@ -541,7 +574,12 @@ bool PhoneLink::MayStart() {
   return false;
 }
 
-void PhoneLink::Refuse() { last_ok_ = false; }
+Reply PhoneLink::Refuse() {
+  last_ok_ = false;
+  Reply reply;
+  reply.status = ReplyStatus::kRefused;
+  return reply;
+}
 
 std::string_view PhoneLink::NextLine(int& pos) const { return tavoli::NextLine(Store(), pos); }
 

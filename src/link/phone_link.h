@@ -5,8 +5,8 @@
 //   PhoneLink link(port, clock, ui);
 //   link.SetInitializer([&](bool with_reset) { InitializePhone(link, with_reset); });
 //   if (link.Open("/dev/ttyUSB0", 19200)) { ...probe..., link.SetPhoneFound(true); }
-//   std::string_view csq = link.Query("AT+CSQ");     // "17,99"
-//   link.Execute("AT+CPBR=1,5");
+//   std::string_view csq = link.Query("AT+CSQ").line.line;     // "17,99"
+//   if (!link.Execute("AT+CPBR=1,5").ok()) return;
 //   for (int pos = 0;;) { std::string_view line = link.NextLine(pos); if (line.empty()) break; }
 //
 // One phone command at a time: a whole phone operation (reading a storage, sending a list, a
@@ -35,6 +35,7 @@
 
 #include "link/clock.h"
 #include "link/field_tokenizer.h"
+#include "link/reply.h"
 #include "link/reply_end.h"
 #include "link/serial_port.h"
 #include "link/unsolicited_filter.h"
@@ -157,15 +158,18 @@ class PhoneLink {
   // A reply too long for the store keeps its beginning; the rest is read to its end and
   // dropped. Unsolicited codes and line noise are cut out (unsolicited_filter.h); a reply
   // with noise inside a line of data counts as failed.
-  void WaitReply();
-  // Sends `command`, waits, and returns the first reply line without its prefix
-  // (Query("AT+CSQ") is "17,99"), whatever the outcome. Without a phone: "" and nothing sent.
-  std::string_view Query(std::string_view command);
-  // Sends `command` and waits; the reply stays for NextLine and NextGroup. Without a phone
-  // the store is left empty and nothing is sent.
-  void Execute(std::string_view command);
+  // Returns the reply's outcome (reply.h); with Boxes::kQuiet a refusal by the phone shows no
+  // box, the caller tells the user (or not) itself.
+  Reply WaitReply(Boxes boxes = Boxes::kShow);
+  // Sends `command`, waits, and returns the reply; its `line` is the first reply line without
+  // its prefix (Query("AT+CSQ").line is "17,99"), whatever the outcome. Without a phone: an
+  // empty reply of kDeviceLost, and nothing sent.
+  Reply Query(std::string_view command, Boxes boxes = Boxes::kShow);
+  // Sends `command` and waits; the reply stays for NextLine and NextGroup as well. Without a
+  // phone the store is left empty and nothing is sent.
+  Reply Execute(std::string_view command, Boxes boxes = Boxes::kShow);
   // Like Execute for the first `count` bytes of OutBuffer().
-  void ExecuteRaw(int count);
+  Reply ExecuteRaw(int count, Boxes boxes = Boxes::kShow);
 
   // --- Unsolicited codes -------------------------------------------------------------------
 
@@ -286,10 +290,12 @@ class PhoneLink {
   // build). A refused command writes nothing and leaves the reply in flight alone.
   bool MayStart();
   // The refused command's own outcome: it failed. The wait it came from restores its flags.
-  void Refuse();
+  Reply Refuse();
+  // The outcome of the reply just collected, from the engine's flags.
+  Reply MadeReply() const;
   // WaitReply in its two halves: collecting the reply, and the box that ends a failed one,
   // shown only after the caller has taken the reply apart.
-  void CollectReply();
+  void CollectReply(Boxes boxes);
   void ReportOutcome();
   // Yields to the user interface inside a wait, as a UserWait.
   void YieldMarked(int64_t timeout_ms, int64_t silent);
@@ -307,7 +313,8 @@ class PhoneLink {
   void Write(std::string_view bytes);
   void LoseDevice();
   void ReportLostDevice();
-  void AnswerWithoutPhone();
+  // A command without a phone to ask (or of an operation given up) fails unsent.
+  Reply AnswerWithoutPhone();
   // After the store overflowed: reads and drops the rest of the reply up to its final result
   // (or `timeout_ms` of silence, or kMaxDrained bytes), so that it is not taken for the
   // answer to the next command.

@@ -23,7 +23,8 @@ ForwardingState QueryForwarding(PhoneLink& link, int reason, ClassSelector selec
   ScopedReplyTimeout patience(link, kForwardReplyTimeout);
   const std::string_view line =
       link.Query("AT+CCFC=" + std::to_string(reason) + "," + std::string(kQueryModeDigit) + ",,," +
-                 std::string(ClassDigit(selector)));
+                 std::string(ClassDigit(selector)))
+          .line;
   // 1,1,"+421905000111",145,20: status, class, number, type, time; only this line counts,
   // the answer for the class asked.
   ForwardingState state;
@@ -46,10 +47,11 @@ bool SetForwarding(PhoneLink& link, int reason, ClassSelector selector, int mode
     return false;
   }
   ScopedReplyTimeout patience(link, kForwardReplyTimeout);
-  link.Query("AT+CCFC=" + std::to_string(reason) + "," +
+  return link
+      .Query("AT+CCFC=" + std::to_string(reason) + "," +
              std::string(kModeDigits[static_cast<std::size_t>(mode)]) + "," + std::string(number) +
-             ",," + std::string(ClassDigit(selector)) + "," + std::to_string(time));
-  return link.LastOk();
+             ",," + std::string(ClassDigit(selector)) + "," + std::to_string(time))
+      .ok();
 }
 
 }  // namespace tavoli

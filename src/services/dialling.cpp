@@ -22,14 +22,11 @@ bool Dial(PhoneLink& link, std::string_view number) {
     return false;
   }
   ScopedReplyTimeout patience(link, kDialReplyTimeout);
-  link.Query("ATD" + std::string(number) + ";");  // ";": a voice call, the line stays ours
-  return link.LastOk();
+  // ";": a voice call, the line stays ours
+  return link.Query("ATD" + std::string(number) + ";").ok();
 }
 
-bool HangUp(PhoneLink& link) {
-  link.Query("AT+CHUP");
-  return link.LastOk();
-}
+bool HangUp(PhoneLink& link) { return link.Query("AT+CHUP").ok(); }
 
 std::string TrimDialNumber(std::string_view number) {
   const std::size_t first = number.find_first_not_of(" \t");

@@ -30,10 +30,10 @@ inline constexpr std::string_view kDialCharactersText =
 bool IsDialString(std::string_view number);
 
 // Dials `number` as typed ("ATD" + number + ";", blanks kept) with a reply time-out of 8 s;
-// returns LastOk. An empty number or one with other characters is refused unsent, the latter
-// with kDialCharactersText.
+// returns whether the phone said OK. An empty number or one with other characters is refused
+// unsent, the latter with kDialCharactersText.
 bool Dial(PhoneLink& link, std::string_view number);
-// Ends the call (AT+CHUP); returns LastOk.
+// Ends the call (AT+CHUP); returns whether the phone said OK.
 bool HangUp(PhoneLink& link);
 
 // Returns `number` without leading blanks and tabs and trailing blanks, cut to 64 characters.

@@ -15,19 +15,15 @@ constexpr std::string_view kUnlockDigit = "0";
 constexpr std::string_view kLockDigit = "1";
 constexpr std::string_view kQueryDigit = "2";
 
-// The lock commands run with their own time-out and without error boxes; both come back.
+// The lock commands run with their own time-out and without the engine's error boxes (the
+// caller says what a refusal means).
 class LockCommandScope {
  public:
-  explicit LockCommandScope(PhoneLink& link)
-      : link_(link), patience_(link, kLockReplyTimeout), quiet_(link.QuietErrors()) {
-    link.SetQuietErrors(true);
-  }
-  ~LockCommandScope() { link_.SetQuietErrors(quiet_); }
+  explicit LockCommandScope(PhoneLink& link) : patience_(link, kLockReplyTimeout) {}
   LockCommandScope(const LockCommandScope&) = delete;
   LockCommandScope& operator=(const LockCommandScope&) = delete;
 
  private:
-  PhoneLink& link_;
   ScopedReplyTimeout patience_;
   bool quiet_;
 };
@@ -56,7 +52,7 @@ bool QueryLock(PhoneLink& link, int facility, ClassSelector selector) {
   const std::string command = "AT+CLCK=" + Quoted(code) + "," + std::string(kQueryDigit) + ",," +
                               std::string(ClassDigit(selector));
   LockCommandScope scope(link);
-  const std::string_view line = link.Query(command);  // 1 or 1,1
+  const std::string_view line = link.Query(command, Boxes::kQuiet).line;  // 1 or 1,1
   int pos = 1;
   return NextNumber(line, pos) == 1;
 }
@@ -77,8 +73,7 @@ bool SetLock(PhoneLink& link, int facility, ClassSelector selector, bool lock,
     if (command.back() == ',') command.pop_back();
   }
   LockCommandScope scope(link);
-  link.Query(command);
-  return link.LastOk();
+  return link.Query(command, Boxes::kQuiet).ok();
 }
 
 }  // namespace tavoli

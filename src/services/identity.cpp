@@ -49,18 +49,20 @@ std::string SignalTextOf(std::string_view csq_line) {
   return std::to_string(dbm) + "dB (-113..-51dB)";
 }
 
-std::string BatteryText(PhoneLink& link) { return BatteryTextOf(link.Query("AT+CBC")); }
+std::string BatteryText(PhoneLink& link) { return BatteryTextOf(link.Query("AT+CBC").line); }
 
 std::string SignalText(PhoneLink& link) {
-  const std::string_view line = link.Query("AT+CSQ");
+  const Reply reply = link.Query("AT+CSQ");
   // A refusal holds no rssi: read as a number it would show the weakest signal as measured.
-  if (!link.LastOk()) return std::string(line);
-  return SignalTextOf(line);
+  if (!reply.ok()) return std::string(reply.line);
+  return SignalTextOf(reply.line);
 }
 
-std::string ReadRegistrationLine(PhoneLink& link) { return std::string(link.Query("AT+CREG?")); }
+std::string ReadRegistrationLine(PhoneLink& link) {
+  return std::string(link.Query("AT+CREG?").line);
+}
 
-std::string ReadOperatorLine(PhoneLink& link) { return std::string(link.Query("AT+COPS?")); }
+std::string ReadOperatorLine(PhoneLink& link) { return std::string(link.Query("AT+COPS?").line); }
 
 RegistrationParts RegistrationTexts(std::string_view line) {
   if (line.empty()) return {};
@@ -85,16 +87,16 @@ void ReadPhoneInfo(Connection& connection, PhoneInfo& info) {
   if (info.info_read || !connection.Connect()) return;
   ScopedBusyBox busy(connection);
   PhoneLink& link = connection.link();
-  info.maker = Value(link.Query("AT+CGMI"));
-  info.model = Value(link.Query("AT+CGMM"));
-  info.firmware = Value(link.Query("AT+CGMR"));
-  info.imei = Value(link.Query("AT+CGSN"));
+  info.maker = Value(link.Query("AT+CGMI").line);
+  info.model = Value(link.Query("AT+CGMM").line);
+  info.firmware = Value(link.Query("AT+CGMR").line);
+  info.imei = Value(link.Query("AT+CGSN").line);
   info.battery = Value(BatteryText(link));
   info.signal = Value(SignalText(link));
   info.registration_line = Value(ReadRegistrationLine(link));
   info.operator_line = Value(ReadOperatorLine(link));
-  info.imsi = Value(link.Query("AT+CIMI"));
-  info.sim_number = link.ExtendedCommands() ? Value(link.Query("AT^SCID")) : std::string();
+  info.imsi = Value(link.Query("AT+CIMI").line);
+  info.sim_number = link.ExtendedCommands() ? Value(link.Query("AT^SCID").line) : std::string();
   info.info_read = true;
 }
 

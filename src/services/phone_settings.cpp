@@ -33,7 +33,7 @@ std::string TwoDigits(int value) {
 // --- Ringer ----------------------------------------------------------------------------------
 
 void RingToneTest(PhoneLink& link) {
-  if (link.ExtendedCommands()) link.Query("AT^SRTC");
+  if (link.ExtendedCommands()) link.Query("AT^SRTC").line;
 }
 
 RingerRanges ReadRingerRanges(PhoneLink& link) {
@@ -53,13 +53,13 @@ RingerRanges ReadRingerRanges(PhoneLink& link) {
 RingerState ReadRinger(PhoneLink& link) {
   RingerState state;
   if (link.ExtendedCommands()) {
-    const std::string_view line = link.Query("AT^SRTC?");  // 3,4,0
+    const std::string_view line = link.Query("AT^SRTC?").line;  // 3,4,0
     int pos = 1;
     state.tone = NextNumber(line, pos);
     state.volume = NextNumber(line, pos);
     state.playing = NextNumber(line, pos) != 0;
   } else {
-    state.volume = FirstNumber(link.Query("AT+CRSL?"));
+    state.volume = FirstNumber(link.Query("AT+CRSL?").line);
   }
   return state;
 }
@@ -72,23 +72,24 @@ void SetRinger(PhoneLink& link, int tone, int volume) {
   }
 }
 
-int32_t ReadVibration(PhoneLink& link) { return FirstNumber(link.Query("AT+CVIB?")); }
+int32_t ReadVibration(PhoneLink& link) { return FirstNumber(link.Query("AT+CVIB?").line); }
 void SetVibration(PhoneLink& link, int mode) { Send(link, "AT+CVIB=", mode); }
-int32_t ReadMute(PhoneLink& link) { return FirstNumber(link.Query("AT+CMUT?")); }
+int32_t ReadMute(PhoneLink& link) { return FirstNumber(link.Query("AT+CMUT?").line); }
 void SetMute(PhoneLink& link, int mode) { Send(link, "AT+CMUT=", mode); }
-int32_t ReadAlertMode(PhoneLink& link) { return FirstNumber(link.Query("AT+CALM?")); }
+int32_t ReadAlertMode(PhoneLink& link) { return FirstNumber(link.Query("AT+CALM?").line); }
 void SetAlertMode(PhoneLink& link, int mode) { Send(link, "AT+CALM=", mode); }
 
 // --- Language --------------------------------------------------------------------------------
 
 int32_t ReadLanguage(PhoneLink& link) {
   if (!link.ExtendedCommands()) return 0;
-  return FirstNumber(link.Query("AT^SLNG?"));
+  return FirstNumber(link.Query("AT^SLNG?").line);
 }
 
 bool SetLanguage(PhoneLink& link, int code) {
   // The maker's command is the only way to the language: without it no answer holds OK.
-  const bool ok = link.ExtendedCommands() && HoldsOk(link.Query("AT^SLNG=" + std::to_string(code)));
+  const bool ok =
+      link.ExtendedCommands() && HoldsOk(link.Query("AT^SLNG=" + std::to_string(code)).line);
   if (!ok) link.ui().ShowError(MessageText(kLanguageNotSupported));
   return ok;
 }
@@ -132,16 +133,16 @@ std::string ClockText(const ClockTime& t) {
 }
 
 bool SetClock(PhoneLink& link, const ClockTime& time) {
-  return HoldsOk(link.Query("AT+CCLK=\"" + ClockText(time) + "\""));
+  return HoldsOk(link.Query("AT+CCLK=\"" + ClockText(time) + "\"").line);
 }
 
 void SwitchOff(PhoneLink& link) {
-  if (link.ExtendedCommands()) link.Query("AT^SMSO");
+  if (link.ExtendedCommands()) link.Query("AT^SMSO").line;
 }
 
 bool DeleteDialledNumbers(PhoneLink& link) {
   if (!link.ExtendedCommands()) return true;
-  return HoldsOk(link.Query("AT^SDLD"));
+  return HoldsOk(link.Query("AT^SDLD").line);
 }
 
 }  // namespace tavoli

@@ -33,7 +33,7 @@ bool SelectStorage(PhoneLink& link, PhoneBookState& state, int storage) {
   std::string command = "AT+CPBS=\"";
   command.append(code);
   command.push_back('"');
-  if (!Answered(link.Query(command))) return false;
+  if (!Answered(link.Query(command).line)) return false;
   state.set_current_storage_code(std::string(code));
   return true;
 }
@@ -50,16 +50,16 @@ void ParseStorageStatus(std::string_view answer, StorageStatus& status) {
 
 StorageStatus QueryStorage(PhoneLink& link) {
   StorageStatus status;
-  const std::string_view answer = link.Query("AT+CPBS?");
+  const Reply answer = link.Query("AT+CPBS?");
   // "+CME ERROR: SIM busy" holds the code ME: a refusal would pass for an empty phone book.
-  if (link.LastOk()) ParseStorageStatus(answer, status);
+  if (answer.ok()) ParseStorageStatus(answer.line, status);
   return status;
 }
 
 StorageSet QuerySupportedStorages(PhoneLink& link, PhoneBookState& state, BinaryObjectCaps& caps) {
-  const std::string_view answer = link.Query("AT+CPBS=?");
+  const Reply answer = link.Query("AT+CPBS=?");
   // A refusal names no storage, whatever codes its text happens to hold (+CME has ME).
-  state.set_supported_storages(link.LastOk() ? StorageCodesIn(answer) : 0);
+  state.set_supported_storages(answer.ok() ? StorageCodesIn(answer.line) : 0);
   ProbeBinaryObjects(link, caps);
   if (caps.Has(BinaryObjectType::kVcf)) state.AddSupported(kStorageAD);
   return state.supported_storages();
@@ -85,7 +85,7 @@ std::optional<PhoneBookEntry> ParseEntryLine(std::string_view line, int storage)
 }
 
 std::optional<PhoneBookEntry> ReadEntry(PhoneLink& link, int index, int storage) {
-  return ParseEntryLine(link.Query("AT+CPBR=" + std::to_string(index)), storage);
+  return ParseEntryLine(link.Query("AT+CPBR=" + std::to_string(index)).line, storage);
 }
 
 std::optional<std::string> WriteEntryCommand(const PhoneBookEntry& entry) {
@@ -142,9 +142,9 @@ std::optional<PhonebookWriteLimits> ParseWriteLimits(std::string_view line) {
 }
 
 std::optional<PhonebookWriteLimits> QueryWriteLimits(PhoneLink& link) {
-  const std::string_view line = link.Query("AT+CPBW=?");
-  if (!link.LastOk()) return std::nullopt;
-  return ParseWriteLimits(line);
+  const Reply reply = link.Query("AT+CPBW=?");
+  if (!reply.ok()) return std::nullopt;
+  return ParseWriteLimits(reply.line);
 }
 
 std::size_t WrittenNameLength(const PhoneBookEntry& entry) {
@@ -154,10 +154,7 @@ std::size_t WrittenNameLength(const PhoneBookEntry& entry) {
 bool WriteEntry(PhoneLink& link, const PhoneBookEntry& entry) {
   bool written = false;
   if (const std::optional<std::string> command = WriteEntryCommand(entry)) {
-    const bool quiet = link.QuietErrors();
-    link.SetQuietErrors(true);
-    written = Answered(link.Query(*command));
-    link.SetQuietErrors(quiet);
+    written = Answered(link.Query(*command, Boxes::kQuiet).line);
   }
   if (!written) {
     link.ui().ShowError(std::string(MessageText(kMessageCannotWrite)) + " " + entry.name + "/" +
@@ -167,7 +164,7 @@ bool WriteEntry(PhoneLink& link, const PhoneBookEntry& entry) {
 }
 
 bool DeleteEntry(PhoneLink& link, int index) {
-  return Answered(link.Query("AT+CPBW=" + std::to_string(index)));
+  return Answered(link.Query("AT+CPBW=" + std::to_string(index)).line);
 }
 
 }  // namespace tavoli

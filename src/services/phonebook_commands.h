@@ -62,7 +62,7 @@ std::optional<PhoneBookEntry> ReadEntry(PhoneLink& link, int index, int storage)
 // as \XX escapes, so no outside text can end the string or start a command. nullopt when
 // the line would be longer than the engine sends.
 std::optional<std::string> WriteEntryCommand(const PhoneBookEntry& entry);
-// Writes `entry` at its index of the selected storage, with QuietErrors set; true when the
+// Writes `entry` at its index of the selected storage, without the engine's box; true when the
 // answer holds "OK". A refusal shows "Nie je možné zapísať položku: <name>/<index>".
 bool WriteEntry(PhoneLink& link, const PhoneBookEntry& entry);
 // What the selected storage takes, as AT+CPBW=? says it: "+CPBW: (1-250),20,(129,145),14"

@@ -47,8 +47,7 @@ std::string_view SmsListCommand(bool extended_commands) {
 std::string SmsDeleteCommand(int index) { return "AT+CMGD=" + std::to_string(index); }
 
 bool SelectSmsStorage(PhoneLink& link, SmsStorage storage) {
-  link.Query(SmsSelectStorageCommand(storage));
-  return link.LastOk();
+  return link.Query(SmsSelectStorageCommand(storage)).ok();
 }
 
 bool ListSmsStorage(PhoneLink& link, SmsStorage storage, SmsList& list) {
@@ -80,7 +79,7 @@ bool ListSmsStorage(PhoneLink& link, SmsStorage storage, SmsList& list) {
 
 bool ReadSmsList(PhoneLink& link, SmsList& list) {
   list.Clear();
-  const std::string storages_line(link.Query(kSmsStoragesQuery));
+  const std::string storages_line(link.Query(kSmsStoragesQuery).line);
   bool all_read = link.LastOk();
   for (SmsStorage storage : SmsStoragesToList(storages_line)) {
     if (!ListSmsStorage(link, storage, list)) all_read = false;

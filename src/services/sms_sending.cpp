@@ -73,8 +73,8 @@ std::string RefusalReason(std::string_view error_text) {
 
 bool HandSmsToPhone(PhoneLink& link, SmsSendMode mode, const EncodedSmsSubmit& pdu) {
   link.SetPrompt(kPduPrompt);
-  link.Execute(SmsSubmitCommandLine(mode, pdu.tpdu_length));
-  const bool asked = link.LastOk() && link.Tail().find(kPduPrompt) != std::string_view::npos;
+  const bool asked = link.Execute(SmsSubmitCommandLine(mode, pdu.tpdu_length)).ok() &&
+                     link.Tail().find(kPduPrompt) != std::string_view::npos;
   link.SetPrompt("");  // a view with data: the engine copies it with memcpy
   if (!asked) {
     if (link.PhoneFound()) link.WriteText(std::string_view(&kCancelPdu, 1));
@@ -83,8 +83,7 @@ bool HandSmsToPhone(PhoneLink& link, SmsSendMode mode, const EncodedSmsSubmit& p
   for (const std::string& piece : SmsPduPieces(PduHex(pdu.octets))) link.WriteText(piece);
   ScopedReplyTimeout patience(link, kSmsSubmitReplyTimeout);
   link.WriteText(std::string_view(&kCtrlZ, 1));
-  link.WaitReply();
-  return link.LastOk();
+  return link.WaitReply().ok();
 }
 
 bool SendSms(PhoneLink& link, SmsReferences& references, SmsSendMode mode,
@@ -111,7 +110,7 @@ bool SendSms(PhoneLink& link, SmsReferences& references, SmsSendMode mode,
 
 std::string SmsWriteStorage(PhoneLink& link) {
   // +CPMS: "SM",9,20,"SM",9,20,"SM",9,20: the second quoted code.
-  const std::string_view line = link.Query("AT+CPMS?");
+  const std::string_view line = link.Query("AT+CPMS?").line;
   std::size_t quote = 0;
   for (int n = 0; n < 2; ++n) {
     quote = line.find('"', quote);
@@ -128,7 +127,7 @@ std::string SmsWriteStorage(PhoneLink& link) {
 }
 
 std::string ReadServiceCentre(PhoneLink& link) {
-  return ServiceCentreFromReply(link.Query(kServiceCentreQuery));
+  return ServiceCentreFromReply(link.Query(kServiceCentreQuery).line);
 }
 
 }  // namespace tavoli

@@ -4,7 +4,7 @@
 //
 //   PosixSerialPort port;  SteadyClock clock;  TerminalUi ui(false);
 //   AppContext context(LoadCliSettings(options), port, clock, ui);
-//   if (context.connection.Connect()) context.link.Query("AT+CGMI");
+//   if (context.connection.Connect()) context.link.Query("AT+CGMI").line;
 //
 // A plain struct: each subsystem adds its members (the lists read from the phone, the local
 // list, PhoneInfo, the per-storage state...) below the marked line, with their defaults, and

@@ -138,7 +138,7 @@ std::vector<RawMessage> MessagesOf(std::string_view text) {
 
 // The used and total count of the selected SMS storage ("+CPMS: 3,20,..." after a select).
 std::pair<int, int> SmsCounts(PhoneLink& link, SmsStorage storage) {
-  const std::string line(link.Query("AT+CPMS=" + std::string(SmsStorageName(storage))));
+  const std::string line(link.Query("AT+CPMS=" + std::string(SmsStorageName(storage))).line);
   int field = 1;
   const int used = link.NextNumber(line, field);
   const int total = link.NextNumber(line, field);
@@ -236,7 +236,7 @@ bool ReadPhoneBackup(AppContext& context, std::vector<BackupMember>& members) {
   }
 
   // The messages of both storages, as the phone keeps them.
-  const std::string storages_line(link.Query(kSmsStoragesQuery));
+  const std::string storages_line(link.Query(kSmsStoragesQuery).line);
   for (const SmsStorage storage : SmsStoragesToList(storages_line)) {
     std::vector<RawMessage> messages;
     link.ShowProgress("SMS " + std::string(SmsStorageName(storage)));
@@ -519,13 +519,13 @@ bool ApplyRestore(AppContext& context, const RestorePlan& plan) {
     if (selected != m.storage) {
       // The storage listed, read and written (mem1, mem2): the message lands where it was.
       const std::string code = "\"" + std::string(SmsStorageName(m.storage)) + "\"";
-      link.Query("AT+CPMS=" + code + "," + code);
-      if (!link.LastOk()) return false;
+      if (!link.Query("AT+CPMS=" + code + "," + code).ok()) return false;
       selected = m.storage;
     }
     link.SetPrompt(kPduPrompt);
-    link.Execute("AT+CMGW=" + std::to_string(m.length) + "," + std::to_string(m.status));
-    const bool asked = link.LastOk() && link.Tail().find(kPduPrompt) != std::string_view::npos;
+    const bool asked =
+        link.Execute("AT+CMGW=" + std::to_string(m.length) + "," + std::to_string(m.status)).ok() &&
+        link.Tail().find(kPduPrompt) != std::string_view::npos;
     link.SetPrompt("");
     if (!asked) {
       if (link.PhoneFound()) link.WriteText(std::string_view(&kCancelPdu, 1));
@@ -534,8 +534,7 @@ bool ApplyRestore(AppContext& context, const RestorePlan& plan) {
     }
     for (const std::string& piece : SmsPduPieces(m.hex)) link.WriteText(piece);
     link.WriteText(std::string_view(&kCtrlZ, 1));
-    link.WaitReply();
-    if (!link.LastOk()) all = false;
+    if (!link.WaitReply().ok()) all = false;
     if (Stopped(context)) return false;
   }
   for (const RestorePlan::Object& o : plan.objects) {

@@ -45,9 +45,9 @@ TEST_F(EngineOverPty, TalksToTheSimulatedPhoneAtLineSpeedAndNoticesItGoing) {
   ASSERT_TRUE(link.LastOk());
 
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(link.Query("AT+CGMI"), "SIEMENS");
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
-  EXPECT_EQ(link.Query("AT+CREG?"), "0,1,\"0A1B\",\"3C4D\"");
+  EXPECT_EQ(link.Query("AT+CGMI").line, "SIEMENS");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
+  EXPECT_EQ(link.Query("AT+CREG?").line, "0,1,\"0A1B\",\"3C4D\"");
   // About 70 bytes at 9600 baud plus a few chunk gaps: far below one reply time-out.
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   EXPECT_TRUE(ui.boxes.empty());

@@ -149,7 +149,7 @@ TEST_F(ConnectionOnSimulatedPhone, ConnectsProbingWithAtzAndInitialisesOnce) {
     EXPECT_TRUE(!ui_->busy[1].shown && ui_->busy[1].box == BusyBox::kOpeningPort);
     EXPECT_GT(ui_->status_refreshes, 0) << "row: " << c.name;
     EXPECT_EQ(port_->device, "/dev/ttyUSB0");
-    EXPECT_EQ(link_->Query("AT+CGMI"), "SIEMENS") << "row: " << c.name;
+    EXPECT_EQ(link_->Query("AT+CGMI").line, "SIEMENS") << "row: " << c.name;
   }
 }
 
@@ -193,7 +193,7 @@ TEST_F(ConnectionOnSimulatedPhone, AWaitingSimCodeIsAskedForAtConnect) {
     EXPECT_TRUE(connection_->Connected()) << "Cancel too leaves the link connected";
     EXPECT_EQ(ui_->access_labels, c.labels);
     EXPECT_EQ(ui_->ErrorTexts(), c.errors);
-    const std::string_view imsi = link_->Query("AT+CIMI");
+    const std::string_view imsi = link_->Query("AT+CIMI").line;
     EXPECT_EQ(link_->LastOk(), c.ready) << imsi;
   }
 }
@@ -246,7 +246,7 @@ TEST_F(ConnectionOnSimulatedPhone, FailedConnectStandsUntilToggledAgain) {
     EXPECT_EQ(clock_.NowMs(), again) << "row: " << c.name;
     EXPECT_TRUE(port_->written.empty()) << "row: " << c.name;
     EXPECT_TRUE(ui_->boxes.empty()) << "row: " << c.name;
-    EXPECT_TRUE(link_->Query("AT+CGMI").empty()) << "row: " << c.name;
+    EXPECT_TRUE(link_->Query("AT+CGMI").line.empty()) << "row: " << c.name;
 
     // Command 1106 tries again.
     const bool answers = std::string_view(c.scenario) != "silent";
@@ -260,10 +260,10 @@ TEST_F(ConnectionOnSimulatedPhone, DisconnectClosesAndToggleConnectsAgain) {
   Connected(phonesim::DefaultScenario());
   EXPECT_FALSE(connection_->ToggleConnection());
   EXPECT_FALSE(link_->PortOpen());
-  EXPECT_TRUE(link_->Query("AT+CGMI").empty()) << "a closed link sends nothing";
+  EXPECT_TRUE(link_->Query("AT+CGMI").line.empty()) << "a closed link sends nothing";
   EXPECT_TRUE(port_->written.empty());
   EXPECT_TRUE(connection_->ToggleConnection());
-  EXPECT_EQ(link_->Query("AT+CGMI"), "SIEMENS");
+  EXPECT_EQ(link_->Query("AT+CGMI").line, "SIEMENS");
 }
 
 TEST_F(ConnectionOnSimulatedPhone, FailedCommandIsFollowedByInitialisationWithReset) {
@@ -272,7 +272,7 @@ TEST_F(ConnectionOnSimulatedPhone, FailedCommandIsFollowedByInitialisationWithRe
   Connected(scenario);
   link_->Execute("AT+CSQ");
   EXPECT_FALSE(link_->LastOk());
-  EXPECT_EQ(link_->Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link_->Query("AT+CSQ").line, "17,99");
   EXPECT_EQ(Lines(), Join(Join({"AT+CSQ", "ATZ"}, kInitialisation), {"AT+CSQ"}));
   EXPECT_TRUE(link_->ExtendedCommands());
 }
@@ -446,8 +446,8 @@ TEST(ConnectionOnScriptedPort, TheEndOfAnEarlierRunsReplyAnswersNothing) {
             "ATZ\r")
       << "ESC, then the ATZ";
   EXPECT_EQ(port.lines.front(), "ATZ");
-  EXPECT_EQ(link.Query("AT+CGMI"), "SIEMENS");
-  EXPECT_EQ(link.Query("AT+CGMM"), "C35i");
+  EXPECT_EQ(link.Query("AT+CGMI").line, "SIEMENS");
+  EXPECT_EQ(link.Query("AT+CGMM").line, "C35i");
   EXPECT_TRUE(ui.ErrorTexts().empty());
   EXPECT_GE(clock.NowMs(), stale_end + 250 + 2000) << "the ATZ came after a quiet quarter second";
 }
@@ -467,7 +467,7 @@ TEST(ConnectionOnScriptedPort, LostDeviceDropsConnectedAndALaterConnectWorks) {
   EXPECT_EQ(port.speed, 57600);
 
   port.HangUpAt(clock.NowMs());
-  EXPECT_TRUE(link.Query("AT+CSQ").empty());
+  EXPECT_TRUE(link.Query("AT+CSQ").line.empty());
   EXPECT_FALSE(connection.Connected());
   EXPECT_FALSE(connection.ConnectFailed());
   EXPECT_EQ(ui.ErrorTexts(),
@@ -476,7 +476,7 @@ TEST(ConnectionOnScriptedPort, LostDeviceDropsConnectedAndALaterConnectWorks) {
   port.PlugIn();
   EXPECT_TRUE(connection.Connect());
   EXPECT_EQ(port.opens, 2);
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
 }
 
 }  // namespace

@@ -90,12 +90,12 @@ TEST_F(EngineOnSimulatedPhone, ConnectsAndReadsAnswersAsTheRealPhoneGivesThem) {
   Start(phonesim::DefaultScenario());
   ASSERT_TRUE(Connect());
   EXPECT_TRUE(link_->ExtendedCommands());
-  EXPECT_EQ(link_->Query("AT+CGMI"), "SIEMENS");
-  EXPECT_EQ(link_->Query("AT+CGMM"), "C35i");
-  EXPECT_EQ(link_->Query("AT+CSQ"), "17,99");
-  EXPECT_EQ(link_->Query("AT+CBC"), "0,80");
-  EXPECT_EQ(link_->Query("AT+CREG?"), "2,1,\"0A1B\",\"3C4D\"");
-  EXPECT_EQ(link_->Query("AT+CPIN?"), "READY");
+  EXPECT_EQ(link_->Query("AT+CGMI").line, "SIEMENS");
+  EXPECT_EQ(link_->Query("AT+CGMM").line, "C35i");
+  EXPECT_EQ(link_->Query("AT+CSQ").line, "17,99");
+  EXPECT_EQ(link_->Query("AT+CBC").line, "0,80");
+  EXPECT_EQ(link_->Query("AT+CREG?").line, "2,1,\"0A1B\",\"3C4D\"");
+  EXPECT_EQ(link_->Query("AT+CPIN?").line, "READY");
   EXPECT_TRUE(link_->LastOk());
   EXPECT_TRUE(ui_->boxes.empty());
   EXPECT_EQ(port_->written.find('\n'), std::string::npos) << "the engine never sends LF";
@@ -121,8 +121,8 @@ TEST_F(EngineOnSimulatedPhone, FaultyLinesStillGiveEveryReplyWhole) {
     Start(c.scenario);
     ASSERT_TRUE(Connect()) << "row: " << c.name;
     for (int round = 0; round < 15; ++round) {
-      EXPECT_EQ(link_->Query("AT+CSQ"), "17,99") << "row: " << c.name << " round " << round;
-      EXPECT_EQ(link_->Query("AT+CGMI"), "SIEMENS") << "row: " << c.name << " round " << round;
+      EXPECT_EQ(link_->Query("AT+CSQ").line, "17,99") << "row: " << c.name << " round " << round;
+      EXPECT_EQ(link_->Query("AT+CGMI").line, "SIEMENS") << "row: " << c.name << " round " << round;
     }
     EXPECT_EQ(ui_->ErrorTexts(), Strings{}) << "row: " << c.name;
   }
@@ -145,7 +145,7 @@ TEST_F(EngineOnSimulatedPhone, AVerboseErrorEndsAtOnceAndCostsOneReinitialisatio
   EXPECT_EQ(ui_->ErrorTexts(), box) << "the phone's reason under ours";
 
   port_->written.clear();
-  EXPECT_EQ(link_->Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link_->Query("AT+CSQ").line, "17,99");
   EXPECT_EQ(port_->written, "ATZ\rATE0\rATV1\rATQ0\rAT+CREG=2\rAT+CMEE=2\rAT^SMGL=?\rAT+CSQ\r");
   EXPECT_EQ(ui_->ErrorTexts(), box) << "the re-initialisation shows nothing";
 }
@@ -190,7 +190,7 @@ TEST_F(EngineOnSimulatedPhone, AHangUpInTheMiddleOfAReplyEndsTheCommandAsLost) {
   EXPECT_TRUE(link_->DeviceLost());
   EXPECT_EQ(ui_->ErrorTexts(),
             Strings{std::string("Spojenie s telefónom sa prerušilo (zariadenie odpojené)"_cp)});
-  EXPECT_EQ(link_->Query("AT+CSQ"), "") << "the closed link answers at once";
+  EXPECT_EQ(link_->Query("AT+CSQ").line, "") << "the closed link answers at once";
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ TEST_F(EngineOnSimulatedPhone, UnsolicitedLinesReachTheHandlerInAWaitAndWhileIdl
   Strings seen;
   link_->SetUnsolicitedHandler([&](std::string_view line) { seen.emplace_back(line); });
 
-  EXPECT_EQ(link_->Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link_->Query("AT+CSQ").line, "17,99");
   EXPECT_EQ(seen, Strings{"RING"});
   EXPECT_TRUE(link_->WaitUnsolicited(100'000));
   EXPECT_EQ(seen, (Strings{"RING", "+CMTI: \"SM\",3"}));
@@ -223,7 +223,7 @@ TEST_F(EngineOnSimulatedPhone, UnsolicitedLinesReachTheHandlerInAWaitAndWhileIdl
   EXPECT_EQ(seen, (Strings{"RING", "+CMTI: \"SM\",3", "+CMT: ,24",
                            "07912491300000F0040B912491501621F30000"}));
   EXPECT_FALSE(link_->WaitUnsolicited(100'000)) << "half a code is no code yet";
-  EXPECT_EQ(link_->Query("AT+CGMI"), "SIEMENS");
+  EXPECT_EQ(link_->Query("AT+CGMI").line, "SIEMENS");
   EXPECT_EQ(seen.back(), "+CDSI: \"SM\",4") << "whole, though cut in two by the write";
   EXPECT_FALSE(link_->WaitUnsolicited(5'000)) << "nothing more comes";
   EXPECT_EQ(ui_->ErrorTexts(), Strings{});

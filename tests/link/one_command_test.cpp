@@ -83,7 +83,7 @@ const std::vector<EntryPoint>& EntryPoints() {
   static const std::vector<EntryPoint> points = {
       {"Query",
        [](PhoneLink& link) {
-         const bool empty = link.Query("AT+CPBW=1,\"1\",129,\"X\"").empty();
+         const bool empty = link.Query("AT+CPBW=1,\"1\",129,\"X\"").line.empty();
          return link.LastOk() || !empty;
        }},
       {"Execute",
@@ -128,7 +128,7 @@ TEST_F(OneCommandTest, ACommandFromInsideTheWaitOfAnotherIsRefused) {
       intruder_ok = point.start(link);
     };
 
-    EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+    EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
     EXPECT_TRUE(link.LastOk());
     EXPECT_FALSE(intruder_ok) << "the refused command reports failure";
     EXPECT_TRUE(busy_inside);
@@ -206,7 +206,7 @@ TEST_F(OneCommandTest, AQueryIsTakenApartBeforeItsBoxRunsAnything) {
     store_in_box = std::string(link.Store());
     link.Query("AT+CSQ");  // refused
   };
-  EXPECT_EQ(link.Query("AT+CPIN?"), "SIM PIN");
+  EXPECT_EQ(link.Query("AT+CPIN?").line, "SIM PIN");
   EXPECT_EQ(store_in_box, link.Store());
   EXPECT_EQ(link.RefusedCommands(), 1);
 }
@@ -245,14 +245,14 @@ TEST_F(OneCommandTest, AnOperationHoldsThePhoneBetweenItsCommands) {
   const std::vector<std::string> expected = {"AT+CPBS=\"SM\"", "AT+CPBR=1"};
   EXPECT_EQ(port.lines, expected);
   // Once the operation is over the timer's command goes through.
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
 }
 
 TEST_F(OneCommandTest, ABoxShownByAnOperationHoldsThePhone) {
   port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
   PhoneLink::Operation sending(link);
   bool intruder_ok = true;
-  ui.in_box = [&] { intruder_ok = !link.Query("AT+CSQ").empty(); };
+  ui.in_box = [&] { intruder_ok = !link.Query("AT+CSQ").line.empty(); };
   {
     PhoneLink::UserWait asking(link);
     ui.ShowNotice("?");
@@ -260,7 +260,7 @@ TEST_F(OneCommandTest, ABoxShownByAnOperationHoldsThePhone) {
   EXPECT_FALSE(intruder_ok);
   EXPECT_TRUE(port.lines.empty());
   // The operation's own command after its box goes out.
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
 }
 
 TEST_F(OneCommandTest, ADelayInsideAnOperationKeepsThePreviousOutcome) {
@@ -271,6 +271,22 @@ TEST_F(OneCommandTest, ADelayInsideAnOperationKeepsThePreviousOutcome) {
   link.Delay(250);
   EXPECT_TRUE(link.LastOk()) << "a refused intruder leaves the operation's outcome alone";
   EXPECT_EQ(port.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+TEST_F(OneCommandTest, ACommandFromInsideAWaitComesBackRefusedWithNothingWritten) {
+  port.Answer("AT+CPBR=1", {{300, "\r\nOK\r\n"}}, 1);
+  Reply intruder;
+  ui.in_yield = [&] { intruder = link.Query("AT+CSQ"); };
+  EXPECT_EQ(link.Execute("AT+CPBR=1").status, ReplyStatus::kOk);
+  EXPECT_EQ(intruder.status, ReplyStatus::kRefused);
+  EXPECT_TRUE(intruder.lines.empty());
+  EXPECT_EQ(port.lines, std::vector<std::string>{"AT+CPBR=1"});
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class PhoneLinkTest : public ::testing::Test {
 
 TEST_F(PhoneLinkTest, QueryWritesOneLineWithCrAndReturnsTheFirstReplyLine) {
   port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
   EXPECT_TRUE(link.LastOk());
   EXPECT_EQ(port.written, "AT+CSQ\r");
   EXPECT_EQ(link.Tail(), "\r\n+CSQ: 17,99\r\n\r\nOK\r\n");
@@ -161,17 +161,17 @@ TEST_F(PhoneLinkTest, ErrorInsideALineOfDataDoesNotEndTheReply) {
   port.Answer("AT+CPBR=5",
               {{0, "\r\n+CPBR: 5,\"0905111222\",129,\"MY ERROR\"\r\n"}, {20, "\r\nOK\r\n"}});
   port.AnswerOk("AT+CPBR=6", "+CPBR: 6,\"0905333444\",129,\"Jano\"");
-  EXPECT_EQ(link.Query("AT+CPBR=5"), "5,\"0905111222\",129,\"MY ERROR\"");
+  EXPECT_EQ(link.Query("AT+CPBR=5").line, "5,\"0905111222\",129,\"MY ERROR\"");
   EXPECT_TRUE(link.LastOk());
   EXPECT_EQ(Elapsed(), 20);
   EXPECT_FALSE(link.ReinitPending());
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_EQ(link.Query("AT+CPBR=6"), "6,\"0905333444\",129,\"Jano\"");
+  EXPECT_EQ(link.Query("AT+CPBR=6").line, "6,\"0905333444\",129,\"Jano\"");
 }
 
 TEST_F(PhoneLinkTest, NoiseReadTogetherWithTheFinalOkDoesNotHoldTheReplyBack) {
   port.Answer("AT+CSQ", {{0, "\r\n+CSQ: 17,99\r\n\r\nOK\r\n\xFF\x00\x7F"}});
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
   EXPECT_TRUE(link.LastOk());
   EXPECT_EQ(Elapsed(), 0);
   EXPECT_EQ(link.Store(), "\r\n+CSQ: 17,99\r\n\r\nOK\r\n");
@@ -252,7 +252,7 @@ TEST_F(PhoneLinkTest, UnsolicitedCodesDoNotDisturbReplies) {
   for (const Case& c : cases) {
     for (const auto& chunk : c.before) port.SendAt(clock.NowMs() + chunk.gap_ms, chunk.bytes);
     port.Answer(c.command, c.reply, 1);
-    EXPECT_EQ(link.Query(c.command), c.first_line) << "row: " << c.name;
+    EXPECT_EQ(link.Query(c.command).line, c.first_line) << "row: " << c.name;
     EXPECT_TRUE(link.LastOk()) << "row: " << c.name;
     Strings lines;
     for (int pos = 0;;) {
@@ -271,22 +271,22 @@ TEST_F(PhoneLinkTest, NoiseInsideALineOfDataFailsTheCommand) {
       "7,99\r\n\r\nOK\r\n";
   port.Answer("AT+CSQ", {{0, std::string(kReply, sizeof kReply - 1)}});
   port.AnswerOk("AT+CGMI", "SIEMENS");
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99") << "the noise is out, but the line is in doubt";
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99") << "the noise is out, but the line is in doubt";
   EXPECT_FALSE(link.LastOk());
   EXPECT_TRUE(link.ReinitPending());
   EXPECT_EQ(ui.ErrorTexts(), Strings{Message(4)});
   link.SetReinitPending(false);
-  EXPECT_EQ(link.Query("AT+CGMI"), "SIEMENS");
+  EXPECT_EQ(link.Query("AT+CGMI").line, "SIEMENS");
   EXPECT_TRUE(link.LastOk()) << "the next reply starts clean";
 }
 
 TEST_F(PhoneLinkTest, ALateReplyAfterATimeOutIsNotTheNextReply) {
   port.Answer("AT+CGMI", {{9000, "\r\nSIEMENS\r\n\r\nOK\r\n"}});
   port.AnswerOk("AT+CGMM", "C35i");
-  EXPECT_EQ(link.Query("AT+CGMI"), "");
+  EXPECT_EQ(link.Query("AT+CGMI").line, "");
   EXPECT_TRUE(link.TimedOut());
   link.Delay(2000);  // the late answer arrives meanwhile
-  EXPECT_EQ(link.Query("AT+CGMM"), "C35i");
+  EXPECT_EQ(link.Query("AT+CGMM").line, "C35i");
   EXPECT_TRUE(link.LastOk());
   EXPECT_EQ(link.Store().find("SIEMENS"), std::string_view::npos);
 }
@@ -304,7 +304,7 @@ TEST_F(PhoneLinkTest, OverflowDropsTheChunkAndTheRestOfTheReply) {
   EXPECT_GT(link.StoreLength(), PhoneLink::kStoreSize - PhoneLink::kStoreMargin - 400);
   EXPECT_TRUE(link.ReinitPending());
   EXPECT_EQ(ui.ErrorTexts(), Strings{Message(3)});
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99") << "the rest of the long reply is discarded";
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99") << "the rest of the long reply is discarded";
 }
 
 TEST_F(PhoneLinkTest, AnOverflowingReplyIsReadToItsEndButNoFurther) {
@@ -335,7 +335,7 @@ TEST_F(PhoneLinkTest, AnOverflowingReplyIsReadToItsEndButNoFurther) {
     EXPECT_FALSE(link.TimedOut()) << "row: " << c.name;
     EXPECT_EQ(ui.ErrorTexts(), Strings{Message(3)}) << "row: " << c.name;
     link.SetReinitPending(false);
-    EXPECT_EQ(link.Query("AT+CSQ"), "17,99") << "row: " << c.name;
+    EXPECT_EQ(link.Query("AT+CSQ").line, "17,99") << "row: " << c.name;
   }
 
   // A phone that never stops talking holds the wait no longer than the bytes of four stores.
@@ -368,8 +368,8 @@ TEST_F(PhoneLinkTest, OneFailureCostsExactlyOneReinitialisation) {
   link.Execute("AT+CPBW=1");
   ASSERT_TRUE(link.ReinitPending());
   ui.boxes.clear();
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(during, (Strings{"reset", "boxes off", "running", "error text cleared"}));
   EXPECT_EQ(port.lines, (Strings{"AT+CPBW=1", "ATZ", "ATE0", "AT+CSQ", "AT+CSQ"}));
@@ -411,14 +411,14 @@ TEST_F(PhoneLinkTest, APromptEndsTheWaitAndTheBodyFollowsWithoutCr) {
 
 TEST_F(PhoneLinkTest, AClosedLinkSendsNothingAndAnswersAtOnce) {
   port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
-  ASSERT_EQ(link.Query("AT+CSQ"), "17,99");
+  ASSERT_EQ(link.Query("AT+CSQ").line, "17,99");
   link.Close();
   EXPECT_FALSE(link.PortOpen());
   EXPECT_FALSE(link.PhoneFound());
   port.written.clear();
   const int64_t before = clock.NowMs();
 
-  EXPECT_EQ(link.Query("AT+CSQ"), "");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "");
   EXPECT_FALSE(link.LastOk()) << "a stale success must not answer for a command never sent";
   link.Execute("AT^SDLD");
   EXPECT_EQ(link.StoreLength(), 0);
@@ -473,7 +473,7 @@ TEST_F(PhoneLinkTest, ALostDeviceEndsTheWaitAtOnceAndALaterOpenWorks) {
   EXPECT_FALSE(link.DeviceLost());
   link.SetPhoneFound(true);
   port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
-  EXPECT_EQ(link.Query("AT+CSQ"), "17,99");
+  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
   EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -519,6 +519,107 @@ TEST_F(PhoneLinkTest, ScopedReplyTimeoutHoldsForOneCommand) {
     EXPECT_EQ(Elapsed(), 10001);
   }
   EXPECT_EQ(link.ReplyTimeout(), PhoneLink::kDefaultReplyTimeout);
+}
+
+}  // namespace
+}  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+class ReplyValueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(link.Open("/dev/ttyS0", 19200));
+    link.SetPhoneFound(true);
+  }
+  testing::FakeClock clock;
+  testing::ScriptedPort port{clock};
+  testing::RecordingUserInterface ui{port};
+  PhoneLink link{port, clock, ui};
+};
+
+TEST_F(ReplyValueTest, EachOutcomeIsItsOwnStatusWithItsLines) {
+  std::string huge = "\r\n";
+  for (int i = 0; i < 1200; ++i) huge += "+CPBR: 1,\"0905\",129,\"Jano\"\r\n";
+  huge += "\r\nOK\r\n";
+  const struct Case {
+    const char* name;
+    std::vector<testing::ScriptedPort::Chunk> chunks;  // empty: a silent phone
+    int esc_presses;
+    ReplyStatus status;
+    const char* line;  // the first line, as Query hands it on whatever the outcome
+    const char* error_line;
+  } cases[] = {
+      {"ok",
+       {{0, "\r\n+CPBR: 1,\"0905\",129,\"Jano\"\r\n\r\nOK\r\n"}},
+       0,
+       ReplyStatus::kOk,
+       "1,\"0905\",129,\"Jano\"",
+       ""},
+      {"plain error", {{0, "\r\nERROR\r\n"}}, 0, ReplyStatus::kError, "ERROR", "ERROR"},
+      {"error with its text",
+       {{0, "\r\n+CME ERROR: not found\r\n"}},
+       0,
+       ReplyStatus::kError,
+       "+CME ERROR: not found",
+       "+CME ERROR: not found"},
+      {"error with its number",
+       {{0, "\r\n+CME ERROR: 22\r\n"}},
+       0,
+       ReplyStatus::kError,
+       "+CME ERROR: 22",
+       "+CME ERROR: 22"},
+      {"time-out", {{0, "\r\n+CPBR: 1,"}}, 0, ReplyStatus::kTimeout, "1,", ""},
+      {"overflow", {{0, huge}}, 0, ReplyStatus::kOverflow, "1,\"0905\",129,\"Jano\"", ""},
+      {"cancelled by Esc", {}, 1, ReplyStatus::kCancelled, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    link.SetReinitPending(false);
+    ui.boxes.clear();
+    ui.esc_presses = c.esc_presses;
+    port.Answer("AT+CPBR=1", c.chunks, 1);
+    const Reply reply = link.Execute("AT+CPBR=1");
+    EXPECT_EQ(reply.status, c.status);
+    EXPECT_EQ(reply.ok(), c.status == ReplyStatus::kOk);
+    EXPECT_EQ(reply.line, c.line);
+    EXPECT_EQ(reply.error_line, c.error_line);
+    EXPECT_EQ(reply.lines, link.Store()) << "the lines are the store's, not a copy";
+    EXPECT_EQ(reply.ok(), link.LastOk());
+    EXPECT_EQ(ui.boxes.size(), c.status == ReplyStatus::kOk || c.esc_presses > 0 ? 0u : 1u)
+        << "the engine's box, as callers that do not ask for quiet get it";
+    link.ClearBreak();
+  }
+}
+
+TEST_F(ReplyValueTest, AQuietCallLeavesThePhonesRefusalToTheCallerButTellsATimeOut) {
+  port.Answer("AT+CLCK=\"SC\",2", {{0, "\r\n+CME ERROR: SIM PIN required\r\n"}}, 1);
+  const Reply refused = link.Query("AT+CLCK=\"SC\",2", Boxes::kQuiet);
+  EXPECT_EQ(refused.status, ReplyStatus::kError);
+  EXPECT_EQ(refused.error_line, "+CME ERROR: SIM PIN required");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(link.ReinitPending()) << "the phone is put back into its known state all the same";
+  EXPECT_FALSE(link.QuietErrors()) << "nothing of the link's own setting changed";
+
+  link.SetReinitPending(false);
+  const Reply silent = link.Execute("AT+CLCK=\"SC\",2", Boxes::kQuiet);
+  EXPECT_EQ(silent.status, ReplyStatus::kTimeout);
+  EXPECT_EQ(ui.ErrorTexts(), Strings{std::string(MessageText(2))});
+}
+
+TEST_F(ReplyValueTest, AGivenUpOperationOrALostDeviceComesBackAtOnce) {
+  {
+    PhoneLink::Operation op(link);
+    link.AbandonOperation();
+    EXPECT_EQ(link.Execute("AT+CSQ").status, ReplyStatus::kCancelled);
+  }
+
+  port.Answer("AT+CPBR=2", {{0, "\r\n+CPBR: 2,"}}, 1);
+  port.HangUpAt(clock.NowMs() + 1000);
+  EXPECT_EQ(link.Execute("AT+CPBR=2").status, ReplyStatus::kDeviceLost);
+  EXPECT_EQ(link.Execute("AT+CSQ").status, ReplyStatus::kDeviceLost) << "the link is closed";
+  EXPECT_EQ(port.lines, Strings{"AT+CPBR=2"});
 }
 
 }  // namespace

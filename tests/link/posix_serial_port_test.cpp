@@ -173,7 +173,7 @@ TEST_F(LinkOverPty, PullingTheCableEndsTheWaitAtOnceAndReconnectWorks) {
       (void)!::write(back.master(), reply.data(), reply.size());
     }
   });
-  EXPECT_EQ(link.Query("AT+CGMI"), "SIEMENS");
+  EXPECT_EQ(link.Query("AT+CGMI").line, "SIEMENS");
   phone.join();
   EXPECT_TRUE(link.LastOk());
 }

@@ -168,7 +168,7 @@ TEST(SettingsOnTheSimulatedPhone, ClockRingerAndSwitchingOff) {
   PhoneLink& link = sim.link;
   ASSERT_TRUE(SetClock(link, {2004, 3, 5, 9, 7, 3}));
   sim.clock.Advance(61000);
-  EXPECT_EQ(link.Query("AT+CCLK?"), "\"04/03/05,09:08:04\"") << "the clock runs on";
+  EXPECT_EQ(link.Query("AT+CCLK?").line, "\"04/03/05,09:08:04\"") << "the clock runs on";
 
   const RingerRanges ranges = ReadRingerRanges(link);
   EXPECT_EQ(ranges.tone.last, 42);

@@ -51,7 +51,7 @@ TEST_F(AppContextOnSimulatedPhone, ConnectsWhereTheSettingsOrTheOverridesSay) {
     EXPECT_TRUE(context.connection.Connect()) << "row: " << c.name;
     EXPECT_EQ(port.device, c.device) << "row: " << c.name;
     EXPECT_EQ(port.speed, c.speed) << "row: " << c.name;
-    EXPECT_EQ(context.link.Query("AT+CGMM"), "C35i") << "row: " << c.name;
+    EXPECT_EQ(context.link.Query("AT+CGMM").line, "C35i") << "row: " << c.name;
   }
 }
 

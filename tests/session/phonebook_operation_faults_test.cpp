@@ -434,7 +434,7 @@ TEST(NoisyLine, NoiseCostsAtMostOneReinitialisationAndTheDataStaysRight) {
         EXPECT_LE(p.Reinitialisations(), 1) << "row: " << row;
         EXPECT_FALSE(p.TimeOutShown()) << "row: " << row;
         // And the command after the road gets its own answer.
-        EXPECT_EQ(p.context.link.Query("AT+CGMM"), "C35i") << "row: " << row;
+        EXPECT_EQ(p.context.link.Query("AT+CGMM").line, "C35i") << "row: " << row;
       }
     }
   }
@@ -526,9 +526,9 @@ TEST(Overflow, AnObjectTooBigForTheStoreIsToldAndTheLinkRecovers) {
     // The next command costs one initialisation and gets its own answer, and so do the ones
     // after it.
     p.Forget();
-    EXPECT_EQ(p.context.link.Query("AT+CGMI"), "SIEMENS") << "baud " << baud;
-    EXPECT_EQ(p.context.link.Query("AT+CGMM"), "C35i") << "baud " << baud;
-    EXPECT_EQ(p.context.link.Query("AT+CSQ"), "17,99") << "baud " << baud;
+    EXPECT_EQ(p.context.link.Query("AT+CGMI").line, "SIEMENS") << "baud " << baud;
+    EXPECT_EQ(p.context.link.Query("AT+CGMM").line, "C35i") << "baud " << baud;
+    EXPECT_EQ(p.context.link.Query("AT+CSQ").line, "17,99") << "baud " << baud;
     EXPECT_EQ(p.Reinitialisations(), 1) << "baud " << baud;
     EXPECT_TRUE(p.ui.boxes.empty()) << "baud " << baud;
     // A smaller object reads whole.
@@ -622,7 +622,7 @@ TEST(PulledCable, HangUpsInTheMiddleEndAtOnceKeepWhatWasDoneAndReconnectWorks) {
     p.cable.Plug(phonesim::DefaultScenario());
     p.Forget();
     ASSERT_TRUE(p.context.connection.Connect()) << "row: " << c.name;
-    EXPECT_EQ(p.context.link.Query("AT+CGMI"), "SIEMENS") << "row: " << c.name;
+    EXPECT_EQ(p.context.link.Query("AT+CGMI").line, "SIEMENS") << "row: " << c.name;
     p.context.phone_list.reset();
     p.context.phonebooks.Clear();
     EXPECT_TRUE(c.road(p)) << "row: " << c.name << ": "
