@@ -1,12 +1,20 @@
 // Scrolling the list view by one page: a 15000-entry phone list and a 1000-message SMS list.
 // The rows are laid out once; a page down paints only the rows that come into view, so the
 // time per page does not grow with the list. Reported as "ms_per_page".
+//
+// Switching the view between the local list and Info and painting it: at 15000 entries as at
+// 1500 ("switch_growth"), and against the floor of a Qt program, two QTableViews in a stack
+// over models of the same sizes ("switch_to_floor").
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableView>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -141,6 +149,126 @@ BENCHMARK(BM_SmsListPageDown)
     ->Args({1000, 0})
     ->Args({1000, 15000})
     ->Unit(benchmark::kMillisecond);
+
+// A local list of `entries` in the shape the CSV gives it, and Info rows read already.
+void FillLocalList(Rig& rig, int entries) {
+  LocalList& local = rig.context.local_list.emplace();
+  for (int i = 0; i < entries; ++i) {
+    local.entries.Insert({.index = static_cast<std::int16_t>(i % 30000 + 1),
+                          .number = "+42190" + std::to_string(1000000 + i),
+                          .name = "Meno " + std::to_string(i),
+                          .storage = static_cast<std::uint8_t>(i % 3)});
+  }
+  rig.context.phone_info.info_read = true;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Our list: each step switches the view and paints the window's list.
+class OurSwitch {
+ public:
+  explicit OurSwitch(int entries) {
+    FillLocalList(rig_, entries);
+    list_.resize(760, 600);
+    rig_.context.view.current_view = ViewKind::kLocalList;
+    list_.ShowView();
+  }
+  Clock::duration Step() {
+    ViewKind& view = rig_.context.view.current_view;
+    const auto start = Clock::now();
+    view = view == ViewKind::kInfo ? ViewKind::kLocalList : ViewKind::kInfo;
+    list_.ShowView();
+    list_.render(&image_);
+    return Clock::now() - start;
+  }
+
+ private:
+  Rig rig_;
+  ListView list_{rig_.context};
+  QImage image_{760, 600, QImage::Format_RGB32};
+};
+
+// The floor: a model of `rows` rows and six columns of text.
+class FloorModel final : public QAbstractTableModel {
+ public:
+  explicit FloorModel(int rows) : rows_(rows) {}
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    return QStringLiteral("%1 %2").arg(index.row()).arg(index.column());
+  }
+
+ private:
+  int rows_;
+};
+
+class FloorSwitch {
+ public:
+  explicit FloorSwitch(int entries) : list_model_(entries), info_model_(12) {
+    for (QTableView* table : {&list_, &info_}) {
+      table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+      table->verticalHeader()->setDefaultSectionSize(16);
+      stack_.addWidget(table);
+    }
+    list_.setModel(&list_model_);
+    info_.setModel(&info_model_);
+    stack_.resize(760, 600);
+    stack_.render(&image_);
+  }
+  Clock::duration Step() {
+    const auto start = Clock::now();
+    stack_.setCurrentIndex(1 - stack_.currentIndex());
+    stack_.render(&image_);
+    return Clock::now() - start;
+  }
+
+ private:
+  FloorModel list_model_;
+  FloorModel info_model_;
+  QStackedWidget stack_;
+  QTableView list_, info_;
+  QImage image_{760, 600, QImage::Format_RGB32};
+};
+
+double Milliseconds(Clock::duration spent, long steps) {
+  return std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(steps);
+}
+
+// The switches at 1500 and at 15000 entries, taken in turn so both see the same machine.
+void BM_ViewSwitchGrowth(benchmark::State& state) {
+  OurSwitch small(1500), large(15000);
+  Clock::duration small_spent{}, large_spent{};
+  long steps = 0;
+  for (auto _ : state) {
+    small_spent += small.Step();
+    large_spent += large.Step();
+    ++steps;
+  }
+  state.counters["switch_ms_1500"] = Milliseconds(small_spent, steps);
+  state.counters["switch_ms_15000"] = Milliseconds(large_spent, steps);
+  state.counters["switch_growth"] =
+      Milliseconds(large_spent, steps) / Milliseconds(small_spent, steps);
+}
+BENCHMARK(BM_ViewSwitchGrowth)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// Our switch at 15000 entries against the floor's between two table views.
+void BM_ViewSwitchAgainstFloor(benchmark::State& state) {
+  OurSwitch ours(15000);
+  FloorSwitch floor(15000);
+  Clock::duration our_spent{}, floor_spent{};
+  long steps = 0;
+  for (auto _ : state) {
+    our_spent += ours.Step();
+    floor_spent += floor.Step();
+    ++steps;
+  }
+  state.counters["switch_ms"] = Milliseconds(our_spent, steps);
+  state.counters["floor_switch_ms"] = Milliseconds(floor_spent, steps);
+  state.counters["switch_to_floor"] =
+      Milliseconds(our_spent, steps) / Milliseconds(floor_spent, steps);
+}
+BENCHMARK(BM_ViewSwitchAgainstFloor)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavoli

@@ -5,17 +5,26 @@ include(GNUInstallDirs)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
-foreach(program tavoli tavolictl tavoli-phonesim tavoli-smsd)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tavoli tavolictl tavoli-phonesim tavoli-smsd
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# A stripped install (the package's) also drops the sections nothing runs with, as Debian's
+# own packages do.
+install(CODE "set(tavoli_objcopy \"${CMAKE_OBJCOPY}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP AND tavoli_objcopy)
+    file(GLOB tavoli_binaries "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/tavoli*"
+         "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/*tavoli/*.so"
+         "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/*/tavoli/*.so")
+    foreach(binary IN LISTS tavoli_binaries)
+      execute_process(COMMAND "${tavoli_objcopy}" --remove-section=.comment
+                              --remove-section=.note "${binary}")
+    endforeach()
   endif()
-endforeach()
+]])
 
 # The help opener looks here when the data folder holds no Tavoli.html.
-if(EXISTS ${PROJECT_SOURCE_DIR}/resources/help)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/tavoli)
-endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tavoli)
 
 install(FILES ${packaging}/tavoli.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/io.github.tavoli.Tavoli.metainfo.xml
@@ -27,7 +36,7 @@ foreach(size 48 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME tavoli.png)
 endforeach()
-install(FILES ${packaging}/completion/tavolictl
+install(FILES ${packaging}/completion/tavolictl ${packaging}/completion/tavoli-phonesim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # Man pages and the Debian changelog go compressed, as Debian's policy wants them.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/button_texts.h"
 #include "app/qt_text.h"
 #include "texts/message_text.h"
 
@@ -45,7 +46,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   about->setAlignment(Qt::AlignCenter);
   layout->addWidget(about);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+  buttons->button(QDialogButtonBox::Ok)->setText(OkButtonText());
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
 }

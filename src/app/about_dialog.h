@@ -1,4 +1,4 @@
-// The About dialog (command 1002): the program's name and version.
+// The About dialog: the program's name and version.
 #pragma once
 
 #include <QDialog>

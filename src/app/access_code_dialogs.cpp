@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/button_texts.h"
+
 namespace tavoli {
 namespace {
 
@@ -49,11 +51,10 @@ AccessCodeDialog::AccessCodeDialog(const QString& kind_label, const QString& new
     grid->addWidget(new_code_, 1, 1);
   }
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  QPushButton* ok = buttons->addButton(OkButtonText(), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("button1"));
   ok->setDefault(true);
-  QPushButton* cancel =
-      buttons->addButton(QString::fromUtf8("Zrušiť"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(CancelButtonText(), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("button2"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

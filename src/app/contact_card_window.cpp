@@ -9,6 +9,7 @@
 #include "app/qt_text.h"
 #include "data/calendar_texts.h"
 #include "data/contact_record.h"
+#include "services/phonebook_lookup.h"
 #include "session/app_context.h"
 #include "texts/message_text.h"
 
@@ -29,6 +30,17 @@ std::string RevisionText(const std::string& revision) {
 }
 
 }  // namespace
+
+std::string ShownEntryName(const AppContext& context, const PhoneBookEntry& entry) {
+  std::string name = entry.name;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (!name.empty() || entry.number.empty()) return name;
+  const NameSources sources{context.phone_list ? &*context.phone_list : nullptr,
+                            context.local_list ? &context.local_list->entries : nullptr};
+  std::string found = NameForNumber(entry.number, sources);
+  // No entry has the number: the view leaves the name empty rather than repeat it.
+  return found == entry.number ? std::string() : found;
+}
 
 std::array<std::string, kContactCardFields> ContactCardValues(AppContext& context) {
   std::array<std::string, kContactCardFields> values;
@@ -58,7 +70,7 @@ std::array<std::string, kContactCardFields> ContactCardValues(AppContext& contex
     return values;
   }
   if (selection.entry) {
-    values[0] = selection.entry->name;
+    values[0] = ShownEntryName(context, *selection.entry);
     if (selection.entry->vip) values[4] = "VIP";
   }
   values[kMobileField] = selection.number;
@@ -76,6 +88,8 @@ ContactCardWindow::ContactCardWindow(AppContext& context, QWidget* main_window)
   context_.settings.info_visible = true;
   const std::array<std::string, kContactCardFields> values = ContactCardValues(context_);
   for (std::size_t i = 0; i < values.size(); ++i) values_[i] = ToQString(values[i]);
+  shown_font_ = ListFont(context_.settings);
+  shown_colors_ = context_.settings.text_colors;
 }
 
 ContactCardWindow::~ContactCardWindow() { RecordPlacement(); }
@@ -112,6 +126,14 @@ void ContactCardWindow::SelectionChanged() {
       values_[i] = std::move(value);
       changed = true;
     }
+  }
+  // The card paints in the list's font and colours: a change of either (commands 2001-2010)
+  // repaints it although the values stayed.
+  const QFont font = ListFont(context_.settings);
+  if (font != shown_font_ || context_.settings.text_colors != shown_colors_) {
+    shown_font_ = font;
+    shown_colors_ = context_.settings.text_colors;
+    changed = true;
   }
   if (!changed) return;
   ++refreshes_;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "app/placed_window.h"
@@ -14,6 +16,7 @@
 namespace tavoli {
 
 struct AppContext;
+struct PhoneBookEntry;
 
 inline constexpr int kContactCardFields = 16;
 
@@ -23,6 +26,11 @@ inline constexpr int kContactCardFields = 16;
 // the selected number they come from that record; otherwise the selected entry's name, "VIP"
 // for a VIP entry, and SelectedNumber as the mobile number.
 std::array<std::string, kContactCardFields> ContactCardValues(AppContext& context);
+
+// Returns the name the list views show for `entry`: its own name, or for an entry without
+// one the name the lists hold for its number (empty when none does). The entry keeps its
+// empty name; the lookup is for the eye and for a new entry's preset.
+std::string ShownEntryName(const AppContext& context, const PhoneBookEntry& entry);
 
 class ContactCardWindow : public QAbstractScrollArea, public PlacedWindow {
   Q_OBJECT
@@ -38,8 +46,9 @@ class ContactCardWindow : public QAbstractScrollArea, public PlacedWindow {
   void RecordPlacement() override;
   void ApplyPlacement() override;
 
-  // The main list's selection may have changed: the values shown are compared with the new
-  // ones (not only the record number) and the card repaints when any differs.
+  // The main list's selection, or the list's font or colours, may have changed: the values,
+  // font and colours shown are compared with the new ones (not only the record number) and
+  // the card repaints when any differs.
   void SelectionChanged();
   const std::array<QString, kContactCardFields>& ShownValues() const { return values_; }
   // How many times the values changed and the card was repainted for it.
@@ -55,6 +64,8 @@ class ContactCardWindow : public QAbstractScrollArea, public PlacedWindow {
 
   AppContext& context_;
   std::array<QString, kContactCardFields> values_;
+  QFont shown_font_;
+  std::array<std::int32_t, 10> shown_colors_{};
   int refreshes_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "app/qt_text.h"
 #include "texts/message_text.h"
@@ -135,7 +137,10 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogSetup& setu
                                   : QStringLiteral("OpenFileDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(setup.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setFileMode(setup.save || setup.may_be_new ? QFileDialog::AnyFile
+                                                    : QFileDialog::ExistingFile);
+  // The toolkit's own question would offer to replace a file an appending export adds to.
+  if (setup.appends) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   // The filter reads as its name ("Tel. zoznam *.csv"); the any-case pattern behind it stays
   // out of sight.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -146,13 +151,27 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogSetup& setu
   if (!setup.other_pattern.isEmpty()) filters.append(NameFilter(other));
   dialog.setNameFilters(filters);
   dialog.selectFile(setup.initial_name);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  QString chosen = dialog.selectedFiles().front();
-  if (filters.size() > 1 && dialog.selectedNameFilter() == filters[1] &&
-      QFileInfo(chosen).suffix().isEmpty()) {
-    chosen += setup.other_pattern.mid(1);  // ".ics"
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    QString chosen = dialog.selectedFiles().front();
+    if (filters.size() > 1 && dialog.selectedNameFilter() == filters[1] &&
+        QFileInfo(chosen).suffix().isEmpty()) {
+      chosen += setup.other_pattern.mid(1);  // ".ics"
+    }
+    if (!setup.appends || !QFileInfo::exists(chosen)) return chosen;
+    QMessageBox box(QMessageBox::Question, setup.title,
+                    QString::fromUtf8("Súbor „%1“ už existuje. Pridať export na jeho koniec?")
+                        .arg(QFileInfo(chosen).fileName()),
+                    QMessageBox::NoButton, &dialog);
+    QPushButton* add = box.addButton(QString::fromUtf8("Pridať"), QMessageBox::AcceptRole);
+    box.addButton(QString::fromUtf8("Zrušiť"), QMessageBox::RejectRole);
+    box.setDefaultButton(add);
+    box.exec();
+    if (box.clickedButton() == add) return chosen;
+    // Back in the dialog, for another name.
   }
-  return chosen;
 }
 
 std::optional<std::string> OpenFileDialog(QWidget* owner, FileKind kind, const std::string& path,
@@ -167,8 +186,19 @@ std::optional<std::string> OpenFileDialog(QWidget* owner, FileKind kind, const s
 }
 
 std::optional<std::string> SaveFileDialog(QWidget* owner, FileKind kind, const std::string& path,
-                                          const FileChooser& chooser) {
-  const std::optional<QString> chosen = chooser(owner, SaveFileSetup(kind, path));
+                                          const FileChooser& chooser, bool appends) {
+  FileDialogSetup setup = SaveFileSetup(kind, path);
+  setup.appends = appends;
+  const std::optional<QString> chosen = chooser(owner, setup);
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  return std::string(QFile::encodeName(*chosen).constData());
+}
+
+std::optional<std::string> ChooseLocalListFile(QWidget* owner, const std::string& path,
+                                               const FileChooser& chooser) {
+  FileDialogSetup setup = OpenFileSetup(FileKind::kPhoneLists, path);
+  setup.may_be_new = true;
+  const std::optional<QString> chosen = chooser(owner, setup);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
   return std::string(QFile::encodeName(*chosen).constData());
 }

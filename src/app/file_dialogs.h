@@ -33,7 +33,9 @@ struct FileDialogSetup {
   QString initial_name;  // "*.CSV"
   // A second filter offered beside the first (the organiser's "iCalendar *.ics"), or empty.
   QString other_filter_name;
-  QString other_pattern;  // "*.ics": a file chosen under it without a suffix gets ".ics"
+  QString other_pattern;    // "*.ics": a file chosen under it without a suffix gets ".ics"
+  bool may_be_new = false;  // an open dialog that also takes the name of a file not made yet
+  bool appends = false;     // a save dialog whose export goes on the end of an existing file
 };
 
 // Where a dialog for the user's own files of one kind starts: `remembered`, the folder last
@@ -64,8 +66,14 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogSetup& setu
 // of the chosen file; nullopt on Cancel.
 std::optional<std::string> OpenFileDialog(QWidget* owner, FileKind kind, const std::string& path,
                                           const FileChooser& chooser = RunFileDialog);
-// SaveFileDialog (owner, kind, path): the chosen file; nullopt on Cancel.
+// SaveFileDialog (owner, kind, path): the chosen file; nullopt on Cancel. With `appends`
+// an existing file is not replaced but added to, and the dialog asks that question.
 std::optional<std::string> SaveFileDialog(QWidget* owner, FileKind kind, const std::string& path,
-                                          const FileChooser& chooser = RunFileDialog);
+                                          const FileChooser& chooser = RunFileDialog,
+                                          bool appends = false);
+// The open dialog of "Zmeniť lokálny adresár": a phone-list dialog that also takes the name
+// of a list not made yet (an absent file is an empty list, written at the next save).
+std::optional<std::string> ChooseLocalListFile(QWidget* owner, const std::string& path,
+                                               const FileChooser& chooser = RunFileDialog);
 
 }  // namespace tavoli

@@ -53,6 +53,47 @@ ListView::ListView(AppContext& context, QWidget* parent)
 
 ListView::~ListView() = default;
 
+void ListView::ForgetKeptViews() {
+  for (auto& kept : kept_) kept.reset();
+}
+
+void ListView::KeepShownView() {
+  auto kept = std::make_unique<KeptView>();
+  kept->layout = std::move(layout_);
+  kept->names = std::move(names_);
+  kept->name_index = std::move(name_index_);
+  kept->sort_column = shown_sort_;
+  kept->positions = positions_;
+  kept->font = font_;
+  kept->presence = PresenceBits();
+  kept->connected = context_.connection.Connected();
+  const auto view = static_cast<std::size_t>(kept->layout.view);
+  kept_[view] = std::move(kept);
+  layout_ = {};
+  names_.clear();
+  name_index_.reset();
+}
+
+bool ListView::ShowKeptView() {
+  std::unique_ptr<KeptView>& slot = kept_[static_cast<std::size_t>(context_.view.current_view)];
+  if (!slot) return false;
+  std::unique_ptr<KeptView> kept = std::move(slot);
+  std::array<int, 6> positions{};
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    positions[i] = context_.settings.column_positions[i];
+  }
+  if (kept->sort_column != context_.view.sort_column || kept->positions != positions ||
+      kept->font != ListFont(context_.settings) || kept->presence != PresenceBits() ||
+      kept->connected != context_.connection.Connected()) {
+    return false;
+  }
+  layout_ = std::move(kept->layout);
+  names_ = std::move(kept->names);
+  name_index_ = std::move(kept->name_index);
+  LaidOut();
+  return true;
+}
+
 std::uint32_t ListView::PresenceBits() const {
   const AppContext& c = context_;
   const bool present[] = {c.local_list.has_value(),
@@ -88,9 +129,18 @@ void ListView::ShowView() {
     // The lists are being read: their notices come back here, and the rows are laid out
     // again once the read is over.
     layout_stale_ = true;
+    ForgetKeptViews();
     return;
   }
   const ViewKind view = context_.view.current_view;
+  // Only a switch to another view, with nothing else changed, may show a kept layout: any
+  // other call says that what the view shows may have changed.
+  const bool switched = view != shown_view_ && context_.view.sort_column == shown_sort_;
+  if (switched) {
+    KeepShownView();
+  } else {
+    ForgetKeptViews();
+  }
   if (view != shown_view_ || context_.view.sort_column != shown_sort_) {
     context_.view.selection.Forget();
     if (view != shown_view_) RetryReads();
@@ -99,6 +149,7 @@ void ListView::ShowView() {
   }
   NoticeRetryEvents();
   QueueReadIfLacking();
+  if (switched && ShowKeptView()) return;
   Relayout();
 }
 
@@ -125,6 +176,7 @@ void ListView::RunQueuedRead() {
     last_connected_ = context_.connection.Connected();
   }
   layout_stale_ = false;
+  ForgetKeptViews();
   Relayout();
 }
 
@@ -149,6 +201,10 @@ void ListView::Relayout() {
         NameSources{context_.phone_list ? &*context_.phone_list : nullptr,
                     context_.local_list ? &context_.local_list->entries : nullptr});
   }
+  LaidOut();
+}
+
+void ListView::LaidOut() {
   UpdateScrollBars();
   FillViewSelection(context_, layout_, row_height_);
   viewport()->update();

@@ -2,7 +2,8 @@
 // columns, lets the user pick one, and scrolls. It owns no data: it lays out the context's
 // lists once (until a list, the font or the columns change), paints only the exposed band of
 // that layout, and, when the current view lacks a list, asks the session for it in a step
-// queued before the paint (never inside it).
+// queued before the paint (never inside it). A view switched away from keeps its layout: a
+// switch back shows it again without walking its list, until anything changes.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -46,6 +47,9 @@ class ListView : public QAbstractScrollArea {
   // (HelpRequested) and selects nothing.
   void SetHelpMode(bool on) { help_mode_ = on; }
   bool HelpMode() const { return help_mode_; }
+  // A list changed, was filled or dropped: no view kept from before is shown again; the next
+  // switch lays its view out afresh.
+  void ForgetKeptViews();
   // Reads that failed are tried again at the next view switch, reload or connect; the list
   // view notices those itself, and its owner may say so too.
   void RetryReads();
@@ -86,6 +90,11 @@ class ListView : public QAbstractScrollArea {
 
  private:
   void Relayout();
+  // Keeps the shown layout for a switch back; shows the kept layout of the current view if
+  // nothing it was made from has changed. Returns whether it did.
+  void KeepShownView();
+  bool ShowKeptView();
+  void LaidOut();
   void UpdateScrollBars();
   void QueueReadIfLacking();
   void RunQueuedRead();
@@ -120,6 +129,19 @@ class ListView : public QAbstractScrollArea {
   // indexed by their endings for the lookup, made with the layout when a row needs it.
   std::unordered_map<std::string, QString> names_;
   std::unique_ptr<NameIndex> name_index_;
+
+  // A layout kept from an earlier switch, with what it was made from.
+  struct KeptView {
+    ViewLayout layout;
+    std::unordered_map<std::string, QString> names;
+    std::unique_ptr<NameIndex> name_index;
+    int sort_column = 0;
+    std::array<int, 6> positions{};
+    QFont font;
+    std::uint32_t presence = 0;
+    bool connected = false;
+  };
+  std::array<std::unique_ptr<KeptView>, 7> kept_;
 };
 
 }  // namespace tavoli

@@ -1,6 +1,6 @@
 // tavoli: the desktop program. The composition root: it reads the command line, starts the
-// toolkit on a display (or says in one line why there is none), loads the settings and the bar tables, and builds the main window
-// with the command areas of the dialogs.
+// toolkit on a display (or says in one line why there is none), loads the settings and the bar
+// tables, and builds the main window with the command areas of the dialogs.
 #include <QApplication>
 #include <cstdio>
 #include <variant>

@@ -24,6 +24,7 @@
 #include "app/qt_text.h"
 #include "app/qt_user_interface.h"
 #include "app/status_texts.h"
+#include "app/toolkit_texts.h"
 #include "data/contact_list.h"
 #include "session/app_context.h"
 #include "session/port_advice.h"
@@ -81,6 +82,8 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
 
   setWindowTitle(MainWindowCaption());
   setWindowIcon(QIcon(QStringLiteral(":/icons/tavoli.svg")));
+  // The toolkit's words its own Slovak lacks, for every box and dialog the window opens.
+  InstallToolkitTexts();
   BuildWindow(tables);
   // The accelerators are the window's and come before the menu's mnemonics: Alt+S shows the
   // SMS view although "&Súbor" has the same letter. Installed after the user interface's
@@ -176,10 +179,10 @@ void MainWindow::RestoreWindowPlacements() {
 }
 
 void MainWindow::SaveWindowPlacements() {
-  const QRect normal =
-      (isMaximized() || isMinimized() || isFullScreen()) ? normalGeometry() : geometry();
-  const QPoint corner =
-      (isMaximized() || isMinimized() || isFullScreen()) ? normal.topLeft() : pos();
+  const bool away = isMaximized() || isMinimized() || isFullScreen();
+  const QRect normal = away ? normalGeometry() : geometry();
+  // move() places the frame: the frame's corner is what comes back right at the next start.
+  const QPoint corner = NormalFrameCorner(frameGeometry(), geometry(), normal, !away);
   WindowPlacement& place = context_->settings.main_window;
   place.left = static_cast<std::int16_t>(corner.x());
   place.top = static_cast<std::int16_t>(corner.y());
@@ -204,6 +207,11 @@ void MainWindow::RefreshView() {
   column_header_->SetSortColumn(context_->view.sort_column);
   column_header_->update();
   list_view_->ShowView();
+}
+
+void MainWindow::ListNoticed() {
+  if (list_view_ != nullptr) list_view_->ForgetKeptViews();
+  RefreshView();
 }
 
 void MainWindow::RunCommand(Command command) {

@@ -58,9 +58,9 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   void RestoreWindowPlacements() override;
 
   // SessionObserver: what shows a list repaints; the connection state goes to the status bar.
-  void ListDropped(SessionList) override { RefreshView(); }
-  void ListFilled(SessionList) override { RefreshView(); }
-  void ListChanged(SessionList) override { RefreshView(); }
+  void ListDropped(SessionList) override { ListNoticed(); }
+  void ListFilled(SessionList) override { ListNoticed(); }
+  void ListChanged(SessionList) override { ListNoticed(); }
   void SelectionForgotten() override { RefreshView(); }
   void ConnectionChanged() override { WriteConnectionState(); }
 
@@ -99,6 +99,8 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
 
  private:
   CommandBindings OwnCommands();
+  // A list changed: no view laid out before is shown again as it was.
+  void ListNoticed();
   std::vector<PlacedWindow*> OpenPlacedWindows() const;
   // After a handler: the longer advice of a first open that failed for want of set-up.
   void AdviseOnPortSetup();

@@ -171,7 +171,7 @@ std::optional<std::string> MainWindow::ChooseSave(FileKind kind, const std::stri
 }
 
 void MainWindow::ChangeLocalListFile() {
-  const auto chosen = ChooseOpen(FileKind::kPhoneLists, context_->settings.local_list_path);
+  const auto chosen = ChooseLocalListFile(this, context_->settings.local_list_path, file_chooser_);
   if (!chosen) return;
   tavoli::ChangeLocalListFile(*chosen, context_->settings);
   RunCommand(Command::kReload);
@@ -193,8 +193,12 @@ void MainWindow::ImportLocalList() {
 void MainWindow::ExportView() {
   AppContext& c = *context_;
   const bool organiser = c.view.current_view == ViewKind::kCalendar;
-  const auto chosen = ChooseSave(organiser ? FileKind::kOrganiser : FileKind::kPhoneLists,
-                                 StartingFolder(c.settings.export_dir, c.settings.data_dir));
+  // The calls and the messages are added to an existing file (a log kept over time).
+  const bool appends =
+      c.view.current_view == ViewKind::kCalls || c.view.current_view == ViewKind::kSms;
+  const auto chosen = SaveFileDialog(this, organiser ? FileKind::kOrganiser : FileKind::kPhoneLists,
+                                     StartingFolder(c.settings.export_dir, c.settings.data_dir),
+                                     file_chooser_, appends);
   if (!chosen) return;
   c.settings.export_dir = FolderOfFile(*chosen);
   const NameSources names{c.phone_list ? &*c.phone_list : nullptr,

@@ -5,7 +5,8 @@
 //
 //   std::string error;
 //   std::unique_ptr<PrintSupport> support = LoadPrintSupport(&error);
-//   if (support && support->AskToPrint(window, pages)) PrintCurrentView(context, support->Printer(), window);
+//   if (support && support->AskToPrint(window, pages)) PrintCurrentView(context,
+//   support->Printer(), window);
 #pragma once
 
 #include <QRect>

@@ -1,6 +1,7 @@
 #include "app/printing.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/button_texts.h"
 #include "app/list_font.h"
 #include "app/list_painter.h"
 #include "app/print_canvas.h"
@@ -17,6 +19,12 @@
 #include "session/app_context.h"
 
 namespace tavoli {
+namespace {
+
+constexpr double kScreenDpi = 96.0;     // what the list font's pixels are on the screen
+constexpr double kLargestGrowth = 1.5;  // against the screen's size on paper
+
+}  // namespace
 
 int ScreenWidth() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -31,7 +39,35 @@ QFont PrinterFont(const Settings& settings, double print_scale) {
     scaled.height = static_cast<std::int16_t>(std::clamp(height, -32767.0, 32767.0));
     return FontFromLogical(scaled);
   }
-  return QApplication::font();
+  // The screen's font grown as the columns are: measured at the printer's own resolution
+  // instead, it stood too large for columns scaled from a wide screen and cut long numbers.
+  QFont font = QApplication::font();
+  const int screen_pixels = QFontInfo(font).pixelSize();
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(screen_pixels * print_scale))));
+  return font;
+}
+
+int PrintedWidth(const AppContext& context) {
+  const Settings& settings = context.settings;
+  const QFontMetrics metrics(ListFont(settings));
+  std::array<int, 6> positions{};
+  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = settings.column_positions[i];
+  const LayoutMetrics screen{
+      positions, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }};
+  const ViewLayout layout =
+      BuildViewLayout(context, context.view.current_view, context.view.sort_column, screen);
+  // The last column's texts run free; a title row runs from column 3.
+  int width = positions[5] + metrics.horizontalAdvance(QStringLiteral("(000)"));
+  for (const ViewRow& row : layout.rows) {
+    if (row.kind == RowKind::kText) {
+      width = std::max(width, positions[2] + metrics.horizontalAdvance(row.col3));
+    } else if (row.kind == RowKind::kRecord) {
+      QString last = row.index >= 0 ? QStringLiteral("(%1)").arg(row.index) : QString();
+      last += row.suffix;
+      width = std::max(width, positions[5] + metrics.horizontalAdvance(last));
+    }
+  }
+  return width + metrics.averageCharWidth();
 }
 
 ListPrintout::ListPrintout(const AppContext& context) : context_(context) {}
@@ -40,7 +76,16 @@ ListPrintout::~ListPrintout() = default;
 
 void ListPrintout::SetPrintParameters(QPaintDevice& printer, int page_width, int page_height,
                                       int screen_width) {
-  print_scale_ = screen_width > 0 ? static_cast<double>(page_width) / screen_width : 1.0;
+  // The columns as the screen shows them, grown to the page's width. Against the screen's
+  // whole width, a wide screen put them on the left 43 % of an A4 page. A screen of narrow
+  // columns does not blow the print up past half again the screen's own size on paper.
+  const int printed = PrintedWidth(context_);
+  print_scale_ = printed > 0 ? static_cast<double>(page_width) / printed : 1.0;
+  const double natural = printer.logicalDpiX() / kScreenDpi;
+  print_scale_ = std::min(print_scale_, kLargestGrowth * natural);
+  if (print_scale_ <= 0) {
+    print_scale_ = screen_width > 0 ? static_cast<double>(page_width) / screen_width : 1.0;
+  }
   font_ = PrinterFont(context_.settings, print_scale_);
   const QFontMetrics metrics(font_, &printer);
   row_height_ = std::max(1, metrics.height());
@@ -102,7 +147,7 @@ bool PrintCurrentView(const AppContext& context, PrintTarget& printer, QWidget* 
     first = std::max(1, from);
     last = std::min(pages, to > 0 ? to : pages);
   }
-  QProgressDialog progress(QStringLiteral("Tlač zoznamu..."), QStringLiteral("Zrušiť"), 0,
+  QProgressDialog progress(QStringLiteral("Tlač zoznamu..."), CancelButtonText(), 0,
                            std::max(1, last - first + 1), parent);
   progress.setWindowTitle(ListPrintout::Title());
   progress.setWindowModality(Qt::WindowModal);

@@ -25,12 +25,18 @@ class NameIndex;
 struct AppContext;
 struct Settings;
 
-// The width of the screen in pixels: PrintScale is the page width against it.
+// The width of the screen in pixels.
 int ScreenWidth();
+
+// The width the current view's columns take on the screen, in the list font: up to the end
+// of the widest text of the last column (or of a title row), and one character more.
+// PrintScale is the page width against it, so the printed columns span the page.
+int PrintedWidth(const AppContext& context);
 
 // The printer font: with a custom list font, a copy whose height is its height × scale
 // rounded to the nearest integer, halves to the even neighbour; otherwise the application's
-// default font, which the printer measures at its own resolution.
+// default font at its screen pixel size × scale. Either way the texts keep their place
+// against the scaled columns as on the screen.
 QFont PrinterFont(const Settings& settings, double print_scale);
 
 class ListPrintout {
@@ -42,7 +48,8 @@ class ListPrintout {
   static QString Title() { return QStringLiteral("Tavoli"); }
 
   // PrintScale, the printer font, the row height measured on `printer` and RowsPerPage, and
-  // the view's rows laid out with them.
+  // the view's rows laid out with them. `screen_width` serves only when the view has no
+  // width of its own.
   void SetPrintParameters(QPaintDevice& printer, int page_width, int page_height, int screen_width);
   // (RowCount − 1) div RowsPerPage + 1, RowCount being the rows plus one.
   int PageCount() const;

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/access_code_dialogs.h"
+#include "app/button_texts.h"
 #include "app/qt_text.h"
 #include "texts/message_text.h"
 
@@ -135,20 +136,20 @@ UserInterface::Button QtUserInterface::Box(BoxKind kind, std::string_view captio
   QMessageBox box(icon, title, ToQString(text), QMessageBox::NoButton, owner_);
   box.setObjectName(QStringLiteral("MessageBox"));
   if (kind == BoxKind::kConfirm) {
-    QPushButton* yes = box.addButton(QString::fromUtf8("Áno"), QMessageBox::YesRole);
+    QPushButton* yes = box.addButton(YesButtonText(), QMessageBox::YesRole);
     yes->setObjectName(QStringLiteral("yes"));
-    QPushButton* no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+    QPushButton* no = box.addButton(NoButtonText(), QMessageBox::NoRole);
     no->setObjectName(QStringLiteral("no"));
     box.setEscapeButton(no);
     box.setDefaultButton(no);
     box.exec();
     return box.clickedButton() == yes ? Button::kOk : Button::kCancel;
   }
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  QPushButton* ok = box.addButton(OkButtonText(), QMessageBox::AcceptRole);
   ok->setObjectName(QStringLiteral("ok"));
   QPushButton* cancel = nullptr;
   if (kind == BoxKind::kQuestion) {
-    cancel = box.addButton(QString::fromUtf8("Zrušiť"), QMessageBox::RejectRole);
+    cancel = box.addButton(CancelButtonText(), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     box.setEscapeButton(cancel);
   } else {

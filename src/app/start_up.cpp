@@ -39,16 +39,26 @@ struct ToolkitOption {
   bool value;
 };
 constexpr std::array kToolkitOptions{
-    ToolkitOption{"platform", true},  ToolkitOption{"platformpluginpath", true},
-    ToolkitOption{"platformtheme", true}, ToolkitOption{"plugin", true},
-    ToolkitOption{"qwindowgeometry", true}, ToolkitOption{"geometry", true},
-    ToolkitOption{"qwindowicon", true}, ToolkitOption{"icon", true},
-    ToolkitOption{"qwindowtitle", true}, ToolkitOption{"title", true},
-    ToolkitOption{"session", true},   ToolkitOption{"style", true},
-    ToolkitOption{"stylesheet", true}, ToolkitOption{"display", true},
-    ToolkitOption{"name", true},      ToolkitOption{"reverse", false},
-    ToolkitOption{"widgetcount", false}, ToolkitOption{"testability", false},
-    ToolkitOption{"nograb", false},   ToolkitOption{"dograb", false},
+    ToolkitOption{"platform", true},
+    ToolkitOption{"platformpluginpath", true},
+    ToolkitOption{"platformtheme", true},
+    ToolkitOption{"plugin", true},
+    ToolkitOption{"qwindowgeometry", true},
+    ToolkitOption{"geometry", true},
+    ToolkitOption{"qwindowicon", true},
+    ToolkitOption{"icon", true},
+    ToolkitOption{"qwindowtitle", true},
+    ToolkitOption{"title", true},
+    ToolkitOption{"session", true},
+    ToolkitOption{"style", true},
+    ToolkitOption{"stylesheet", true},
+    ToolkitOption{"display", true},
+    ToolkitOption{"name", true},
+    ToolkitOption{"reverse", false},
+    ToolkitOption{"widgetcount", false},
+    ToolkitOption{"testability", false},
+    ToolkitOption{"nograb", false},
+    ToolkitOption{"dograb", false},
     ToolkitOption{"sync", false},
 };
 
@@ -160,8 +170,7 @@ std::string DisplayRefusedText(const StartOptions& options) {
                         : options.x_display.empty()     ? Env("DISPLAY")
                                                         : options.x_display;
   if (display.empty()) display = Env("WAYLAND_DISPLAY");
-  return "tavoli: displej " + (display.empty() ? std::string() : display + " ") +
-         "sa nedá otvoriť";
+  return "tavoli: displej " + (display.empty() ? std::string() : display + " ") + "sa nedá otvoriť";
 }
 
 namespace {
@@ -191,8 +200,8 @@ void HoldToolkitMessage(QtMsgType type, const QMessageLogContext& context, const
     std::fflush(stderr);
     std::_Exit(1);
   }
-  report.held.push_back({type, context.file, context.function, context.category, context.line,
-                         text});
+  report.held.push_back(
+      {type, context.file, context.function, context.category, context.line, text});
 }
 
 }  // namespace

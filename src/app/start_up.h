@@ -23,7 +23,7 @@ struct StartOptions {
   // say about the display: -platform NAME and the X display of -display.
   std::string platform;
   std::string x_display;
-  std::string trace;     // the line trace of this run, over the setting TraceFile
+  std::string trace;  // the line trace of this run, over the setting TraceFile
   bool help = false;
   bool version = false;
 };

@@ -56,7 +56,8 @@ PrintSupport* LoadedPrintSupport(std::unique_ptr<PrintSupport>& support, WindowS
   support = LoadPrintSupport(&error);
   if (!support) {
     std::fprintf(stderr, "tavoli: tlač: %s\n", error.c_str());
-    services.Context().ui.ShowError("Tlač nie je k dispozícii: chýba jej doplnok tavoli-print.so"_cp);
+    services.Context().ui.ShowError(
+        "Tlač nie je k dispozícii: chýba jej doplnok tavoli-print.so"_cp);
   }
   return support.get();
 }

@@ -1,4 +1,4 @@
-// The commands the list views own beside painting: printing (1000, 1001) and the contact
+// The commands the list views own beside painting: printing and its set-up and the contact
 // card. The main window adds them to its command map.
 #pragma once
 

@@ -57,8 +57,12 @@ void PhoneBookRows(const AppContext& context, const PhoneBookList& list, int sor
         const auto& local_counts = context.local_list->counts;
         header += std::to_string(group < kStorageCount ? local_counts[group] : 0);
       } else if (group < kStorageCount) {
-        header += std::to_string(context.phonebooks[group].used) + "/" +
-                  std::to_string(context.phonebooks[group].total);
+        // The rows shown under the header, not the phone's last report: an entry added or
+        // deleted since would leave the count telling another story than the rows.
+        const auto shown =
+            std::count_if(list.begin(), list.end(),
+                          [group](const PhoneBookEntry& e) { return e.storage == group; });
+        header += std::to_string(shown) + "/" + std::to_string(context.phonebooks[group].total);
       }
       sink.Wrapped(ToQString(header + ")"));
     }

@@ -45,7 +45,8 @@ int RunAt(const GlobalOptions& options, const std::vector<std::string>& lines) {
 }  // namespace
 
 void RegisterAtCommands(CLI::App& app, Frame& frame) {
-  auto* at = app.add_subcommand("at", "connect and run AT command lines, printing each reply");
+  auto* at =
+      app.add_subcommand("at", "pripojí sa a vykoná príkazové riadky AT, každú odpoveď vypíše");
   auto lines = std::make_shared<std::vector<std::string>>();
   at->add_option("LINE", *lines, "command lines, e.g. AT+CGMI AT+CSQ")->required();
   at->callback(

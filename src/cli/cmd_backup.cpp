@@ -123,7 +123,7 @@ int Restore(const GlobalOptions& options, const RestoreArgs& args) {
 
 void RegisterBackupCommands(CLI::App& app, Frame& frame) {
   auto* backup = app.add_subcommand(
-      "backup", "read the whole phone into one archive (--verify: check an archive)");
+      "backup", "prečíta celý telefón do jedného archívu (--verify: skontroluje archív)");
   auto file = std::make_shared<std::string>();
   auto verify = std::make_shared<bool>(false);
   backup->add_option("FILE", *file, "the archive (tar)")->required();
@@ -134,8 +134,8 @@ void RegisterBackupCommands(CLI::App& app, Frame& frame) {
     };
   });
 
-  auto* restore = app.add_subcommand(
-      "restore", "write an archive back into the phone, the changes listed first");
+  auto* restore =
+      app.add_subcommand("restore", "zapíše archív späť do telefónu, najprv vypíše zmeny");
   auto args = std::make_shared<RestoreArgs>();
   restore->add_option("FILE", args->file, "an archive of tavolictl backup")->required();
   restore->add_option("--only", args->only,

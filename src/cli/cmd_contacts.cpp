@@ -139,7 +139,7 @@ int ReadOrganiser(const GlobalOptions& options) {
 }  // namespace
 
 void RegisterContactsCommands(CLI::App& app, Frame& frame) {
-  auto* contacts = app.add_subcommand("contacts", "the address book and the contacts table");
+  auto* contacts = app.add_subcommand("contacts", "adresár a tabuľka kontaktov");
   contacts->require_subcommand(1);
   contacts
       ->add_subcommand("read", "read the phone's cards into the contacts table (replaced whole)")
@@ -170,7 +170,7 @@ void RegisterContactsCommands(CLI::App& app, Frame& frame) {
 }
 
 void RegisterCalendarCommands(CLI::App& app, Frame& frame) {
-  auto* calendar = app.add_subcommand("calendar", "the phone's organiser");
+  auto* calendar = app.add_subcommand("calendar", "diár telefónu");
   calendar->require_subcommand(1);
   calendar->add_subcommand("read", "read the organiser and print its export lines")
       ->callback([&frame] { frame.action = [&frame] { return ReadOrganiser(frame.options); }; });

@@ -21,14 +21,19 @@ int RunInfo(const GlobalOptions& options) {
   out["model"] = JsonText(info.model);
   out["firmware"] = JsonText(info.firmware);
   out["imei"] = JsonText(info.imei);
-  out["battery"] = JsonText(info.battery);
-  out["signal"] = JsonText(info.signal);
+  // Numbers for scripts, the texts as the window shows them beside.
+  out["battery"] = LeadingNumber(info.battery);
+  out["battery_text"] = JsonText(info.battery);
+  out["signal"] = LeadingNumber(info.signal);
+  out["signal_text"] = JsonText(info.signal);
   out["registration_line"] = JsonText(info.registration_line);
   out["location"] = JsonText(registration.location);
   out["registration"] = JsonText(registration.state);
+  out["registration_key"] = RegistrationKey(LineNumber(info.registration_line, 1));
   out["operator_line"] = JsonText(info.operator_line);
   out["operator"] = JsonText(op.name);
   out["selection_mode"] = JsonText(op.mode);
+  out["selection_mode_key"] = SelectionModeKey(LineNumber(info.operator_line, 0));
   out["imsi"] = JsonText(info.imsi);
   out["sim_number"] = JsonText(info.sim_number);
   session.ui().EndProgress();
@@ -40,7 +45,7 @@ int RunInfo(const GlobalOptions& options) {
 }  // namespace
 
 void RegisterInfoCommands(CLI::App& app, Frame& frame) {
-  app.add_subcommand("info", "read the phone's identity and status (JSON)")->callback([&frame] {
+  app.add_subcommand("info", "prečíta identitu a stav telefónu (JSON)")->callback([&frame] {
     frame.action = [&frame] { return RunInfo(frame.options); };
   });
 }

@@ -72,7 +72,7 @@ int RunNetworks(const GlobalOptions& options, Which which) {
 }  // namespace
 
 void RegisterNetworksCommands(CLI::App& app, Frame& frame) {
-  auto* networks = app.add_subcommand("networks", "the network lists (JSON lines)");
+  auto* networks = app.add_subcommand("networks", "zoznamy sietí (riadky JSON)");
   networks->require_subcommand(1);
   const auto add = [&](const char* name, const char* help, Which which) {
     networks->add_subcommand(name, help)->callback([&frame, which] {

@@ -120,7 +120,7 @@ int Run(const GlobalOptions& options, Verb verb, const ObjectArgs& args) {
 
 void RegisterObjectCommands(CLI::App& app, Frame& frame) {
   auto* object = app.add_subcommand(
-      "object", "the phone's logos (bmp), melodies (mid), organiser (vcs) and cards (vcf)");
+      "object", "logá (bmp), melódie (mid), diár (vcs) a vizitky (vcf) telefónu");
   object->require_subcommand(1);
   const struct {
     const char* name;

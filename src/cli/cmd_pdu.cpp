@@ -11,6 +11,7 @@
 #include "cli/cli_settings.h"
 #include "cli/cli_text.h"
 #include "cli/commands.h"
+#include "cli/json_lines.h"
 #include "cli/sms_submit_options.h"
 #include "services/sms_message.h"
 #include "services/sms_pdu_decoder.h"
@@ -89,6 +90,7 @@ nlohmann::ordered_json MessageJson(const SmsMessage& m) {
   } else {
     out["concat"] = nullptr;
   }
+  out["time"] = IsoTime(m.sort_key);
   out["display_time"] = Cp1250ToUtf8(m.display_time);
   out["sort_key"] = Cp1250ToUtf8(m.sort_key);
   out["validity_minutes"] = SmsValidityInMinutes(m);
@@ -147,7 +149,7 @@ int Encode(const GlobalOptions& o, const SmsSubmitOptions& options) {
 }  // namespace
 
 void RegisterPduCommands(CLI::App& app, Frame& frame) {
-  auto* pdu = app.add_subcommand("pdu", "the message codec without a phone");
+  auto* pdu = app.add_subcommand("pdu", "kódovanie správ bez telefónu");
   pdu->require_subcommand(1);
 
   auto* decode = pdu->add_subcommand(

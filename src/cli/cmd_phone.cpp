@@ -93,7 +93,8 @@ int RunMonitor(const GlobalOptions& options, int interval_s, int count) {
       }
       const std::string signal = SignalText(link);
       const std::string battery = BatteryText(link);
-      const RegistrationParts cell = RegistrationTexts(ReadRegistrationLine(link));
+      const std::string registration_line = ReadRegistrationLine(link);
+      const RegistrationParts cell = RegistrationTexts(registration_line);
       if (link.DeviceLost()) return kExitFailed;
       const std::time_t now = std::time(nullptr);
       std::tm local{};
@@ -102,9 +103,12 @@ int RunMonitor(const GlobalOptions& options, int interval_s, int count) {
       std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
       JsonObject line = JsonObject::object();
       line["time"] = std::string(stamp);
-      line["signal"] = JsonText(signal);
-      line["battery"] = JsonText(battery);
+      line["signal"] = LeadingNumber(signal);
+      line["signal_text"] = JsonText(signal);
+      line["battery"] = LeadingNumber(battery);
+      line["battery_text"] = JsonText(battery);
       line["registration"] = JsonText(cell.state);
+      line["registration_key"] = RegistrationKey(LineNumber(registration_line, 1));
       line["location"] = JsonText(cell.location);
       PrintJson(line, options.raw_cp1250);
       std::fflush(stdout);
@@ -203,7 +207,7 @@ void AddClassOption(CLI::App* command, std::shared_ptr<ClassSelector> selector) 
 }  // namespace
 
 void RegisterPhoneCommands(CLI::App& app, Frame& frame) {
-  auto* phone = app.add_subcommand("phone", "the small phone commands");
+  auto* phone = app.add_subcommand("phone", "drobné príkazy telefónu");
   phone->require_subcommand(1);
   const auto simple = [&](const char* name, const char* help, int (*run)(const GlobalOptions&)) {
     phone->add_subcommand(name, help)->callback([&frame, run] {

@@ -199,7 +199,7 @@ int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
 }  // namespace
 
 void RegisterPhonebookCommands(CLI::App& app, Frame& frame) {
-  auto* phonebook = app.add_subcommand("phonebook", "read or send the phone's phonebooks");
+  auto* phonebook = app.add_subcommand("phonebook", "prečíta alebo odošle telefónne zoznamy");
   phonebook->require_subcommand(1);
 
   auto* read = phonebook->add_subcommand(

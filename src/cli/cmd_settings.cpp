@@ -58,7 +58,7 @@ int Set(const GlobalOptions& o, const std::string& key, const std::string& value
 }  // namespace
 
 void RegisterSettingsCommands(CLI::App& app, Frame& frame) {
-  auto* settings = app.add_subcommand("settings", "the current profile's settings");
+  auto* settings = app.add_subcommand("settings", "nastavenia aktuálneho profilu");
   settings->require_subcommand(1);
   settings->add_subcommand("show", "print the settings as JSON")->callback([&frame] {
     frame.action = [&frame] { return Show(frame.options); };

@@ -22,8 +22,8 @@ int RunSim(const std::vector<std::string>& args) {
 }  // namespace
 
 void RegisterSimCommands(CLI::App& app, Frame& frame) {
-  auto* sim = app.add_subcommand(
-      "sim", "serve the simulated phone on a new pty (options: tavolictl sim --help)");
+  auto* sim =
+      app.add_subcommand("sim", "simulovaný telefón na novom pty (voľby: tavolictl sim --help)");
   // Every option after "sim" is the simulated phone's own, its --help included.
   sim->prefix_command();
   sim->set_help_flag();

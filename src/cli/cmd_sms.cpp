@@ -11,6 +11,7 @@
 #include "cli/cli_session.h"
 #include "cli/cli_text.h"
 #include "cli/commands.h"
+#include "cli/json_lines.h"
 #include "cli/sms_export.h"
 #include "cli/sms_submit_options.h"
 #include "data/local_list.h"
@@ -67,7 +68,8 @@ nlohmann::ordered_json MessageJson(const SmsMessage& message, const std::string&
           {"status", std::string(SmsStatusWord(message.status))},
           {"address", Cp1250ToUtf8(message.address)},
           {"name", Cp1250ToUtf8(name)},
-          {"time", Cp1250ToUtf8(message.display_time)},
+          {"time", IsoTime(message.sort_key)},
+          {"time_text", Cp1250ToUtf8(message.display_time)},
           {"text", Cp1250ToUtf8(message.joined_text)}};
 }
 
@@ -257,7 +259,7 @@ int Centre(const GlobalOptions& o, const std::string& number) {
 }  // namespace
 
 void RegisterSmsCommands(CLI::App& app, Frame& frame) {
-  auto* sms = app.add_subcommand("sms", "short messages in the phone");
+  auto* sms = app.add_subcommand("sms", "správy SMS v telefóne");
   sms->require_subcommand(1);
 
   auto* list = sms->add_subcommand(

@@ -1,12 +1,13 @@
 // tavolictl smsd send --to N --text T [...] | smsd inbox [--after ID] | smsd outbox |
 // smsd status: the SMS gateway's database, the one tavoli-smsd works from (its configuration
 // names it), read and filled from the shell. Records print as JSON lines.
+#include <sys/stat.h>
+
 #include <ctime>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/stat.h>
 
 #include "cli/commands.h"
 #include "cli/json_lines.h"
@@ -128,12 +129,13 @@ int Outbox(const GlobalOptions& g, const SmsdOptions& o) {
   for (const gateway::OutboxMessage& m : store.Outbox()) {
     JsonObject parts = JsonObject::array();
     for (const gateway::OutboxPart& p : store.Parts(m.id)) {
-      parts.push_back({{"sequence", p.sequence},
-                       {"state", p.state},
-                       {"reference", p.reference},
-                       {"attempts", p.attempts},
-                       {"reason", p.reason},
-                       {"report_status", p.report_status < 0 ? JsonObject() : JsonObject(p.report_status)}});
+      parts.push_back(
+          {{"sequence", p.sequence},
+           {"state", p.state},
+           {"reference", p.reference},
+           {"attempts", p.attempts},
+           {"reason", p.reason},
+           {"report_status", p.report_status < 0 ? JsonObject() : JsonObject(p.report_status)}});
     }
     PrintJson({{"id", m.id},
                {"recipient", m.recipient},
@@ -155,8 +157,9 @@ int Status(const GlobalOptions& g, const SmsdOptions& o) {
   if (!db) return kExitFailed;
   GatewayStore store(*db, "");
   for (const gateway::ServiceStatus& s : store.Statuses()) {
-    PrintJson({{"service", s.owner}, {"state", s.state}, {"detail", s.detail}, {"updated", s.updated}},
-              g.raw_cp1250);
+    PrintJson(
+        {{"service", s.owner}, {"state", s.state}, {"detail", s.detail}, {"updated", s.updated}},
+        g.raw_cp1250);
   }
   return kExitOk;
 }
@@ -164,12 +167,13 @@ int Status(const GlobalOptions& g, const SmsdOptions& o) {
 }  // namespace
 
 void RegisterSmsdCommands(CLI::App& app, Frame& frame) {
-  auto* smsd = app.add_subcommand("smsd", "the SMS gateway's outbox, inbox and status (tavoli-smsd)");
+  auto* smsd = app.add_subcommand("smsd", "odchádzajúce, prijaté správy a stav brány SMS (tavoli-smsd)");
   smsd->require_subcommand(1);
   auto options = std::make_shared<SmsdOptions>();
   smsd->add_option("--config", options->config,
                    "the gateway's configuration (default /etc/tavoli/smsd.conf when present)");
-  smsd->add_option("--database", options->database, "the SQLite file instead of the configured one");
+  smsd->add_option("--database", options->database,
+                   "the SQLite file instead of the configured one");
   smsd->add_option("--postgres", options->postgres, "a PostgreSQL connection string instead");
 
   auto* send = smsd->add_subcommand("send", "put a message into the outbox");

@@ -1,6 +1,8 @@
 // tavolictl: the command-line front end over the core of Tavoli.
 #include <cstdio>
+#include <cstdlib>
 
+#include "cli/cli_usage.h"
 #include "cli/commands.h"
 #include "cli/frame.h"
 #include "session/profiles.h"
@@ -30,28 +32,51 @@ std::string CheckProfileName(std::string& name) {
 
 int main(int argc, char** argv) {
   using namespace tavoli::cli;
-  CLI::App app{"Tavoli: manage a GSM phone of the C35i class over a serial line", "tavolictl"};
+  CLI::App app{"Tavoli: správa telefónu GSM triedy C35i cez sériovú linku", "tavolictl"};
+  UseSlovakUsage(app);
   app.require_subcommand(1);
   Frame frame;
   auto& o = frame.options;
-  app.add_option("--device", o.device, "serial device of the phone (overrides the port setting)");
-  app.add_option("--speed", o.speed, "line speed in bit/s")->check(CLI::PositiveNumber);
-  app.add_option("--data-dir", o.data_dir, "folder of Tavoli.ini and the local files");
-  app.add_option("--profile", o.profile, "settings profile to use")
-      ->check(CLI::Validator(CheckProfileName, "NAME"));
+  app.add_option("--device", o.device, "sériové zariadenie telefónu (namiesto nastaveného portu)")
+      ->type_name("ZARIADENIE");
+  app.add_option("--speed", o.speed, "rýchlosť linky v bit/s")
+      ->type_name("BIT/S")
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            char* end = nullptr;
+            const long speed = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || speed <= 0) return "rýchlosť je kladné celé číslo";
+            return {};
+          },
+          ""));
+  app.add_option("--data-dir", o.data_dir,
+                 "jeden priečinok pre Tavoli.ini a lokálne súbory (namiesto priečinkov XDG)")
+      ->type_name("CESTA");
+  app.add_option("--profile", o.profile, "profil nastavení")
+      ->type_name("MENO")
+      ->check(CLI::Validator(CheckProfileName, ""));
   app.add_option("--reply-timeout", o.reply_timeout,
-                 "longest silence of the phone, in hundredths of a second")
-      ->check(CLI::Range(1, 32767));
-  app.add_flag("--cp1250", o.raw_cp1250, "write texts as cp1250 bytes instead of UTF-8");
-  app.add_option("--trace", o.trace, "write every byte of the line to FILE (codes masked)");
+                 "najdlhšie mlčanie telefónu v stotinách sekundy")
+      ->type_name("STOTINY")
+      ->check(CLI::Range(1, 32767).description(""));
+  app.add_flag("--cp1250", o.raw_cp1250, "texty ako bajty cp1250 namiesto UTF-8");
+  app.add_option("--trace", o.trace, "zapíše každý bajt linky do súboru CESTA (kódy zamaskované)")
+      ->type_name("CESTA");
 
   for (RegisterFn reg : kCommandFamilies) reg(app, frame);
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e) == 0 ? kExitOk : kExitUsage;
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e) == 0 ? kExitOk : kExitUsage;
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e) == 0 ? kExitOk : kExitUsage;
   } catch (const CLI::ParseError& e) {
-    const int status = app.exit(e);
-    return status == 0 ? kExitOk : kExitUsage;
+    std::fprintf(stderr, "tavolictl: %s\nPomoc: tavolictl --help\n",
+                 UsageErrorText(app, e).c_str());
+    return kExitUsage;
   }
   return frame.action ? frame.action() : kExitUsage;
 }

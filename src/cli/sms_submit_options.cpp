@@ -20,7 +20,7 @@ const CLI::Validator& PhoneNumber() {
         for (std::size_t i = 0; i < value.size(); ++i) {
           if (i == 0 && value[i] == '+') continue;
           if (!IsNumberDigit(value[i])) {
-            return "a phone number has an optional + and then digits, * # a b c only: " + value;
+            return "telefónne číslo má voliteľné + a potom iba číslice a * # a b c: " + value;
           }
         }
         return {};
@@ -31,27 +31,94 @@ const CLI::Validator& PhoneNumber() {
 
 }  // namespace
 
+std::optional<std::int32_t> ParseValidity(std::string_view text) {
+  if (text == "max") return kMaxValidityMinutes;
+  std::int32_t unit = 1;
+  if (!text.empty()) {
+    switch (text.back()) {
+      case 'm':
+        unit = 1;
+        break;
+      case 'h':
+        unit = kMinutesPerHour;
+        break;
+      case 'd':
+        unit = kMinutesPerDay;
+        break;
+      case 'w':
+        unit = 7 * kMinutesPerDay;
+        break;
+      default:
+        unit = 0;
+    }
+    if (unit != 0) text.remove_suffix(1);
+    if (unit == 0) unit = 1;
+  }
+  if (text.empty() || text.size() > 7) return std::nullopt;
+  std::int64_t count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    count = count * 10 + (c - '0');
+  }
+  const std::int64_t minutes = count * unit;
+  if (minutes > kMaxValidityMinutes) return std::nullopt;
+  return static_cast<std::int32_t>(minutes);
+}
+
+std::string TextOption(const std::string& value, std::FILE* in) {
+  if (value != "-") return value;
+  std::string text;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, in)) text.append(buffer, n);
+  // The line end that `echo` and editors put after the last line is no part of the message.
+  if (text.ends_with("\r\n")) {
+    text.resize(text.size() - 2);
+  } else if (text.ends_with('\n')) {
+    text.pop_back();
+  }
+  return text;
+}
+
 void AddSmsSubmitOptions(CLI::App* command, SmsSubmitOptions& options, bool smsc_required) {
-  command->add_option("--to", options.to, "recipient number, e.g. +421900000001")
+  command->add_option("--to", options.to, "číslo príjemcu, napr. +421900000001")
       ->required()
       ->check(PhoneNumber());
-  command->add_option("--text", options.text, "message text (longer texts go as several parts)")
+  command
+      ->add_option("--text", options.text,
+                   "text správy (dlhší ide v niekoľkých častiach); - ho prečíta zo "
+                   "štandardného vstupu")
       ->required();
   auto* smsc = command
                    ->add_option("--smsc", options.smsc,
-                                smsc_required ? "service centre number"
-                                              : "service centre number (default: the phone's)")
+                                smsc_required ? "číslo strediska správ"
+                                              : "číslo strediska správ (inak to z telefónu)")
                    ->check(PhoneNumber());
   if (smsc_required) smsc->required();
-  command->add_flag("--flash", options.flash, "a flash message, shown at once and not stored");
-  command->add_flag("--report", options.report, "ask for a delivery report");
+  command->add_flag("--flash", options.flash, "bleskovú správu: zobrazí sa hneď a neuloží sa");
+  command->add_flag("--report", options.report, "vyžiada potvrdenie o doručení");
   command->add_flag("--unicode", options.unicode,
-                    "send the text as UCS-2 (70 characters in one message, 66 per part), so "
-                    "letters the GSM alphabet lacks arrive intact");
+                    "text ako UCS-2 (70 znakov v jednej správe, 66 v časti), aby písmená, "
+                    "ktoré abeceda GSM nemá, prišli neporušené");
+  auto* minutes =
+      command
+          ->add_option("--validity-minutes", options.validity_minutes,
+                       "doba platnosti v minútach (inak tá z dialógu SMS podľa profilu)")
+          ->check(CLI::NonNegativeNumber);
   command
-      ->add_option("--validity-minutes", options.validity_minutes,
-                   "validity period in minutes (default: the SMS dialog's, from the profile)")
-      ->check(CLI::NonNegativeNumber);
+      ->add_option_function<std::string>(
+          "--validity",
+          [&options](const std::string& value) { options.validity_minutes = ParseValidity(value); },
+          "doba platnosti: minúty, alebo s jednotkou (90m, 12h, 1d, 1w), alebo max (63 týždňov)")
+      ->type_name("DOBA")
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            if (ParseValidity(value)) return {};
+            return "--validity " + value +
+                   ": doba platnosti je počet minút, alebo s jednotkou m, h, d, w (napr. 1h, "
+                   "1d, 1w), alebo max (63 týždňov)";
+          },
+          ""))
+      ->excludes(minutes);
 }
 
 std::int32_t SettingsSmsValidityMinutes(const Settings& settings) {
@@ -66,7 +133,7 @@ std::optional<SmsSendRequest> SmsRequestFrom(const SmsSubmitOptions& options,
                                              std::string& error) {
   auto in = [&](const std::string& s) { return InputText(global, s); };
   SmsSendRequest request;
-  request.text = in(options.text);
+  request.text = in(TextOption(options.text));
   if (request.text.size() > kMaxSmsTextLength) {
     error = std::string("Text správy je dlhší ako 760 znakov"_cp);
     return std::nullopt;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/frame.h"
 #include "data/settings.h"
@@ -22,10 +24,23 @@ struct SmsSubmitOptions {
   std::optional<std::int32_t> validity_minutes;
 };
 
-// Adds --to, --text, --smsc (required when `smsc_required`), --flash, --report, --unicode and
-// --validity-minutes to `command`. The numbers are checked as they are parsed: "+", then
-// digits and "*#abc", nothing else (a blank or a dash would travel as a filler nibble).
+// Adds --to, --text (- reads it from standard input), --smsc (required when `smsc_required`),
+// --flash, --report, --unicode, --validity and --validity-minutes to `command`. The numbers are
+// checked as they are parsed: "+", then digits and "*#abc", nothing else (a blank or a dash would
+// travel as a filler nibble).
 void AddSmsSubmitOptions(CLI::App* command, SmsSubmitOptions& options, bool smsc_required);
+
+// The longest validity a message can ask for: 63 weeks.
+inline constexpr std::int32_t kMaxValidityMinutes = 63 * 7 * 24 * 60;
+
+// A validity as --validity takes it, in minutes: a count of minutes, or one with the unit
+// m, h, d or w ("90m", "1h", "1d", "1w"), or "max" (63 weeks). nullopt for anything else,
+// and for more than 63 weeks.
+std::optional<std::int32_t> ParseValidity(std::string_view text);
+
+// The text of --text: `value` itself, or for "-" all of standard input (`in`) with the one
+// line break that ends it dropped.
+std::string TextOption(const std::string& value, std::FILE* in = stdin);
 
 // The longest text the SMS dialog takes: five parts of 152 characters.
 inline constexpr std::size_t kMaxSmsTextLength = 760;

@@ -173,19 +173,36 @@ std::string FormDateTime(std::string_view date, std::string_view time) {
   return out;
 }
 
+bool EndsBeforeItStarts(const CalendarForm& form) {
+  const std::string start = FormDateTime(form.start_date, form.start_time);
+  const std::string end = FormDateTime(form.end_date, form.end_time);
+  return !start.empty() && !end.empty() && end < start;
+}
+
 CalendarForm NewCalendarForm(const FormClock& now) {
   CalendarForm form;  // a miscellaneous appointment, once, alarm on
-  const std::string today = " " + FormatFormDate(now.year, now.month, now.day);
-  form.start_date = today;
-  form.end_date = today;
+  form.start_date = " " + FormatFormDate(now.year, now.month, now.day);
   form.start_time = " " + FormatFormTime(now.hour, now.minute, now.second);
+  int year = now.year, month = now.month, day = now.day;
   int hour = now.hour;
   int minute = now.minute + kNewEntryMinutes;
   if (minute >= 60) {
     minute -= 60;
     ++hour;
   }
-  if (hour > 23) hour -= 24;  // the end stays on the start's date
+  if (hour > 23) {
+    // An entry made late in the evening ends after midnight, on the next day: on the same
+    // date its end would lie before its start.
+    hour -= 24;
+    if (++day > DaysInMonth(year, month)) {
+      day = 1;
+      if (++month > 12) {
+        month = 1;
+        ++year;
+      }
+    }
+  }
+  form.end_date = " " + FormatFormDate(year, month, day);
   form.end_time = " " + FormatFormTime(hour, minute, now.second);
   return form;
 }

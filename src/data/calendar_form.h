@@ -58,8 +58,12 @@ bool CalendarIndexAllowed(std::string_view index_text, CalendarSlotRange range);
 // blank. ("12.6.2001", "9:5") gives "20010612T090500".
 std::string FormDateTime(std::string_view date, std::string_view time);
 
+// Returns whether the form's end lies before its start. Only a start and an end that are both
+// given count: FormDateTime's texts compare as their moments do.
+bool EndsBeforeItStarts(const CalendarForm& form);
+
 // The form of a new entry at `now`: a miscellaneous appointment once, alarm on, start today
-// at `now` and end 30 minutes later on the same date (the hour wrapping past midnight).
+// at `now` and end 30 minutes later (on the next day when that is past midnight).
 CalendarForm NewCalendarForm(const FormClock& now);
 // The form of an existing entry. An entry without weekdays shows its start's weekday checked,
 // so that confirming the form stores that day. A start of a date alone (20040305) shows that

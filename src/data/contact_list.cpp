@@ -131,14 +131,19 @@ bool LoadContacts(ContactList& list) {
   if (table.LastError() != 0) return false;
   std::vector<ContactRecord> contacts;
   const std::int64_t count = table.RecordCount();
+  contacts.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, kContactIndexMax + 1)));
   for (std::int64_t record = 1; record <= count; ++record) {
     if (!ReadAt(table, record)) break;
     int index = 0;
-    if (!ParseContactIndex(table.GetField(kContactIndex), index)) continue;
+    if (!ParseContactIndex(table.GetFieldTrimmedView(kContactIndex), index)) continue;
     ContactRecord contact;
     contact.index = static_cast<std::int16_t>(index);
     for (int field = kContactRevision; field <= kContactFieldCount; ++field) {
-      *ContactFieldText(contact, field) = FromContactTableBytes(table.GetFieldTrimmed(field));
+      // Into the contact's own string: no text is made twice.
+      std::string& text = *ContactFieldText(contact, field);
+      text.assign(table.GetFieldTrimmedView(field));
+      for (char& c : text)
+        c = static_cast<char>(Cp1250FromContactTable(static_cast<unsigned char>(c)));
     }
     if (contact.revision.size() > kContactRevisionMax) contact.revision.resize(kContactRevisionMax);
     contacts.push_back(std::move(contact));

@@ -33,7 +33,8 @@ struct ContactOrder {
   struct Key {};
   Key KeyOf(const ContactRecord&) const { return {}; }
   bool Less(const Key&, const ContactRecord& a, const Key&, const ContactRecord& b) const {
-    if (a.display_name != b.display_name) return a.display_name < b.display_name;
+    // One comparison of the names: a table's worth of contacts is sorted at every load.
+    if (const int names = a.display_name.compare(b.display_name); names != 0) return names < 0;
     return a.index < b.index;
   }
 };

@@ -42,6 +42,8 @@ DbfTable::DbfTable(DbfTable&& other) noexcept
       fields_(std::move(other.fields_)),
       buffer_(std::move(other.buffer_)),
       spare_(std::move(other.spare_)),
+      ahead_(std::move(other.ahead_)),
+      ahead_at_(other.ahead_at_),
       current_(other.current_),
       position_(other.position_),
       modified_(other.modified_),
@@ -62,6 +64,8 @@ DbfTable& DbfTable::operator=(DbfTable&& other) noexcept {
   fields_ = std::move(other.fields_);
   buffer_ = std::move(other.buffer_);
   spare_ = std::move(other.spare_);
+  ahead_ = std::move(other.ahead_);
+  ahead_at_ = other.ahead_at_;
   current_ = other.current_;
   position_ = other.position_;
   modified_ = other.modified_;
@@ -83,6 +87,9 @@ void DbfTable::Reset() {
   buffer_.shrink_to_fit();
   spare_.clear();
   spare_.shrink_to_fit();
+  ahead_.clear();
+  ahead_.shrink_to_fit();
+  ahead_at_ = 0;
   current_ = -1;
   position_ = -1;
   modified_ = false;
@@ -239,7 +246,9 @@ void DbfTable::GoTo(std::int64_t record) {
     return;
   }
   std::int64_t offset = RecordOffset(record);
-  if (record != current_ || position_ != offset) {
+  // A table open for reading only reads at offsets (ReadRecordAhead): its file position is
+  // never used.
+  if (mode_ != DbfMode::ReadOnly && (record != current_ || position_ != offset)) {
     if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
       position_ = -1;
       last_error_ = kDbfSeekFailed;
@@ -252,6 +261,7 @@ void DbfTable::GoTo(std::int64_t record) {
 
 void DbfTable::ReadRecord() {
   if (!IsOpen()) return;
+  if (mode_ == DbfMode::ReadOnly) return ReadRecordAhead();
   GoTo(current_);
   if (last_error_ != 0) return;
   std::ptrdiff_t got = dbf::ReadFully(fd_, spare_.data(), record_length_);
@@ -262,6 +272,39 @@ void DbfTable::ReadRecord() {
   }
   buffer_.swap(spare_);
   position_ += record_length_;
+  ++current_;
+}
+
+void DbfTable::ReadRecordAhead() {
+  // About 64 KiB of whole records per read; pread leaves the file position (position_) alone.
+  constexpr std::int64_t kReadAheadBytes = 64 * 1024;
+  last_error_ = 0;
+  if (current_ < 1 || current_ > record_count_) {
+    last_error_ = kDbfBadRecordNumber;
+    return;
+  }
+  const std::int64_t offset = RecordOffset(current_);
+  const auto held = static_cast<std::int64_t>(ahead_.size());
+  if (offset < ahead_at_ || offset + record_length_ > ahead_at_ + held) {
+    // A record on its own (a look-up) is read alone; the one after the last read starts a
+    // pass over the table.
+    const bool pass = held > 0 && offset == ahead_at_ + held;
+    const std::int64_t records =
+        pass ? std::min(std::max<std::int64_t>(1, kReadAheadBytes / record_length_),
+                        record_count_ - current_ + 1)
+             : 1;
+    ahead_.resize(static_cast<std::size_t>(records * record_length_));
+    const std::ptrdiff_t got = dbf::PreadFully(fd_, ahead_.data(), ahead_.size(), offset);
+    if (got < record_length_) {
+      ahead_.clear();
+      last_error_ = kDbfShortRead;
+      return;
+    }
+    ahead_.resize(static_cast<std::size_t>(got));
+    ahead_at_ = offset;
+  }
+  std::copy_n(ahead_.begin() + (offset - ahead_at_), record_length_, spare_.begin());
+  buffer_.swap(spare_);
   ++current_;
 }
 
@@ -354,11 +397,28 @@ std::string DbfTable::GetField(int n) {
   return std::string(buffer_.data() + field->offset, static_cast<std::size_t>(field->length));
 }
 
-std::string DbfTable::GetFieldTrimmed(int n) {
-  std::string text = GetField(n);
-  text.erase(text.find_last_not_of(dbf::kBlank) + 1);
-  return text;
+std::string_view DbfTable::GetFieldTrimmedView(int n) {
+  if (!IsOpen()) return {};
+  last_error_ = 0;
+  const DbfField* field = Field(n);
+  if (field == nullptr) {
+    last_error_ = kDbfBadFieldNumber;
+    return {};
+  }
+  const char* text = buffer_.data() + field->offset;
+  auto end = static_cast<std::size_t>(field->length);
+  // Most fields of a table are mostly blanks: eight of them are skipped at a time.
+  constexpr std::uint64_t kEightBlanks =
+      0x0101010101010101ULL * static_cast<unsigned char>(dbf::kBlank);
+  for (std::uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
+    std::memcpy(&word, text + end - sizeof word, sizeof word);
+    if (word != kEightBlanks) break;
+  }
+  while (end > 0 && text[end - 1] == dbf::kBlank) --end;
+  return {text, end};
 }
+
+std::string DbfTable::GetFieldTrimmed(int n) { return std::string(GetFieldTrimmedView(n)); }
 
 void DbfTable::SetField(int n, std::string_view text) {
   if (!IsOpen()) return;

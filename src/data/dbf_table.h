@@ -83,6 +83,9 @@ class DbfTable {
   void GoTo(std::int64_t record);
   // Reads the current record into the buffer and makes the next one current; after the last
   // record it fails with kDbfBadRecordNumber. On any failure the buffer is left as it was.
+  // A table opened ReadOnly reads ahead many records at a time, so a pass over the table
+  // costs a few reads, not one per record: what others write meanwhile into a record read
+  // ahead is seen at the next pass.
   void ReadRecord();
   // Writes the buffer over the current record and makes the next one current.
   void WriteRecord();
@@ -96,6 +99,9 @@ class DbfTable {
   std::string GetField(int n);
   // Returns field n without its trailing blanks: "Jana" for "Jana      ".
   std::string GetFieldTrimmed(int n);
+  // The same as a view into the buffer, valid until the buffer next changes; for a pass that
+  // reads every field of many records without a copy of each.
+  std::string_view GetFieldTrimmedView(int n);
   // Puts `text` into field n of the buffer, padded with blanks or cut to the field length.
   void SetField(int n, std::string_view text);
 
@@ -119,6 +125,7 @@ class DbfTable {
   // claims more records than the file holds cannot make us write far beyond it.
   bool WithinFile(std::int64_t offset);
   void Reset();
+  void ReadRecordAhead();
 
   DbfToday today_;
   int fd_ = -1;
@@ -130,6 +137,8 @@ class DbfTable {
   std::vector<DbfField> fields_;
   std::vector<char> buffer_;  // the record, then the end-of-file mark
   std::vector<char> spare_;   // ReadRecord reads here, so a failed read leaves buffer_ alone
+  std::vector<char> ahead_;   // whole records read ahead (ReadOnly), from file offset ahead_at_
+  std::int64_t ahead_at_ = 0;
   std::int64_t current_ = -1;
   std::int64_t position_ = -1;  // where the file stands, -1 when not known
   bool modified_ = false;

@@ -3,9 +3,10 @@
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
+#include <functional>
 
 #include "app/qt_text.h"
 #include "dialogs/picture_window.h"
@@ -28,6 +29,21 @@ QLabel* Field(QWidget* parent, int id) {
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
 }
+
+// Refuses a ";" in the description and calls `refused` when it did.
+class RefusingValidator final : public QValidator {
+ public:
+  RefusingValidator(QObject* parent, std::function<void()> refused)
+      : QValidator(parent), refused_(std::move(refused)) {}
+  State validate(QString& input, int&) const override {
+    if (!input.contains(QLatin1Char(';'))) return Acceptable;
+    refused_();
+    return Invalid;
+  }
+
+ private:
+  std::function<void()> refused_;
+};
 
 QString Cut(const std::string& text) {
   return ToQString(std::string_view(text).substr(0, kBtsTextMax));
@@ -99,6 +115,7 @@ BtsLogDialog::BtsLogDialog(AppContext& context, QWidget* parent)
       state_(new QLabel(this)),
       interval_(new QLabel(this)),
       description_(new QLineEdit(this)),
+      refusal_(new QLabel(this)),
       store_(new QPushButton(this)),
       plot_(new SignalPlot(this)) {
   setObjectName("DL_LOGSTART");
@@ -106,9 +123,19 @@ BtsLogDialog::BtsLogDialog(AppContext& context, QWidget* parent)
   setModal(true);
   description_->setObjectName(QStringLiteral("control%1").arg(kDescriptionId));
   description_->setMaxLength(static_cast<int>(kBtsTextMax));
-  // The settings file would read ";" as the start of a comment.
-  description_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), description_));
+  // The settings file would read ";" as the start of a comment. The refusal is told beside
+  // the field: a key that does nothing looks like a broken keyboard.
+  description_->setValidator(new RefusingValidator(description_, [this] {
+    refusal_->setText(ToQString("Znak „;“ popis obsahovať nemôže."_cp));
+    refusal_->show();
+  }));
+  refusal_->setObjectName(QStringLiteral("refusal"));
+  refusal_->setStyleSheet(QStringLiteral("color: #a00000"));
+  refusal_->hide();
+  connect(description_, &QLineEdit::textEdited, refusal_, [this] {
+    refusal_->clear();
+    refusal_->hide();
+  });
   store_->setObjectName(QStringLiteral("control%1").arg(kStoreId));
   store_->setIcon(QIcon(PictureWindow::Picture("dlLogStore")));
   store_->setIconSize(QSize(24, 22));
@@ -127,6 +154,7 @@ BtsLogDialog::BtsLogDialog(AppContext& context, QWidget* parent)
   grid->addWidget(store_, 3, 2);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
+  layout->addWidget(refusal_);
   layout->addWidget(plot_);
   layout->addWidget(state_);
   layout->addWidget(interval_);

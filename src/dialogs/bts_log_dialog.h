@@ -1,4 +1,4 @@
-// DL_LOGSTART "Logovanie BTS" (command 1127): polls the phone every LogBtsUpdate seconds for
+// DL_LOGSTART "Logovanie BTS": polls the phone every LogBtsUpdate seconds for
 // its operator, signal and serving cell, logs each change to Tavoli.log, and keeps the
 // user's description of a cell. A small plot shows the signal over the opening, so a walk
 // between cells shows at a glance.
@@ -57,6 +57,8 @@ class BtsLogDialog : public QDialog {
   QLabel* state_text() const { return state_; }
   QLabel* interval_text() const { return interval_; }
   QLineEdit* description() const { return description_; }
+  // Why the last character typed into the description was refused; empty once typing goes on.
+  QLabel* refusal_text() const { return refusal_; }
   QPushButton* store_button() const { return store_; }
   const QTimer& timer() const { return timer_; }
   const SignalPlot& plot() const { return *plot_; }
@@ -74,6 +76,7 @@ class BtsLogDialog : public QDialog {
   QLabel* state_;
   QLabel* interval_;
   QLineEdit* description_;
+  QLabel* refusal_;
   QPushButton* store_;
   SignalPlot* plot_;
 };

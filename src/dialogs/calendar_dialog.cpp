@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 namespace tavoli {
 namespace {
 
+constexpr int kErrorCaption = 37;  // "Chyba"
 // Typed characters: one fewer than the field's width.
 constexpr int kFieldChars = 29;
 constexpr int kIndexChars = 4;
@@ -166,6 +168,19 @@ void CalendarDialog::done(int result) {
   // The picker ends with the dialog, and keeps its place for the next one.
   if (picker_) picker_->close();
   ItemDialog::done(result);
+}
+
+bool CalendarDialog::FieldsAgree() {
+  if (!EndsBeforeItStarts(Form())) return true;
+  // The phone would take such an entry and never ring for it; the user learns why here.
+  QMessageBox box(QMessageBox::Critical, ToQString(MessageText(kErrorCaption)),
+                  QString::fromUtf8("Koniec termínu je skôr ako jeho začiatok!"),
+                  QMessageBox::NoButton, this);
+  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.exec();
+  end_date_->setFocus(Qt::OtherFocusReason);
+  end_date_->selectAll();
+  return false;
 }
 
 void CalendarDialog::OnPickerCommand(int command) {

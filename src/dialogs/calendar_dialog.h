@@ -48,6 +48,8 @@ class CalendarDialog final : public ItemDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  // An end typed before the start is refused, with the reason.
+  bool FieldsAgree() override;
 
  private:
   CalendarForm form_;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "app/button_texts.h"
 #include "app/list_font.h"
 #include "app/qt_text.h"
 #include "data/settings.h"
@@ -21,7 +22,7 @@ constexpr int kColour5 = 4;  // text_colors index of KEY_Color5
 void SayZrusit(QDialog& dialog) {
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
     if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) {
-      cancel->setText(ToQString("Zrušiť"_cp));
+      cancel->setText(CancelButtonText());
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/qt_text.h"
 #include "dialogs/item_validators.h"
@@ -28,8 +29,11 @@ constexpr int kIndexChars = 4;
 
 }  // namespace
 
-EditEntryDialog::EditEntryDialog(QWidget* parent, const EntryForm& form)
-    : ItemDialog(parent, QStringLiteral("Vloženie a úprava položky zoznamu")) {
+EditEntryDialog::EditEntryDialog(QWidget* parent, const EntryForm& form,
+                                 const std::array<int, kStorageCount>& name_lengths, bool send)
+    : ItemDialog(parent, QStringLiteral("Vloženie a úprava položky zoznamu")),
+      name_lengths_(name_lengths),
+      send_(send) {
   auto* picture = AddPicture(QStringLiteral("entry"));
   name_ = AddEdit(kNameChars);
   name_->setValidator(TextValidator(name_, kNameChars));
@@ -70,6 +74,23 @@ EditEntryDialog::EditEntryDialog(QWidget* parent, const EntryForm& form)
     storage_->setCurrentIndex(-1);
   }
   storage_->setProperty("kept_storage", form.storage);
+  LimitName();
+  connect(storage_, &QComboBox::currentIndexChanged, this, &EditEntryDialog::LimitName);
+  connect(vip_, &QCheckBox::toggled, this, &EditEntryDialog::LimitName);
+}
+
+void EditEntryDialog::LimitName() {
+  const int storage = Form().storage;
+  const int phone = storage >= 0 && storage < kStorageCount ? name_lengths_[storage] : 0;
+  auto* rules = qobject_cast<FieldValidator*>(const_cast<QValidator*>(name_->validator()));
+  if (!rules) return;
+  if (phone <= 0) {
+    rules->SetLimits(kNameChars, 0);
+    return;
+  }
+  // The phone counts the VIP mark as a character of the name.
+  const int longest = std::max(1, phone - (vip_->isChecked() ? 1 : 0));
+  rules->SetLimits(std::min(kNameChars, longest), send_ ? longest : 0);
 }
 
 EntryForm EditEntryDialog::Form() const {

@@ -2,7 +2,10 @@
 // phonebook entry. It fills and reads an EntryForm; SaveEntryEdit does the rest.
 #pragma once
 
+#include <array>
+
 #include "dialogs/item_dialog.h"
+#include "services/storage_table.h"
 #include "session/item_edits.h"
 
 class QCheckBox;
@@ -13,7 +16,11 @@ namespace tavoli {
 class EditEntryDialog final : public ItemDialog {
   Q_OBJECT
  public:
-  EditEntryDialog(QWidget* parent, const EntryForm& form);
+  // `name_lengths`: the longest name each storage takes, as the phone said (0 where it is not
+  // known); the name field takes no more for the chosen storage (less one for the VIP mark),
+  // and with `send` OK keeps a longer name from reaching the phone, which would refuse it.
+  EditEntryDialog(QWidget* parent, const EntryForm& form,
+                  const std::array<int, kStorageCount>& name_lengths = {}, bool send = false);
 
   // What the user confirmed.
   EntryForm Form() const;
@@ -25,6 +32,11 @@ class EditEntryDialog final : public ItemDialog {
   QComboBox* storage_combo() const { return storage_; }
 
  private:
+  // The name's limits for the storage and VIP mark chosen now.
+  void LimitName();
+
+  std::array<int, kStorageCount> name_lengths_;
+  bool send_;
   QLineEdit* name_;
   QLineEdit* number_;
   QLineEdit* index_;

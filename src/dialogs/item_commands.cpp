@@ -5,10 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/contact_card_window.h"
 #include "dialogs/calendar_dialog.h"
 #include "dialogs/contact_dialog.h"
 #include "dialogs/edit_entry_dialog.h"
 #include "dialogs/preferred_operator_dialog.h"
+#include "services/phonebook_storage.h"
 #include "session/app_context.h"
 #include "session/item_deletion.h"
 #include "session/item_edits.h"
@@ -44,7 +46,19 @@ void EditPhoneBookEntry(WindowServices& services, PhoneBookList& list,
                         std::optional<std::size_t> position, std::string_view name,
                         std::string_view number, bool send, SessionList which) {
   const EntryForm start = position ? EntryFormOf(list[*position]) : NewEntryForm(name, number);
-  EditEntryDialog dialog(services.Window(), start);
+  // What the phone's storages take, when a connected phone can say: the name field holds no
+  // more, so a name is not cut off by a refusal after OK.
+  AppContext& context = services.Context();
+  std::array<int, kStorageCount> name_lengths{};
+  if (context.connection.Connected()) {
+    const PhonebookAccess access{context.connection, context.phonebooks, context.object_caps};
+    for (const int storage : {kStorageFD, kStorageSM, kStorageME, kStorageON}) {
+      if (context.phonebooks.supported_storages() == 0 || context.phonebooks.IsSupported(storage)) {
+        name_lengths[storage] = StorageNameLength(access, storage);
+      }
+    }
+  }
+  EditEntryDialog dialog(services.Window(), start, name_lengths, send);
   if (dialog.exec() != QDialog::Accepted) return;
   const EntrySaveOutcome out =
       SaveEntryEdit(services.Context(), list, position, dialog.Form(), send);
@@ -89,22 +103,25 @@ void EditCalendarEntry(WindowServices& services, bool is_new) {
     const int found = FindCalendarIndex(*context.calendar, s.calendar_entry->index);
     if (found < 0) return;
     position = static_cast<std::size_t>(found);
-  } else if (!context.calendar) {
-    context.calendar.emplace();
   }
+  // An organiser that was never read gets a list only when an entry is saved into it: an
+  // empty list left behind would stand for a read organiser, and the view would never read
+  // the phone's.
+  CalendarList unread;
+  CalendarList& list = context.calendar ? *context.calendar : unread;
   // Read now, not at start-up: a run left over midnight offers today's date.
   const QDateTime now = QDateTime::currentDateTime();
   const FormClock clock{now.date().year(), now.date().month(),  now.date().day(),
                         now.time().hour(), now.time().minute(), now.time().second()};
-  const CalendarForm start =
-      position ? CalendarFormOf((*context.calendar)[*position]) : NewCalendarForm(clock);
+  const CalendarForm start = position ? CalendarFormOf(list[*position]) : NewCalendarForm(clock);
   const CalendarSlotRange range = OrganiserRange(context);
   CalendarDialog dialog(services.Window(), start, range, context.settings, now.date());
   if (dialog.exec() != QDialog::Accepted) return;
   const CalendarSaveResult result =
-      SaveCalendarForm(*context.calendar, position, dialog.Form(), range, context.ui);
+      SaveCalendarForm(list, position, dialog.Form(), range, context.ui);
   if (result == CalendarSaveResult::kOrganiserFull) context.ui.ShowNotice(kOrganiserFullText);
   if (result != CalendarSaveResult::kSaved) return;
+  if (&list == &unread) context.calendar.emplace(std::move(unread));
   AfterChange(services, SessionList::kCalendar);
 }
 
@@ -209,8 +226,10 @@ void EditItem(WindowServices& services) {
     }
     case ViewKind::kCalls:
       if (!context.local_list || !s.entry) return;
-      EditPhoneBookEntry(services, context.local_list->entries, std::nullopt, s.entry->name,
-                         s.entry->number, false, SessionList::kLocalList);
+      // The name the view shows for the call, looked up when the call has none.
+      EditPhoneBookEntry(services, context.local_list->entries, std::nullopt,
+                         ShownEntryName(context, *s.entry), s.entry->number, false,
+                         SessionList::kLocalList);
       return;
     case ViewKind::kSms:
       // The selected message, shown in the SMS dialog; without one there is nothing to edit.

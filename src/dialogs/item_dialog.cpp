@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QValidator>
 
+#include "app/button_texts.h"
 #include "dialogs/item_validators.h"
 
 namespace tavoli {
@@ -30,6 +31,7 @@ void ItemDialog::accept() {
       return;
     }
   }
+  if (!FieldsAgree()) return;
   QDialog::accept();
 }
 
@@ -51,8 +53,8 @@ QLineEdit* ItemDialog::AddEdit(int chars) {
 
 QDialogButtonBox* ItemDialog::AddButtons() {
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("Zrušiť"), QDialogButtonBox::RejectRole);
+  buttons->addButton(OkButtonText(), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(CancelButtonText(), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &ItemDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &ItemDialog::reject);
   return buttons;

@@ -21,6 +21,9 @@ class ItemDialog : public QDialog {
   void accept() override;
 
  protected:
+  // A rule over several fields, asked once every field passes its own: false keeps the
+  // dialog open (the dialog has told the user why and put the focus where the fault is).
+  virtual bool FieldsAgree() { return true; }
   // Puts a text the program holds into a field, whole, whatever the field lets the user type.
   static void SetFieldText(QLineEdit* edit, const QString& text);
   // A line edit whose width fits `chars` average characters of the dialog's font.

@@ -4,6 +4,8 @@
 // fails leaves the text as typed (Intermediate): the dialog's OK then keeps the dialog open
 // and puts the focus back in that field (ItemDialog::accept).
 //
+// Every field refuses a typed character that cp1250, the program's character set, lacks.
+//
 // Length limits hold for typing only: a longer text the program put into the field (a stored
 // name, a long organiser text) stays whole, and the user may shorten it, but not lengthen it.
 #pragma once
@@ -27,7 +29,15 @@ class FieldValidator : public QValidator {
   // Whether OK may close with `text` in the field. Only the whole-text rule counts: a stored
   // text with characters the typing rule refuses ("0905/123 456" imported from a file) is
   // confirmed as it stands.
-  bool Confirmable(const QString& text) const { return WholeTextValid(text); }
+  bool Confirmable(const QString& text) const {
+    return WholeTextValid(text) && (longest_ == 0 || text.size() <= longest_);
+  }
+  // The characters the user may type from now on (0: no limit), and the longest text OK takes
+  // (0: any; a text the program put in then stays only when it fits).
+  void SetLimits(int typed, int longest) {
+    limit_ = typed;
+    longest_ = longest;
+  }
 
  protected:
   // The whole-text rule; none by default.
@@ -35,7 +45,9 @@ class FieldValidator : public QValidator {
 
  private:
   int limit_;
-  int shown_size_ = 0;  // the field's length before the change being validated
+  int longest_ = 0;
+  int shown_size_ = 0;     // the field's length before the change being validated
+  int shown_foreign_ = 0;  // the characters cp1250 lacks in it then
   std::function<bool(QChar)> allowed_;
 };
 

@@ -1,4 +1,4 @@
-// DL_LANGUAGE "Voľba jazyka" (command 1119): the phone's menu language.
+// DL_LANGUAGE "Voľba jazyka": the phone's menu language.
 #pragma once
 
 #include <QDialog>

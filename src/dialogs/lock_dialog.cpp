@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/button_texts.h"
 #include "app/qt_text.h"
 #include "dialogs/dialog_pictures.h"
 #include "texts/cp1250.h"
@@ -72,7 +73,7 @@ std::optional<QString> LockDialog::AskCodeInBox(QWidget* parent, const QString& 
   QInputDialog box(parent);
   box.setWindowTitle(ToQString(MessageText(kTextPassword)));
   box.setLabelText(prompt);
-  box.setCancelButtonText(ToQString("Zrušiť"_cp));
+  box.setCancelButtonText(CancelButtonText());
   box.setTextEchoMode(QLineEdit::Password);
   box.setTextValue(offered);
   if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(kLockCodeFieldLength);

@@ -1,4 +1,4 @@
-// The logo window, the melody window and the serving-cell log (1125, 1116, 1127).
+// The logo window, the melody window and the serving-cell log.
 // The main window adds them to its command map.
 #pragma once
 

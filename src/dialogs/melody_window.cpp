@@ -41,9 +41,11 @@ MelodyWindow::MelodyWindow(WindowServices& services, MidiOutputOptions output_op
       alert_group_(new QGroupBox(this)) {
   setWindowTitle(ToQString(MessageText(kMelodyCaption)));
   AddCommonItems("dlMusicLogo");
-  AddItem("dlMusicPhoneTestUp", 100, 5, 1117, "dlMusicPhoneTestDn");
-  AddItem("dlMusicPlayUp", 310, 5, 1121, "dlMusicPlayDn");
-  AddItem("dlMusicStopUp", 310, 35, 1122, "dlMusicStopDn");
+  AddItem("dlMusicPhoneTestUp", 100, 5, 1117, "dlMusicPhoneTestDn",
+          QString::fromUtf8("Skúška zvonenia na telefóne"));
+  AddItem("dlMusicPlayUp", 310, 5, 1121, "dlMusicPlayDn",
+          QString::fromUtf8("Prehrať vybranú melódiu"));
+  AddItem("dlMusicStopUp", 310, 35, 1122, "dlMusicStopDn", QString::fromUtf8("Zastaviť"));
 
   alert_group_->setGeometry(180, 75, 160, 70);
   alert_group_->lower();
@@ -103,7 +105,13 @@ void MelodyWindow::UpdateCaption() {
   QString caption;
   if (picked() != nullptr) {
     player_->Load(picked()->path);
+    // A track name is the file's bytes: a CR LF or a tab in it would reach the window
+    // manager as it stands.
     caption = ToQString(player_->reading().name);
+    for (QChar& c : caption) {
+      if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    }
+    caption = caption.trimmed();
   }
   setWindowTitle(caption.isEmpty() ? ToQString(MessageText(kNoNameCaption)) : caption);
 }

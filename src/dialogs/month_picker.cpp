@@ -27,14 +27,6 @@ const char* const kWeekdayHeads[7] = {"Po", "Út", "St", "Čt", "Pá", "So", "Ne
 // Zero days for the years the date rules do not cover (up to 1900, from 2100).
 int MonthLength(int year, int month) { return DaysInMonth(year, month); }
 
-QString PlainLetters(const QString& text) {
-  QString plain;
-  for (QChar c : text.normalized(QString::NormalizationForm_D)) {
-    if (c.category() != QChar::Mark_NonSpacing) plain += c;
-  }
-  return plain;
-}
-
 // The pictures of the buttons, drawn: a raised key, the same key pressed, and the raised key
 // with the navigation marks.
 void DrawKey(QPainter& p, const QRect& r, bool pressed) {
@@ -85,7 +77,7 @@ MonthPicker::MonthPicker(QWidget* dialog, Settings& settings, QDate today)
   selected_ = today.day();
   // The weekday of the day before the 1st, counted from Sunday, is the 1st's column from Monday.
   first_column_ = (today.dayOfWeek() % 7 - today.day() + 70) % 7;
-  setWindowTitle(ToQString(MonthName(month_)) + QLatin1Char(' ') + QString::number(year_));
+  ShowCaption();
   Rebuild();
   Place();
 }
@@ -124,6 +116,12 @@ void MonthPicker::Rebuild() {
   setFixedSize(kWidth, kRow * rows_ + 10);
 }
 
+void MonthPicker::ShowCaption() {
+  // The year stays in the caption after every step: without it a user paging through the
+  // months cannot tell which year the days belong to.
+  setWindowTitle(ToQString(MonthName(month_)) + QLatin1Char(' ') + QString::number(year_));
+}
+
 void MonthPicker::Place() { move(settings_.month_picker_left, settings_.month_picker_top); }
 
 void MonthPicker::RememberPosition() {
@@ -138,7 +136,7 @@ void MonthPicker::ShowPreviousMonth() {
   }
   first_column_ = ((first_column_ - MonthLength(year_, month_)) % 7 + 7) % 7;
   selected_ = 1;
-  setWindowTitle(PlainLetters(ToQString(MonthName(month_))));
+  ShowCaption();
   Rebuild();
   Place();
   update();
@@ -151,7 +149,7 @@ void MonthPicker::ShowNextMonth() {
     ++year_;
   }
   selected_ = 1;
-  setWindowTitle(PlainLetters(ToQString(MonthName(month_))));
+  ShowCaption();
   Rebuild();
   Place();
   update();
@@ -162,7 +160,7 @@ void MonthPicker::ShowToday() {
   year_ = today_.year();
   selected_ = today_.day();
   first_column_ = (today_.dayOfWeek() % 7 - today_.day() + 70) % 7;
-  setWindowTitle(PlainLetters(ToQString(MonthName(month_))));
+  ShowCaption();
   Rebuild();
   Place();
   update();

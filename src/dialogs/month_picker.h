@@ -72,6 +72,8 @@ class MonthPicker final : public QWidget {
 
  private:
   void Rebuild();
+  // The month's name and the year, "Február 2027".
+  void ShowCaption();
   void Place();
   void RememberPosition();
   void Pick(Button& button);

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include "app/button_texts.h"
 #include "app/qt_text.h"
 #include "texts/cp1250.h"
 
@@ -11,7 +12,7 @@ namespace tavoli {
 
 QDialogButtonBox* OkCancelButtons(QDialog& dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Zrušiť"_cp));
+  buttons->button(QDialogButtonBox::Cancel)->setText(CancelButtonText());
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   return buttons;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "app/button_texts.h"
 #include "app/qt_text.h"
 #include "dialogs/colour_font_choice.h"
 #include "dialogs/forward_dialog.h"
@@ -32,7 +33,7 @@ std::optional<std::string> AskNumberInBox(QWidget* parent) {
   QInputDialog box(parent);
   box.setWindowTitle(ToQString(MessageText(kTextNumberCaption)));
   box.setLabelText(ToQString(MessageText(kTextNumberPrompt)));
-  box.setCancelButtonText(ToQString("Zrušiť"_cp));
+  box.setCancelButtonText(CancelButtonText());
   if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(kDialNumberMax);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return ToCp1250(box.textValue());
@@ -85,11 +86,13 @@ CommandBindings PhoneDialogCommands() {
   InstallCustomColours();
   // "Odoslať len v rozsahu indexou:" as last confirmed: for the run, not saved.
   auto index_range_only = std::make_shared<bool>(false);
+  // The text of an SMS dialog closed without storing or sending it, for the next one.
+  auto sms_draft = std::make_shared<std::string>();
   CommandBindings bindings = {
       {Command::kSendSms,
-       [](WindowServices& s) {
+       [sms_draft](WindowServices& s) {
          if (!s.Context().connection.Connect()) return;
-         SmsDialog dialog(s.Context(), s.Window());
+         SmsDialog dialog(s.Context(), s.Window(), sms_draft.get());
          dialog.exec();
        }},
       {Command::kLocks,

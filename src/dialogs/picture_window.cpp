@@ -1,12 +1,16 @@
 #include "dialogs/picture_window.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QToolTip>
 #include <algorithm>
 
 #include "app/file_dialogs.h"
@@ -28,6 +32,23 @@ constexpr int kContentLeft = 4;
 constexpr int kContentTop = 26;
 constexpr int kContentWidth = 100;
 constexpr int kContentHeight = 43;
+
+// What a picture button is for the pointer's tooltip, the keyboard-less screen reader and
+// the window system: a button without a look of its own over the painted one, which keeps
+// drawing the raised and pressed frames.
+class ItemButton final : public QAbstractButton {
+ public:
+  ItemButton(QWidget* parent, const QRect& area, const QString& text) : QAbstractButton(parent) {
+    setGeometry(area);
+    setToolTip(text);
+    setAccessibleName(text);
+    // Off the tab chain: nothing would show where the focus is.
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {}
+};
 
 }  // namespace
 
@@ -82,21 +103,42 @@ const GalleryItem* PictureWindow::picked() const {
   return nullptr;
 }
 
-void PictureWindow::AddItem(const QString& picture, int x, int y, int id, const QString& pressed) {
-  items_.push_back({picture, pressed, x, y, id, false});
+void PictureWindow::AddItem(const QString& picture, int x, int y, int id, const QString& pressed,
+                            const QString& text) {
+  items_.push_back({picture, pressed, x, y, id, false, text});
+  if (id == 0) return;
+  const std::size_t index = items_.size() - 1;
+  const QSize size = Picture(picture).size();
+  auto* button = new ItemButton(this, QRect(x, y, size.width(), size.height()), text);
+  connect(button, &QAbstractButton::pressed, this, [this, index] { SetPressed(index, true); });
+  connect(button, &QAbstractButton::released, this, [this, index] { SetPressed(index, false); });
+  connect(button, &QAbstractButton::clicked, this, [this, id] { RunButton(id); });
+}
+
+void PictureWindow::SetPressed(std::size_t item, bool pressed) {
+  items_[item].pressed = pressed;
+  update();
 }
 
 void PictureWindow::AddCommonItems(const QString& display_picture) {
+  const bool logo = kind_ == MediaKind::kLogo;
   AddItem("tbC35i", 25, 20);
   AddItem("tbDisplay", 185, 5);
-  AddItem("dlLogoPhToMemUp", 100, 35, 1110, "dlLogoPhToMemDn");
-  AddItem("dlLogoMemToPhUp", 100, 60, 1111, "dlLogoMemToPhDn");
-  AddItem("dlLogoPhToBinUp", 100, 120, 1112, "dlLogoPhToBinDn");
+  AddItem("dlLogoPhToMemUp", 100, 35, 1110, "dlLogoPhToMemDn",
+          QString::fromUtf8(logo ? "Načítať logo z telefónu" : "Načítať melódiu z telefónu"));
+  AddItem("dlLogoMemToPhUp", 100, 60, 1111, "dlLogoMemToPhDn",
+          QString::fromUtf8(logo ? "Odoslať vybrané logo do telefónu"
+                                 : "Odoslať vybranú melódiu do telefónu"));
+  AddItem("dlLogoPhToBinUp", 100, 120, 1112, "dlLogoPhToBinDn",
+          QString::fromUtf8(logo ? "Vymazať logo v telefóne" : "Vymazať melódiu v telefóne"));
   AddItem("dlLogoBin", 140, 115);
   AddItem(display_picture, 380, 25);
-  AddItem("dlLogoOpenFolderUp", 360, 80, 1113, "dlLogoOpenFolderDn");
-  AddItem("dlLogoLeftUp", 360, 130, 1114, "dlLogoLeftDn");
-  AddItem("dlLogoRightUp", 405, 130, 1115, "dlLogoRightDn");
+  AddItem("dlLogoOpenFolderUp", 360, 80, 1113, "dlLogoOpenFolderDn",
+          QString::fromUtf8("Vybrať adresár"));
+  AddItem("dlLogoLeftUp", 360, 130, 1114, "dlLogoLeftDn",
+          QString::fromUtf8("Predchádzajúca strana"));
+  AddItem("dlLogoRightUp", 405, 130, 1115, "dlLogoRightDn",
+          QString::fromUtf8("Nasledujúca strana"));
 }
 
 void PictureWindow::FillSlotsFromPhone(BinaryObjectType type, int offset) {
@@ -194,13 +236,10 @@ void PictureWindow::PressAt(QPoint point) {
     }
   }
   if (point.x() < kGridX || point.y() < kGridY) return;
-  const int column = (point.x() - kGridX) / kCellWidth;
-  const int row = (point.y() - kGridY) / kCellHeight;
-  if (column > 3 || row > 3) return;
   // The cell's file is picked here rather than in the next paint, which changes nothing.
-  const std::size_t index = static_cast<std::size_t>(page_start_ + row * 4 + column);
-  if (index < gallery_.size()) {
-    picked_path_ = gallery_[index].path;
+  const int index = GalleryIndexAt(point);
+  if (index >= 0) {
+    picked_path_ = gallery_[static_cast<std::size_t>(index)].path;
     PickedChanged();
   }
   update();
@@ -252,8 +291,10 @@ void PictureWindow::DrawCell(QPainter& painter, const GalleryItem* item, int x, 
   // Paths are the file system's bytes (UTF-8), not cp1250 texts.
   const QString name = item ? QString::fromStdString(GalleryName(item->path)) : empty;
   painter.setPen(Qt::black);
-  painter.drawText(QRect(x, y + 4, display.width(), painter.fontMetrics().height()),
-                   Qt::AlignHCenter | Qt::AlignTop, name);
+  // A long name keeps its start and shows where it is cut; the cell's tooltip has it whole.
+  const QRect line(x, y + 4, display.width(), painter.fontMetrics().height());
+  painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop,
+                   painter.fontMetrics().elidedText(name, Qt::ElideRight, line.width() - 4));
   if (!item) return;
   painter.save();
   painter.setClipRect(x + kContentLeft, y + kContentTop, kContentWidth, kContentHeight);
@@ -282,6 +323,43 @@ void PictureWindow::paintEvent(QPaintEvent*) {
     }
   }
   DrawCell(painter, picked(), kDisplayX, kDisplayY, EmptyDisplayName());
+}
+
+bool PictureWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const QPoint point = static_cast<QHelpEvent*>(event)->pos();
+    const int index = GalleryIndexAt(point);
+    if (index >= 0) {
+      QToolTip::showText(
+          static_cast<QHelpEvent*>(event)->globalPos(),
+          QFileInfo(QString::fromStdString(gallery_[static_cast<std::size_t>(index)].path))
+              .fileName(),
+          this);
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+int PictureWindow::GalleryIndexAt(QPoint point) const {
+  if (point.x() < kGridX || point.y() < kGridY) return -1;
+  const int column = (point.x() - kGridX) / kCellWidth;
+  const int row = (point.y() - kGridY) / kCellHeight;
+  if (column > 3 || row > 3) return -1;
+  const int index = page_start_ + row * 4 + column;
+  return index < static_cast<int>(gallery_.size()) ? index : -1;
+}
+
+void PictureWindow::keyPressEvent(QKeyEvent* event) {
+  // A window of its own, not a dialog: Escape would otherwise do nothing here.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void PictureWindow::closeEvent(QCloseEvent* event) {

@@ -31,6 +31,7 @@ struct PictureItem {
   int y = 0;
   int id = 0;
   bool pressed = false;
+  QString text;  // a button's tooltip and accessible name
 };
 
 class PictureWindow : public QWidget, public PlacedWindow {
@@ -74,7 +75,9 @@ class PictureWindow : public QWidget, public PlacedWindow {
 
  protected:
   AppContext& context();
-  void AddItem(const QString& picture, int x, int y, int id = 0, const QString& pressed = {});
+  // A button (an `id`) gets `text` as its tooltip and the name a screen reader says.
+  void AddItem(const QString& picture, int x, int y, int id = 0, const QString& pressed = {},
+               const QString& text = {});
   // Fills the slot list from `first` to `last`, each shown as `first + offset`...
   void FillSlots(int first, int last, int offset);
   // The pictures and buttons both windows share, with `display_picture` beside the display.
@@ -102,6 +105,9 @@ class PictureWindow : public QWidget, public PlacedWindow {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // A gallery cell's tooltip is its file's whole name.
+  bool event(QEvent* event) override;
 
   WindowServices& services_;
   MediaKind kind_;
@@ -112,6 +118,9 @@ class PictureWindow : public QWidget, public PlacedWindow {
   void DrawCell(QPainter& painter, const GalleryItem* item, int x, int y, const QString& empty);
   void SlotChosen(int index);
   void DecodeLogo(const std::string& path);
+  void SetPressed(std::size_t item, bool pressed);
+  // The gallery index of the cell at `point`, or -1 where no file is.
+  int GalleryIndexAt(QPoint point) const;
 
   WindowPlacement& placement_;
   std::vector<PictureItem> items_;

@@ -1,4 +1,4 @@
-// DL_PROFILELIST "Profil": the profiles to change to (command 1148) or to delete (1147).
+// DL_PROFILELIST "Profil": the profiles to change to or to delete.
 #pragma once
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-// DL_PROFILENEW "Meno profilu": the name of a new profile (command 1146).
+// DL_PROFILENEW "Meno profilu": the name of a new profile.
 #pragma once
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-// DL_SAVE "Odeslání adresáře": which storages to send (F2, command 1137), only the changed
+// DL_SAVE "Odeslání adresáře": which storages to send (F2), only the changed
 // entries or all, and the index range.
 #pragma once
 

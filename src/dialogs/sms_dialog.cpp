@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,7 +41,8 @@ int CountedLength(const QString& text) {
 
 }  // namespace
 
-SmsDialog::SmsDialog(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+SmsDialog::SmsDialog(AppContext& context, QWidget* parent, std::string* draft)
+    : QDialog(parent), context_(context), draft_(draft) {
   setWindowTitle(Q("Správa SMS"_cp));
 
   recipient_ = new QComboBox;
@@ -82,10 +84,14 @@ SmsDialog::SmsDialog(AppContext& context, QWidget* parent) : QDialog(parent), co
       new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), validity_));
   validity_->setMaximumWidth(60);
 
-  store_ = new QPushButton(Q("Uložiť"_cp));
-  send_ = new QPushButton(Q("Odoslať"_cp));
-  store_->setAutoDefault(false);
-  send_->setDefault(true);
+  // A message costs money and cannot be called back: no button is the default, so Return
+  // never stores or sends; the buttons take a click or their Alt key.
+  store_ = new QPushButton(Q("&Uložiť"_cp));
+  send_ = new QPushButton(Q("&Odoslať"_cp));
+  for (QPushButton* b : {store_, send_}) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
   auto* picture = new QLabel;
   picture->setPixmap(EnvelopePicture());
 
@@ -119,7 +125,16 @@ SmsDialog::SmsDialog(AppContext& context, QWidget* parent) : QDialog(parent), co
   layout->addLayout(left, 1);
   layout->addLayout(buttons);
 
-  Fill(OpenSmsForm(context_));
+  SmsForm form = OpenSmsForm(context_);
+  message_text_ = form.text;
+  if (draft_ && form.text.empty()) form.text = *draft_;
+  Fill(form);
+  // Return in a one-line field goes on to the next control, as Tab does.
+  for (QWidget* field :
+       {static_cast<QWidget*>(recipient_), static_cast<QWidget*>(recipient_->lineEdit()),
+        static_cast<QWidget*>(service_centre_), static_cast<QWidget*>(validity_)}) {
+    field->installEventFilter(this);
+  }
 
   connect(text_, &QPlainTextEdit::textChanged, this, &SmsDialog::TextChanged);
   // The counter counts the way the message will go.
@@ -207,6 +222,38 @@ void SmsDialog::UpdateCounter() {
   counter_->setText(Q(SmsCounterText(count)));
 }
 
-void SmsDialog::StoreOrSend(SmsSendMode mode) { StoreOrSendSms(context_, mode, Form()); }
+void SmsDialog::StoreOrSend(SmsSendMode mode) {
+  // A phone that dropped since the dialog opened is looked for again first (with the
+  // probe's progress), rather than failing at once on a closed line. A press of the button
+  // asks for it, so an earlier failed attempt does not stand in the way.
+  Connection& connection = context_.connection;
+  if (!connection.Connected()) connection.ToggleConnection();
+  const SmsForm form = Form();
+  if (StoreOrSendSms(context_, mode, form)) delivered_text_ = form.text;
+}
+
+bool SmsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void SmsDialog::done(int result) {
+  if (draft_) {
+    // A message's own text opened untouched is no draft: the one kept before stays.
+    const std::string text = ToCp1250(text_->toPlainText());
+    if (text == delivered_text_) {
+      draft_->clear();
+    } else if (message_text_.empty() || text != message_text_) {
+      *draft_ = text;
+    }
+  }
+  QDialog::done(result);
+}
 
 }  // namespace tavoli

@@ -22,8 +22,10 @@ class SmsDialog : public QDialog {
 
  public:
   // Reads the service centre from the phone and fills the controls from the selection of
-  // the current view and the settings. The context must be connected.
-  SmsDialog(AppContext& context, QWidget* parent = nullptr);
+  // the current view and the settings. The context must be connected. `draft`, when given,
+  // outlives the dialog: a dialog closed with a text it neither stored nor sent leaves that
+  // text there, and the next dialog that opens without a message's text starts from it.
+  SmsDialog(AppContext& context, QWidget* parent = nullptr, std::string* draft = nullptr);
 
   // What the controls hold now.
   SmsForm Form() const;
@@ -48,8 +50,13 @@ class SmsDialog : public QDialog {
   void TextChanged();
   void UpdateCounter();
   void StoreOrSend(SmsSendMode mode);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;
 
   AppContext& context_;
+  std::string* draft_;
+  std::string message_text_;    // the text of the message the dialog opened on
+  std::string delivered_text_;  // the text as last stored or sent
   std::vector<SmsRecipientItem> recipients_;
   QComboBox* recipient_;
   QPlainTextEdit* text_;

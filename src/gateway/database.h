@@ -2,9 +2,9 @@
 // parameters ($1, $2, ...) whose values and results travel as text (NULL as nullopt), and
 // transactions. SQLite keeps one file; PostgreSQL serves several gateways at once.
 //
-//   std::unique_ptr<Database> db = OpenDatabase({.sqlite_path = "/var/lib/tavoli/smsd.db"}, &error);
-//   std::vector<SqlRow> rows;
-//   db->Exec("SELECT id FROM outbox WHERE state = $1", {"queued"}, &rows);
+//   std::unique_ptr<Database> db = OpenDatabase({.sqlite_path = "/var/lib/tavoli/smsd.db"},
+//   &error); std::vector<SqlRow> rows; db->Exec("SELECT id FROM outbox WHERE state = $1",
+//   {"queued"}, &rows);
 #pragma once
 
 #include <memory>

@@ -17,16 +17,16 @@ inline constexpr const char* kDefaultConfigPath = "/etc/tavoli/smsd.conf";
 struct GatewayConfig {
   std::string device = "/dev/ttyUSB0";
   int speed = 19200;
-  std::string name;  // empty: the host's name and the device
-  std::string database;  // the SQLite file; empty: $XDG_STATE_HOME/tavoli/smsd.db
-  std::string postgres;  // a libpq connection string; wins over `database`
-  std::string pin;       // never logged
+  std::string name;        // empty: the host's name and the device
+  std::string database;    // the SQLite file; empty: $XDG_STATE_HOME/tavoli/smsd.db
+  std::string postgres;    // a libpq connection string; wins over `database`
+  std::string pin;         // never logged
   int poll_interval = 10;  // seconds between two looks into the phone's storages
   bool keep_messages = false;
   std::string storage = "SM";
-  int retry_limit = 5;    // tries of one part before its message fails
-  int retry_delay = 30;   // seconds before the first retry; doubled each time
-  int reply_timeout = 0;  // hundredths of a second; 0 the engine's own
+  int retry_limit = 5;         // tries of one part before its message fails
+  int retry_delay = 30;        // seconds before the first retry; doubled each time
+  int reply_timeout = 0;       // hundredths of a second; 0 the engine's own
   std::string service_centre;  // empty: the one the phone keeps (AT+CSCA?)
 };
 

@@ -15,9 +15,8 @@ bool GatewayLog::StderrIsJournal() {
   if (stream == nullptr) return false;
   struct stat st {};
   if (::fstat(2, &st) != 0) return false;
-  const std::string expected =
-      std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
-      std::to_string(static_cast<unsigned long long>(st.st_ino));
+  const std::string expected = std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+                               std::to_string(static_cast<unsigned long long>(st.st_ino));
   return expected == stream;
 }
 

@@ -212,9 +212,10 @@ std::optional<OutboxMessage> GatewayStore::TakeNext(long long now) {
   std::vector<SqlRow> rows;
   const std::string columns(kOutboxColumns);
   // A message this service took and did not finish, unless its next part waits for a retry.
-  if (!Exec("SELECT " + columns + " FROM outbox WHERE state = 'taken' AND owner = $1"
-            " AND NOT EXISTS (SELECT 1 FROM outbox_parts p WHERE p.message_id = outbox.id"
-            " AND p.next_try > $2) ORDER BY id LIMIT 1",
+  if (!Exec("SELECT " + columns +
+                " FROM outbox WHERE state = 'taken' AND owner = $1"
+                " AND NOT EXISTS (SELECT 1 FROM outbox_parts p WHERE p.message_id = outbox.id"
+                " AND p.next_try > $2) ORDER BY id LIMIT 1",
             {owner_, Num(now)}, &rows)) {
     return std::nullopt;
   }
@@ -233,9 +234,10 @@ std::optional<OutboxMessage> GatewayStore::TakeNext(long long now) {
 }
 
 bool GatewayStore::Release(long long id, long long next_try, const std::string& reason) {
-  return Exec("UPDATE outbox SET state = 'queued', owner = NULL, next_try = $2, reason = $3"
-              " WHERE id = $1 AND owner = $4",
-              {Num(id), Num(next_try), reason, owner_});
+  return Exec(
+      "UPDATE outbox SET state = 'queued', owner = NULL, next_try = $2, reason = $3"
+      " WHERE id = $1 AND owner = $4",
+      {Num(id), Num(next_try), reason, owner_});
 }
 
 bool GatewayStore::Finish(long long id, bool sent, const std::string& reason, long long now) {
@@ -274,24 +276,26 @@ std::vector<OutboxPart> GatewayStore::Parts(long long id) {
 bool GatewayStore::AddParts(const std::vector<OutboxPart>& parts, int next_reference) {
   return Transaction([&] {
     for (const OutboxPart& p : parts) {
-      if (!Exec("INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference)"
-                " VALUES ($1, $2, $3, $4, $5)",
-                {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length),
-                 Num(p.reference)})) {
+      if (!Exec(
+              "INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference)"
+              " VALUES ($1, $2, $3, $4, $5)",
+              {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length), Num(p.reference)})) {
         return false;
       }
     }
-    return Exec("INSERT INTO service_meta (owner, name, value) VALUES ($1, 'next_reference', $2)"
-                " ON CONFLICT (owner, name) DO UPDATE SET value = excluded.value",
-                {owner_, Num(next_reference)});
+    return Exec(
+        "INSERT INTO service_meta (owner, name, value) VALUES ($1, 'next_reference', $2)"
+        " ON CONFLICT (owner, name) DO UPDATE SET value = excluded.value",
+        {owner_, Num(next_reference)});
   });
 }
 
 bool GatewayStore::UpdatePart(const OutboxPart& p) {
-  return Exec("UPDATE outbox_parts SET state = $3, store_index = $4, attempts = $5, next_try = $6,"
-              " reason = $7, sent_at = $8 WHERE message_id = $1 AND sequence = $2",
-              {Num(p.message_id), Num(p.sequence), p.state, NumOrNull(p.store_index, -1),
-               Num(p.attempts), Num(p.next_try), p.reason, NumOrNull(p.sent_at, 0)});
+  return Exec(
+      "UPDATE outbox_parts SET state = $3, store_index = $4, attempts = $5, next_try = $6,"
+      " reason = $7, sent_at = $8 WHERE message_id = $1 AND sequence = $2",
+      {Num(p.message_id), Num(p.sequence), p.state, NumOrNull(p.store_index, -1), Num(p.attempts),
+       Num(p.next_try), p.reason, NumOrNull(p.sent_at, 0)});
 }
 
 std::vector<long long> GatewayStore::UnsettledMessages() {
@@ -310,8 +314,8 @@ std::vector<long long> GatewayStore::UnsettledMessages() {
 
 int GatewayStore::NextReference(int fallback) {
   std::vector<SqlRow> rows;
-  if (!Exec("SELECT value FROM service_meta WHERE owner = $1 AND name = 'next_reference'",
-            {owner_}, &rows) ||
+  if (!Exec("SELECT value FROM service_meta WHERE owner = $1 AND name = 'next_reference'", {owner_},
+            &rows) ||
       rows.empty()) {
     return fallback;
   }
@@ -325,12 +329,13 @@ bool GatewayStore::MatchReport(int reference, int status, long long now) {
 
 bool GatewayStore::MatchReportRows(int reference, int status, long long now,
                                    std::vector<SqlRow>* rows) {
-  return Exec("UPDATE outbox_parts SET report_status = $2, reported_at = $3"
-            " WHERE (message_id, sequence) IN (SELECT p.message_id, p.sequence FROM outbox_parts p"
-            " JOIN outbox o ON o.id = p.message_id WHERE o.owner = $4 AND p.reference = $1"
-            " AND p.state = 'sent' AND p.report_status IS NULL ORDER BY p.sent_at DESC,"
-            " p.message_id DESC LIMIT 1) RETURNING message_id",
-            {Num(reference), Num(status), Num(now), owner_}, rows);
+  return Exec(
+      "UPDATE outbox_parts SET report_status = $2, reported_at = $3"
+      " WHERE (message_id, sequence) IN (SELECT p.message_id, p.sequence FROM outbox_parts p"
+      " JOIN outbox o ON o.id = p.message_id WHERE o.owner = $4 AND p.reference = $1"
+      " AND p.state = 'sent' AND p.report_status IS NULL ORDER BY p.sent_at DESC,"
+      " p.message_id DESC LIMIT 1) RETURNING message_id",
+      {Num(reference), Num(status), Num(now), owner_}, rows);
 }
 
 bool GatewayStore::Known(const std::string& storage, int index, const std::string& pdu) {
@@ -354,9 +359,10 @@ bool GatewayStore::Receive(const ReceivedPdu& m, long long now) {
       return MatchReportRows(m.report_reference, m.report_status, now, &matched);
     }
     if (!m.concatenated || m.concat_total <= 1) {
-      return Exec("INSERT INTO inbox (sender, text, sent_time, coding, flash, parts, owner, received)"
-                  " VALUES ($1, $2, $3, $4, $5, 1, $6, $7)",
-                  {m.sender, m.text, m.sent_time, m.coding, Flag(m.flash), owner_, Num(now)});
+      return Exec(
+          "INSERT INTO inbox (sender, text, sent_time, coding, flash, parts, owner, received)"
+          " VALUES ($1, $2, $3, $4, $5, 1, $6, $7)",
+          {m.sender, m.text, m.sent_time, m.coding, Flag(m.flash), owner_, Num(now)});
     }
     const std::vector<SqlValue> key = {owner_, m.sender, Num(m.concat_reference),
                                        Num(m.concat_total)};
@@ -382,9 +388,10 @@ bool GatewayStore::Receive(const ReceivedPdu& m, long long now) {
                Num(m.concat_total), owner_, Num(now)})) {
       return false;
     }
-    return Exec("DELETE FROM inbox_parts WHERE owner = $1 AND sender = $2 AND reference = $3"
-                " AND total = $4",
-                key);
+    return Exec(
+        "DELETE FROM inbox_parts WHERE owner = $1 AND sender = $2 AND reference = $3"
+        " AND total = $4",
+        key);
   });
 }
 
@@ -394,10 +401,11 @@ bool GatewayStore::Forget(const std::string& storage, int index, const std::stri
 }
 
 bool GatewayStore::SetStatus(const std::string& state, const std::string& detail, long long now) {
-  return Exec("INSERT INTO service_status (owner, state, detail, updated) VALUES ($1, $2, $3, $4)"
-              " ON CONFLICT (owner) DO UPDATE SET state = excluded.state,"
-              " detail = excluded.detail, updated = excluded.updated",
-              {owner_, state, detail, Num(now)});
+  return Exec(
+      "INSERT INTO service_status (owner, state, detail, updated) VALUES ($1, $2, $3, $4)"
+      " ON CONFLICT (owner) DO UPDATE SET state = excluded.state,"
+      " detail = excluded.detail, updated = excluded.updated",
+      {owner_, state, detail, Num(now)});
 }
 
 std::vector<InboxMessage> GatewayStore::Inbox(long long after_id) {

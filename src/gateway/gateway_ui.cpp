@@ -33,7 +33,8 @@ std::optional<std::string> GatewayUi::AskAccessCode(std::string_view kind_label)
   if (pin_.empty() || refused_ || kind_label != PinKindName(kSimPin)) {
     missing_ = true;
     log_.Error("the phone asks for " + Cp1250ToUtf8(kind_label) +
-               (refused_ ? ", and the configured PIN was refused" : ", which the configuration does not give"));
+               (refused_ ? ", and the configured PIN was refused"
+                         : ", which the configuration does not give"));
     return std::nullopt;
   }
   offered_ = true;

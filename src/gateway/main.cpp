@@ -2,13 +2,15 @@
 // into the inbox, over one phone, on SQLite or PostgreSQL.
 //
 //   tavoli-smsd [--config FILE] [--foreground]
+#include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
-#include <poll.h>
 #include <systemd/sd-daemon.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -30,7 +32,35 @@ using namespace tavoli::gateway;
 // Seconds to wait before the database is tried again after it went away.
 constexpr int kDatabaseRetryDelay = 5;
 
-bool UnderSystemd() { return std::getenv("NOTIFY_SOCKET") != nullptr || std::getenv("INVOCATION_ID") != nullptr; }
+// The line is listened to in slices, between which the stop signals are looked at.
+constexpr int kListenSliceMs = 500;
+
+// Waits `seconds` for the next round: on the phone's line while it is there (a +CMTI ends
+// the wait at once), else on the stop signals alone. True when a stop signal came.
+bool WaitBetweenRounds(SmsGateway& gateway, int stop_fd, int seconds) {
+  pollfd p{stop_fd, POLLIN, 0};
+  for (long long left = seconds * 1000LL; left > 0;) {
+    const int slice = static_cast<int>(std::min<long long>(left, kListenSliceMs));
+    if (gateway.Listening()) {
+      const auto start = std::chrono::steady_clock::now();
+      const bool arrived = gateway.WaitForPhone(slice);
+      if (arrived) return ::poll(&p, 1, 0) > 0;
+      // A line that gives up at once (gone in the meantime) is not listened to in a spin.
+      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+      if (::poll(&p, 1, static_cast<int>(std::max<long long>(0, slice - spent))) > 0) return true;
+    } else if (::poll(&p, 1, slice) > 0) {
+      return true;
+    }
+    left -= slice;
+  }
+  return ::poll(&p, 1, 0) > 0;
+}
+
+bool UnderSystemd() {
+  return std::getenv("NOTIFY_SOCKET") != nullptr || std::getenv("INVOCATION_ID") != nullptr;
+}
 
 int Serve(const std::string& config_path, bool foreground) {
   const bool journal = !foreground && (UnderSystemd() || GatewayLog::StderrIsJournal());
@@ -89,8 +119,7 @@ int Serve(const std::string& config_path, bool foreground) {
     } else {
       log.Warning("database connection lost, trying again");
     }
-    pollfd p{stop_fd, POLLIN, 0};
-    if (::poll(&p, 1, wait * 1000) > 0) break;
+    if (WaitBetweenRounds(gateway, stop_fd, wait)) break;
   }
   sd_notify(0, "STOPPING=1");
   gateway.Stop(std::time(nullptr));

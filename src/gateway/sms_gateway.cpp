@@ -64,6 +64,49 @@ std::optional<std::vector<std::uint8_t>> Octets(std::string_view hex) {
   return out;
 }
 
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The text of a UCS-2 message as UTF-8, every character kept (the program's own texts are
+// cp1250, which lacks most of them). The user data are the PDU's last TP-UDL octets, after
+// the header when there is one. nullopt when the PDU does not hold them.
+std::optional<std::string> Ucs2Text(const SmsMessage& m, std::string_view pdu_hex) {
+  const auto octets = Octets(pdu_hex);
+  if (!octets || m.user_data_length > octets->size()) return std::nullopt;
+  std::size_t at = octets->size() - m.user_data_length;
+  if (m.has_header) at += 1 + m.user_data_header.size();
+  if (at > octets->size()) return std::nullopt;
+  std::string text;
+  for (; at + 1 < octets->size(); at += 2) {
+    char32_t unit = static_cast<char32_t>((*octets)[at] << 8 | (*octets)[at + 1]);
+    if (unit >= 0xD800 && unit < 0xDC00 && at + 3 < octets->size()) {
+      const char32_t low = static_cast<char32_t>((*octets)[at + 2] << 8 | (*octets)[at + 3]);
+      if (low >= 0xDC00 && low < 0xE000) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        at += 2;
+      }
+    }
+    if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;  // a lone half of a pair
+    AppendUtf8(unit, text);
+  }
+  return text;
+}
+
 std::string CodingName(const SmsMessage& m) {
   if (m.ucs2) return "ucs2";
   if (m.eight_bit) return "8bit";
@@ -102,9 +145,24 @@ SmsGateway::SmsGateway(const GatewayConfig& config, GatewayStore& store, Gateway
       log_(log),
       ui_(ui),
       link_(port, clock, ui),
-      connection_(link_, [this] { return ConnectTarget{config_.device, config_.speed}; }) {
+      connection_(link_, [this] {
+        return ConnectTarget{config_.device, config_.speed};
+      }) {
   own_storage_ = config.storage == "ME" ? SmsStorage::kMe : SmsStorage::kSm;
   if (config.reply_timeout > 0) link_.SetReplyTimeout(config.reply_timeout);
+  // The handler runs inside the engine's wait, where no command may start: it only notes
+  // that the storages are to be read.
+  link_.SetUnsolicitedHandler([this](std::string_view line) {
+    if (line.starts_with("+CMTI:") || line.starts_with("+CDSI:")) arrived_ = true;
+  });
+}
+
+bool SmsGateway::Listening() const { return !LinkGone(); }
+
+bool SmsGateway::WaitForPhone(int ms) {
+  if (arrived_) return true;
+  link_.WaitUnsolicited(ms);
+  return arrived_;
 }
 
 void SmsGateway::Status(const std::string& state, const std::string& detail, long long now) {
@@ -122,17 +180,27 @@ void SmsGateway::Status(const std::string& state, const std::string& detail, lon
   if (!store_.SetStatus(state, detail, now)) log_.Error("database: " + store_.error());
 }
 
-bool SmsGateway::LinkGone() const { return !connection_.Connected() || !link_.PhoneFound(); }
+// A phone that let a command time out counts as gone as well: switched off, it says nothing
+// more, and only a new connection's probe tells when it is back.
+bool SmsGateway::LinkGone() const {
+  return !connection_.Connected() || !link_.PhoneFound() || link_.TimedOut();
+}
 
 bool SmsGateway::EnsureConnected(long long now) {
-  if (connection_.Connected() && link_.PhoneFound()) return true;
+  if (!LinkGone()) return true;
+  if (connection_.Connected() && link_.TimedOut()) {
+    Status("no-phone", "the phone does not answer", now);
+    connection_.Disconnect();
+    next_connect_ = now;
+  }
   if (now < next_connect_) return false;
   ui_.BeginConnection();
   selected_ = -1;
   if (connection_.Connected()) connection_.Disconnect();
   // ToggleConnection, not Connect: a failed attempt must not stop the next one.
   if (!connection_.ToggleConnection()) {
-    const int delay = std::min(kLongestReconnectDelay, kFirstReconnectDelay << std::min(connect_failures_, 5));
+    const int delay =
+        std::min(kLongestReconnectDelay, kFirstReconnectDelay << std::min(connect_failures_, 5));
     ++connect_failures_;
     next_connect_ = now + delay;
     Status("no-phone", "no answer on " + config_.device, now);
@@ -140,8 +208,9 @@ bool SmsGateway::EnsureConnected(long long now) {
   }
   connect_failures_ = 0;
   if (QueryPinState(link_) != kNoAccessCode) {
-    Status("sim-locked", ui_.PinRefused() ? "the configured PIN was refused"
-                                          : "the SIM waits for a code the configuration lacks",
+    Status("sim-locked",
+           ui_.PinRefused() ? "the configured PIN was refused"
+                            : "the SIM waits for a code the configuration lacks",
            now);
     connection_.Disconnect();
     next_connect_ = now + kLockedSimDelay;
@@ -155,8 +224,8 @@ bool SmsGateway::EnsureConnected(long long now) {
     next_connect_ = now + kLockedSimDelay;
     return false;
   }
-  Status("running", announced_ ? "" : "polling every " + std::to_string(config_.poll_interval) + " s",
-         now);
+  Status("running",
+         announced_ ? "" : "polling every " + std::to_string(config_.poll_interval) + " s", now);
   next_receive_ = 0;
   return true;
 }
@@ -177,8 +246,8 @@ void SmsGateway::SetUp() {
   link_.Query("AT+CNMI=1,1,0,2,1");
   announced_ = link_.LastOk();
   link_.SetQuietErrors(quiet);
-  service_centre_ = config_.service_centre.empty() ? ReadServiceCentre(link_)
-                                                   : config_.service_centre;
+  service_centre_ =
+      config_.service_centre.empty() ? ReadServiceCentre(link_) : config_.service_centre;
   references_.SetNextMessageReference(
       static_cast<std::uint8_t>(store_.NextReference(kFirstReference) & 0xFF));
 }
@@ -273,6 +342,9 @@ void SmsGateway::TakeListed(SmsStorage storage, const Listed& entry, long long n
     pdu.pdu = entry.pdu;
     pdu.sender = Cp1250ToUtf8(m.address);
     pdu.text = Cp1250ToUtf8(m.part_text);
+    if (m.ucs2 && !m.malformed) {
+      if (auto wide = Ucs2Text(m, entry.pdu)) pdu.text = std::move(*wide);
+    }
     pdu.sent_time = m.sort_key;
     pdu.coding = m.malformed ? "malformed" : CodingName(m);
     pdu.flash = m.flash;
@@ -300,7 +372,8 @@ void SmsGateway::TakeListed(SmsStorage storage, const Listed& entry, long long n
   if (config_.keep_messages) return;
   // Only what the inbox holds leaves the phone.
   if (Select(storage) && DeleteAt(entry.index)) {
-    if (!store_.Forget(storage_name, entry.index, entry.pdu)) log_.Error("database: " + store_.error());
+    if (!store_.Forget(storage_name, entry.index, entry.pdu))
+      log_.Error("database: " + store_.error());
   }
 }
 
@@ -322,7 +395,8 @@ bool SmsGateway::SettlePart(OutboxPart& part, long long now) {
       }
     }
     log_.Info("part " + std::to_string(part.sequence) + " of message " +
-              std::to_string(part.message_id) + (part.state == "stored" ? " found stored" : " was not stored"));
+              std::to_string(part.message_id) +
+              (part.state == "stored" ? " found stored" : " was not stored"));
     return store_.UpdatePart(part);
   }
   if (part.state == "sending" || (part.state == "sent" && part.store_index >= 0)) {
@@ -418,9 +492,10 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
     const bool stored = HandSmsToPhone(link_, SmsSendMode::kStore, pdu);
     const int index = AnsweredNumber(link_.Store(), "+CMGW:");
     if (stored && index > 0) {
+      // Written down with the step to "sending" below: a run killed in between finds the
+      // part "storing" and its copy in the storage.
       part.state = "stored";
       part.store_index = index;
-      if (!store_.UpdatePart(part)) return Outcome::kUnknown;
     } else if (LinkGone() || link_.TimedOut()) {
       return Outcome::kUnknown;  // the storage tells at the next connection
     } else {
@@ -462,8 +537,8 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
   return Outcome::kRefused;
 }
 
-void SmsGateway::Refused(const OutboxMessage& message, OutboxPart& part,
-                         const std::string& reason, long long now) {
+void SmsGateway::Refused(const OutboxMessage& message, OutboxPart& part, const std::string& reason,
+                         long long now) {
   part.reason = reason;
   if (reason.find("memory full") != std::string::npos) {
     // The phone's fault, not the message's: it waits for room without using up a try.
@@ -483,7 +558,8 @@ void SmsGateway::Refused(const OutboxMessage& message, OutboxPart& part,
     store_.Finish(message.id, false, reason, now);
     return;
   }
-  const long long delay = static_cast<long long>(config_.retry_delay) << std::min(part.attempts - 1, 10);
+  const long long delay = static_cast<long long>(config_.retry_delay)
+                          << std::min(part.attempts - 1, 10);
   part.next_try = now + delay;
   store_.UpdatePart(part);
   // Back to the queue, where this or another gateway takes it when it is due; a part still
@@ -528,7 +604,8 @@ int SmsGateway::Round(long long now) {
     if (!SettleMessage(id, now)) break;
   }
   if (LinkGone()) return kFirstReconnectDelay;
-  if (now >= next_receive_) {
+  if (now >= next_receive_ || arrived_) {
+    arrived_ = false;
     ReceiveAll(now);
     if (LinkGone()) return kFirstReconnectDelay;
     next_receive_ = now + config_.poll_interval;
@@ -545,7 +622,7 @@ int SmsGateway::Round(long long now) {
     if (stop) break;
     more = sent + 1 == kMessagesPerRound;
   }
-  if (more) return 0;
+  if (more || arrived_) return 0;
   return static_cast<int>(std::max(0LL, next_receive_ - now));
 }
 

@@ -37,6 +37,12 @@ class SmsGateway {
   // Says "stopped" in the status table and closes the link.
   void Stop(long long now);
 
+  // Whether the phone is there to be listened to (WaitForPhone then waits on its line).
+  bool Listening() const;
+  // Waits up to `ms` on the idle line for the phone's announcements; true as soon as one
+  // said a message or a report came (+CMTI, +CDSI): the next round reads it at once.
+  bool WaitForPhone(int ms);
+
   PhoneLink& link() { return link_; }
 
  private:
@@ -83,6 +89,7 @@ class SmsGateway {
   int selected_ = -1;  // the storage AT+CPMS last chose for reading (-1: not known)
   std::string service_centre_;
   bool announced_ = false;  // AT+CNMI took our wish for +CMTI
+  bool arrived_ = false;    // a +CMTI or +CDSI came since the storages were last read
   long long next_connect_ = 0;
   int connect_failures_ = 0;
   long long next_receive_ = 0;

@@ -34,10 +34,10 @@ class SqliteDatabase : public Database {
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
       const int at = static_cast<int>(i + 1);
-      const int rc = params[i] ? sqlite3_bind_text(stmt, at, params[i]->data(),
-                                                   static_cast<int>(params[i]->size()),
-                                                   SQLITE_TRANSIENT)
-                               : sqlite3_bind_null(stmt, at);
+      const int rc = params[i]
+                         ? sqlite3_bind_text(stmt, at, params[i]->data(),
+                                             static_cast<int>(params[i]->size()), SQLITE_TRANSIENT)
+                         : sqlite3_bind_null(stmt, at);
       if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return Fail();
@@ -59,7 +59,8 @@ class SqliteDatabase : public Database {
           row.emplace_back(std::nullopt);
         } else {
           const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-          row.emplace_back(std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+          row.emplace_back(
+              std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
         }
       }
       rows->push_back(std::move(row));
@@ -91,9 +92,9 @@ class SqliteDatabase : public Database {
 std::unique_ptr<Database> OpenDatabase(const DatabaseTarget& target, std::string* error) {
   if (!target.postgres.empty()) return OpenPostgres(target.postgres, error);
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(target.sqlite_path.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(target.sqlite_path.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     *error = target.sqlite_path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);
@@ -101,8 +102,9 @@ std::unique_ptr<Database> OpenDatabase(const DatabaseTarget& target, std::string
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   std::unique_ptr<Database> database = std::make_unique<SqliteDatabase>(db);
-  // WAL lets tavolictl read while the service writes; FULL makes every commit survive a
-  // power cut, not only a killed process.
+  // WAL lets tavolictl read while the service writes. FULL syncs every commit: a received
+  // message is deleted from the phone right after its commit, so a commit that a power cut
+  // could still take back would lose it.
   std::vector<SqlRow> rows;
   if (!database->Exec("PRAGMA journal_mode=WAL", {}, &rows) ||
       !database->Exec("PRAGMA synchronous=FULL") || !database->Exec("PRAGMA foreign_keys=ON")) {

@@ -52,7 +52,7 @@ class Connection {
   bool Connect();
   // Closes the link; Connected becomes false.
   void Disconnect();
-  // Command 1106 "Pripojiť / odpojiť": clears ConnectFailed, then disconnects when
+  // "Pripojiť / odpojiť": clears ConnectFailed, then disconnects when
   // connected, else connects. Returns Connected afterwards.
   bool ToggleConnection();
 

@@ -237,6 +237,8 @@ class OrderedCollection {
   std::size_t InsertAll(std::vector<T> items) {
     std::vector<Node> nodes = TakeNodes();
     const auto old_size = static_cast<std::ptrdiff_t>(nodes.size());
+    nodes.reserve(nodes.size() +
+                  std::min(items.size(), capacity_ - std::min(capacity_, nodes.size())));
     std::size_t taken = 0;
     for (T& item : items) {
       if (nodes.size() >= capacity_ || !duplicates_.Admits(item)) continue;

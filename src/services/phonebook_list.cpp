@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <numeric>
 #include <string_view>
 
 #include "services/storage_table.h"
@@ -161,6 +162,12 @@ std::vector<int> SortedOrder(const PhoneBookList& list, PhoneBookOrder order) {
     const PhoneBookEntry* entry;
     int position;
   };
+  if (order == list.order()) {
+    // The list keeps itself in this order: nothing to sort, and no key to make.
+    std::vector<int> positions(list.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    return positions;
+  }
   const PhoneBookKeyedOrder keyed{order};
   std::vector<Item> items;
   items.reserve(list.size());
@@ -168,15 +175,13 @@ std::vector<int> SortedOrder(const PhoneBookList& list, PhoneBookOrder order) {
   for (const PhoneBookEntry& entry : list) {
     items.push_back({keyed.KeyOf(entry), &entry, position++});
   }
-  if (order != list.order()) {
-    // The cached leading bytes decide most comparisons; the position keeps equal entries in
-    // list order without the cost of a stable sort.
-    std::sort(items.begin(), items.end(), [order](const Item& a, const Item& b) {
-      if (a.key != b.key) return a.key < b.key;
-      const int c = ComparePhoneBookEntries(order, *a.entry, *b.entry);
-      return c != 0 ? c < 0 : a.position < b.position;
-    });
-  }
+  // The cached leading bytes decide most comparisons; the position keeps equal entries in
+  // list order without the cost of a stable sort.
+  std::sort(items.begin(), items.end(), [order](const Item& a, const Item& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const int c = ComparePhoneBookEntries(order, *a.entry, *b.entry);
+    return c != 0 ? c < 0 : a.position < b.position;
+  });
   std::vector<int> positions;
   positions.reserve(items.size());
   for (const Item& item : items) positions.push_back(item.position);

@@ -1,5 +1,6 @@
 #include "services/phonebook_storage.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -202,6 +203,24 @@ bool WriteStorage(const PhonebookAccess& access, PhoneBookList* list, int storag
     if (after.storage == storage) state[storage].used = after.used;
   }
   return !broken;
+}
+
+int StorageNameLength(const PhonebookAccess& access, int storage) {
+  if (storage < 0 || storage >= kStorageCount || storage == kStorageAD) return 0;
+  StorageState& known = access.state[storage];
+  if (known.name_length > 0) return known.name_length;
+  PhoneLink& link = access.link();
+  if (!access.connection.Connected() || link.Busy()) return 0;
+  const bool quiet = link.QuietErrors();
+  link.SetQuietErrors(true);
+  if (SelectStorage(link, access.state, storage)) {
+    const std::optional<PhonebookWriteLimits> limits = QueryWriteLimits(link);
+    if (limits && limits->name_length > 0) {
+      known.name_length = static_cast<std::uint16_t>(std::min(limits->name_length, 255));
+    }
+  }
+  link.SetQuietErrors(quiet);
+  return known.name_length;
 }
 
 bool WriteEntryChecked(const PhonebookAccess& access, const PhoneBookEntry& entry) {

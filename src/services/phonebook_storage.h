@@ -48,6 +48,12 @@ struct PhonebookAccess {
   PhoneLink& link() const { return connection.link(); }
 };
 
+// Returns the longest name `storage` takes (the last field of AT+CPBW=?), asked once a run
+// of a connected phone and kept in the state; 0 when it is not known (no connection, the
+// contacts, a storage the phone will not select). Errors are not shown: the answer only
+// narrows what a dialog lets the user type.
+int StorageNameLength(const PhonebookAccess& access, int storage);
+
 // The progress texts: "SM 12/150" while reading (code, found, used; at most 15 characters)
 // and "SM 7/250-3" while writing (code, index, total, written; at most 20).
 std::string ReadProgressText(std::string_view code, int found, int used);

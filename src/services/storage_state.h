@@ -38,6 +38,7 @@ struct StorageState {
   std::uint16_t total = 0;         // as the phone last reported it
   bool read_to_end = false;        // the last reading found every used position or reached total
   std::int32_t known_through = 0;  // positions 1 .. this are known to the program
+  std::uint16_t name_length = 0;   // the longest name it takes (AT+CPBW=?); 0 while unknown
 };
 
 class PhoneBookState {
@@ -65,7 +66,7 @@ class PhoneBookState {
   // storage is empty; otherwise `last_index` is the last position whose answer came whole
   // (0 when the storage could not even be selected).
   void FinishRead(int storage, bool to_end, std::int32_t last_index);
-  // The storage's entries came from the local list (command 1109) or a file the user sends
+  // The storage's entries came from the local list (Lokálny zoznam -> Zoznamy mobilu) or a file the user sends
   // as the whole storage, not from reading the phone: positions they lack may be deleted.
   void MarkFilled(int storage);
 

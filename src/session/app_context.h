@@ -8,7 +8,7 @@
 //
 // A plain struct: each subsystem adds its members (the lists read from the phone, the local
 // list, PhoneInfo, the per-storage state...) below the marked line, with their defaults, and
-// frees or resets them where the reload command (1107) and the end of the run say.
+// frees or resets them where the reload command and the end of the run say.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The profile commands: new profile (1146), change profile (1148), delete profile (1147).
+// The profile commands: new profile, change profile, delete profile.
 //
 // The dialogs that ask for the name belong to the front ends; these functions do what the
 // commands do with the name they got, over Settings and the INI file. What the window side
@@ -23,7 +23,7 @@ struct ProfileHooks {
   std::function<void()> save_window_placements;     // before the old profile is saved
   std::function<void()> restore_window_placements;  // after the new profile is loaded
   std::function<void()> show_local_list;            // change: the current view becomes 0
-  std::function<void()> reload;                     // change: the reload command 1107
+  std::function<void()> reload;                     // change: the reload command
   std::function<void()> profile_shown;  // repaint all views, profile name to the status bar
 };
 
@@ -60,7 +60,7 @@ enum class NewProfileResult {
   kReserved,    // a section name of the file itself (IsReservedProfileName): nothing happened
 };
 
-// Command 1146. The name is trimmed and cut to 32 characters. A name that matches a slot (or
+// "Nový profil". The name is trimmed and cut to 32 characters. A name that matches a slot (or
 // the default profile) with a-z folded switches to that profile: the old one is saved, the
 // new one loaded. Otherwise the first free slot takes it: the settings in memory are saved
 // to the profile being left first, then stay and become the new profile's at the next
@@ -68,13 +68,13 @@ enum class NewProfileResult {
 NewProfileResult NewProfile(Settings& settings, std::string_view typed_name,
                             const ProfileHooks& hooks);
 
-// Command 1148 with the chosen name: asks leave_lists, saves the current profile, makes
+// "Zmeniť profil" with the chosen name: asks leave_lists, saves the current profile, makes
 // `chosen` current, loads it and reloads the lists. Does nothing (and returns false) for an empty name, the
 // current profile's own, a reserved name an older file holds in a slot (the caller tells
 // kReservedProfileNameText), or when leave_lists said no.
 bool ChangeProfile(Settings& settings, std::string_view chosen, const ProfileHooks& hooks);
 
-// Command 1147 with the chosen name: every slot of exactly that name is emptied, its key and
+// "Vymazať profil" with the chosen name: every slot of exactly that name is emptied, its key and
 // its section removed from the file. Refuses (false) the current profile; a slot that names
 // the default profile, or a reserved name that an older file may hold, loses only its slot,
 // never the section of that name. Returns

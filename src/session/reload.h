@@ -1,4 +1,4 @@
-// Dropping what was read from the phone: the reload command (1107, also run after a profile
+// Dropping what was read from the phone: the reload command (also run after a profile
 // change, a changed local list file and an import) and the end of a run.
 #pragma once
 
@@ -41,7 +41,7 @@ void TellFileLoad(AppContext& context, std::string_view path, FileReadOutcome ou
 // "N položiek sa nezmestilo" with the file's path, or empty when every entry fitted.
 std::string LeftOutText(std::size_t left_out, std::string_view path);
 
-// Command 1107 "Znovu načítať údaje": every list is freed — the local list is written to its
+// "Znovu načítať údaje": every list is freed — the local list is written to its
 // file on the way (and the contacts table with it) — the phonebook storages, the supported
 // set and the object kinds are forgotten, the Info values count as unread (their texts stay
 // until the next read), and the local list is loaded again from LocalListPath. The link

@@ -14,8 +14,8 @@ void ScheduleIncoming(PhoneState& state, int64_t power_on_ms) {
     auto stored = MakeStoredSms(arrival.message, setup, &error);
     if (!stored) continue;
     stored->status = kRecUnread;
-    state.sms.arrivals.push_back({power_on_ms + arrival.at_ms, std::move(*stored),
-                                  arrival.message.type == "status-report"});
+    state.sms.arrivals.push_back(
+        {power_on_ms + arrival.at_ms, std::move(*stored), arrival.message.type == "status-report"});
   }
 }
 

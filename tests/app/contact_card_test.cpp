@@ -126,6 +126,77 @@ TEST(ContactCard, TheSixteenValuesFromAContactOrFromTheEntry) {
   }
 }
 
+// A call without a name: the card's "Zobrazované meno" is the name the view shows for it,
+// looked up in the lists; it was empty.
+TEST(ContactCard, ACallWithoutANameShowsTheLookedUpName) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  ViewSelection& selection = f.context.view.selection;
+  PhoneBookEntry call;
+  call.number = "+421903555666";
+  call.storage = kStorageMC;
+  call.index = 1;
+  selection.entry = call;
+  selection.number = call.number;
+  selection.contact_record = -1;
+  ContactCardWindow card(f.context, &f.window);
+  EXPECT_EQ(card.ShownValues()[0], ToQString("Šťastný Ján"_cp));
+  EXPECT_EQ(card.ShownValues()[5], QStringLiteral("+421903555666"));
+  EXPECT_TRUE(selection.entry->name.empty()) << "the lookup changes no record";
+  card.show();
+  QApplication::processEvents();
+  testing::SaveScreenshot(card, "contact_card_looked_up_name");
+
+  selection.entry->number = "0911000111";
+  selection.number = "0911000111";
+  card.SelectionChanged();
+  EXPECT_TRUE(card.ShownValues()[0].isEmpty()) << "no list holds the number";
+}
+
+// A colour or font change repaints the card although its values stayed: it kept the old
+// look until the selection moved.
+TEST(ContactCard, AColourOrFontChangeRepaintsTheCard) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  ContactCardWindow card(f.context, &f.window);
+  QObject::connect(f.view, &ListView::SelectionChanged, &card,
+                   &ContactCardWindow::SelectionChanged);
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {},
+                    QPoint(100, 3 * f.view->RowHeight() + 2));
+  card.show();
+  QApplication::processEvents();
+  const QColor red(255, 0, 0);
+  const auto shows_red = [&card] {
+    const QImage image = card.viewport()->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_FALSE(shows_red());
+  int refreshes = card.Refreshes();
+  f.context.settings.text_colors[0] = SettingFromColor(red);  // the labels
+  f.view->ShowView();                                         // what the colour commands ask for
+  EXPECT_GT(card.Refreshes(), refreshes);
+  QApplication::processEvents();
+  EXPECT_TRUE(shows_red()) << "the labels in the new colour";
+
+  refreshes = card.Refreshes();
+  f.context.settings.custom_font = true;
+  f.context.settings.list_font.face_name = ToCp1250(QApplication::font().family());
+  f.context.settings.list_font.height = -24;
+  f.view->ShowView();
+  EXPECT_GT(card.Refreshes(), refreshes) << "a font change";
+  QApplication::processEvents();
+  testing::SaveScreenshot(card, "contact_card_recoloured");
+  refreshes = card.Refreshes();
+  f.view->ShowView();
+  EXPECT_EQ(card.Refreshes(), refreshes) << "nothing changed: no repaint";
+}
+
 // The card opens where it was ("InfoOrgX" ...), without taking the focus, and keeps where
 // the user moved it.
 TEST(ContactCard, OpensAtItsPlacementAndKeepsTheNewOne) {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "app/start_up.h"
 #include "gui_support/screenshot.h"
@@ -142,6 +149,87 @@ TEST(FileDialogs, ThePatternMatchesInAnyLetterCase) {
     EXPECT_TRUE(QDir::match(patterns, QString::fromLatin1(name))) << name;
   }
   EXPECT_FALSE(QDir::match(patterns, QStringLiteral("other.txt")));
+}
+
+// Types `name` into the dialog that opens and confirms it; `then` acts on what opens next
+// (the question, or the toolkit's own refusal) a moment later, and a dialog still open then is
+// cancelled, so a refusal ends the test instead of holding it.
+void TypeNameAndConfirm(const QString& name, std::function<void(QWidget*)> then = {}) {
+  testing::WhenModalOpens([name, then](QWidget* widget) {
+    QPointer<QFileDialog> dialog(qobject_cast<QFileDialog*>(widget));
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+    QTimer::singleShot(300, [dialog, then] {
+      QWidget* next = QApplication::activeModalWidget();
+      if (next && next != dialog.data()) {
+        if (then) {
+          then(next);
+        } else {
+          static_cast<QDialog*>(next)->reject();
+        }
+      }
+      if (dialog && dialog->isVisible()) dialog->reject();
+    });
+    // What Return in the name field does.
+    QMetaObject::invokeMethod(dialog.data(), "accept", Qt::DirectConnection);
+  });
+}
+
+// "Zmeniť lokálny adresár" names a list that does not exist yet (it is made at the next
+// save); the dialog refused it with "Súbor nenájdený".
+TEST(FileDialogs, TheLocalListDialogTakesANewFile) {
+  ASSERT_TRUE(InstallToolkitTranslation());
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir.File("TAVOLI.csv"), "");
+  std::optional<std::string> chosen;
+  TypeNameAndConfirm(QStringLiteral("novy.csv"));
+  chosen = ChooseLocalListFile(nullptr, dir.File("TAVOLI.csv"));
+  EXPECT_EQ(chosen, dir.File("novy.csv"));
+  // The other open dialogs still want a file that is there.
+  TypeNameAndConfirm(QStringLiteral("novy.csv"));
+  EXPECT_EQ(OpenFileDialog(nullptr, FileKind::kPhoneLists, dir.File("TAVOLI.csv")), std::nullopt);
+}
+
+// An appending export (the calls, the messages) asks whether to add to an existing file, in
+// Slovak, with Slovak buttons; it asked whether to replace it, with "Yes" and "No".
+TEST(FileDialogs, AnAppendingExportAsksWhetherToAppend) {
+  ASSERT_TRUE(InstallToolkitTranslation());
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir.File("hovory.csv"), "old\r\n");
+  struct Case {
+    const char* name;
+    const char* button;  // the one pressed
+    bool chosen;
+  };
+  const Case cases[] = {{"Pridať", "Pridať", true}, {"Zrušiť", "Zrušiť", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString title, text;
+    QStringList buttons;
+    TypeNameAndConfirm(QStringLiteral("hovory.csv"), [&](QWidget* next) {
+      auto* box = qobject_cast<QMessageBox*>(next);
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      testing::SaveScreenshot(*box, QStringLiteral("export_append_question"));
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == QString::fromUtf8(c.button)) b->click();
+      }
+    });
+    const std::optional<std::string> chosen =
+        SaveFileDialog(nullptr, FileKind::kPhoneLists, dir.path() + "/", RunFileDialog,
+                       /*appends=*/true);
+    EXPECT_EQ(text,
+              QString::fromUtf8("Súbor „hovory.csv“ už existuje. Pridať export na jeho koniec?"));
+    EXPECT_EQ(title, QString::fromUtf8("Adresár pre export"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QString::fromUtf8("Pridať"), QString::fromUtf8("Zrušiť")}));
+    EXPECT_EQ(chosen.has_value(), c.chosen);
+    if (c.chosen) EXPECT_EQ(*chosen, dir.File("hovory.csv"));
+  }
 }
 
 }  // namespace

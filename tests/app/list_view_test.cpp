@@ -205,7 +205,7 @@ TEST(ListViewRows, ANameFoundForANumberIsShownNotStored) {
   for (const auto& t : canvas.texts) {
     if (t.x == f.context.settings.column_positions[2]) shown << t.text;
   }
-  EXPECT_EQ(shown.join(u'|'), Q("MT zmeškané volania  (0/0)|Ďurčo Ľubomír|Žiadne číslo"_cp))
+  EXPECT_EQ(shown.join(u'|'), Q("MT zmeškané volania  (3/0)|Ďurčo Ľubomír|Žiadne číslo"_cp))
       << "the third number matches no entry and shows no name";
   for (const PhoneBookEntry& e : *f.context.calls_list) {
     EXPECT_TRUE(e.name.empty()) << "entry " << e.index << " got " << e.name;
@@ -482,6 +482,52 @@ TEST(ListViewPainting, TheSelectedRowIsHighlightedFromColumn3) {
   EXPECT_EQ(rect.right() + 1, 1000);
   EXPECT_EQ(color, ColorFromSetting(f.context.settings.selected_background_color));
   testing::SaveScreenshot(f.window, "view_local_list_selected");
+}
+
+// A group header counts the rows under it: after an Insert the phone list said "(3/250)"
+// over four rows, as the phone had last reported; the calls view the same after a delete.
+TEST(ListView, GroupHeadersCountTheRowsShown) {
+  ViewFixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  const auto header = [&f](std::string_view storage_name) {
+    for (const ViewRow& row : f.view->Layout().rows) {
+      if (row.col3.startsWith(Q(storage_name) + "  (")) return row.col3;
+    }
+    return QString();
+  };
+  const auto rows_of = [](const PhoneBookList& list, int storage) {
+    return std::count_if(list.begin(), list.end(),
+                         [storage](const PhoneBookEntry& e) { return e.storage == storage; });
+  };
+  f.Show(ViewKind::kPhoneList);
+  ASSERT_TRUE(f.context.phone_list);
+  const auto before = rows_of(*f.context.phone_list, kStorageSM);
+  const QString total = QString("/%1)").arg(f.context.phonebooks[kStorageSM].total);
+  EXPECT_EQ(header("SIM adresár"_cp), Q("SIM adresár  ("_cp) + QString::number(before) + total);
+  f.context.phone_list->Insert(
+      {.index = 200, .number = "0905", .name = std::string("Nový"_cp), .storage = kStorageSM});
+  f.view->ShowView();
+  EXPECT_EQ(header("SIM adresár"_cp), Q("SIM adresár  ("_cp) + QString::number(before + 1) + total);
+
+  f.Show(ViewKind::kCalls);
+  ASSERT_TRUE(f.context.calls_list);
+  int storage = -1;
+  for (const PhoneBookEntry& e : *f.context.calls_list) storage = e.storage;
+  ASSERT_GE(storage, 0) << "the calls list has calls";
+  const QString name = Q(StorageName(storage));
+  const auto calls = rows_of(*f.context.calls_list, storage);
+  const QString calls_total = QString("/%1)").arg(f.context.phonebooks[storage].total);
+  EXPECT_EQ(header(ToCp1250(name)), name + "  (" + QString::number(calls) + calls_total);
+  for (std::size_t i = 0; i < f.context.calls_list->size(); ++i) {
+    if ((*f.context.calls_list)[i].storage == storage) {
+      f.context.calls_list->Erase(i);
+      break;
+    }
+  }
+  f.view->ShowView();
+  const QString after =
+      calls > 1 ? name + "  (" + QString::number(calls - 1) + calls_total : QString();
+  EXPECT_EQ(header(ToCp1250(name)), after);
 }
 
 }  // namespace

@@ -200,6 +200,30 @@ TEST(MainWindow, MenuScreenshots) {
   }
 }
 
+// A view switched away from and back to shows the rows it had without laying its list out
+// again; once a list changed meanwhile, the switch back shows the change.
+TEST(MainWindow, ASwitchBackShowsTheKeptRowsUntilAListChanges) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const ListView& list = w.ListViewWidget();
+  ASSERT_EQ(list.Layout().view, ViewKind::kLocalList);
+  const ViewRow* laid_out = list.Layout().rows.data();
+  const std::size_t rows = list.Layout().rows.size();
+  Key(w, Qt::Key_I, Qt::AltModifier);
+  ASSERT_EQ(list.Layout().view, ViewKind::kInfo);
+  Key(w, Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(list.Layout().rows.data(), laid_out) << "the kept rows, not a new layout";
+
+  Key(w, Qt::Key_I, Qt::AltModifier);
+  LocalList& local = *rig.context().local_list;
+  local.entries.Insert({.index = 9, .number = "0905999999", .name = "Nová", .storage = 0});
+  rig.context().NotifyChanged(SessionList::kLocalList);
+  Key(w, Qt::Key_L, Qt::AltModifier);
+  EXPECT_GT(list.Layout().rows.size(), rows) << "the new entry is shown";
+}
+
 TEST(MainWindow, HelpModeOpensTheHelpInsteadOfTheCommand) {
   Recorder recorder;
   WindowRig rig(recorder.For({Command::kSendSms}));
@@ -327,9 +351,11 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   std::filesystem::create_directory(rig.dir().File("exports"));
   const std::string file = rig.dir().File("exports/export.csv");
   QStringList starts;
+  std::vector<bool> appends;
   w.SetFileChooser([&](QWidget*, const FileDialogSetup& setup) -> std::optional<QString> {
     EXPECT_TRUE(setup.save);
     starts.push_back(setup.directory);
+    appends.push_back(setup.appends);
     return QString::fromStdString(file);
   });
   testing::WriteFileBytes(file, "old\r\n");
@@ -355,6 +381,7 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   EXPECT_EQ(starts,
             (QStringList{QDir::homePath(), QString::fromStdString(rig.dir().File("exports/"))}));
   EXPECT_EQ(rig.context().settings.export_dir, rig.dir().File("exports/"));
+  EXPECT_EQ(appends, (std::vector<bool>{false, true})) << "the dialog knows which appends";
 
   w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
     return QString::fromStdString(rig.dir().File("missing/export.csv"));
@@ -380,6 +407,7 @@ TEST(MainWindow, ChangingTheListFileReloadsFromTheChosenFile) {
   w.RunCommand(Command::kChangeLocalList);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].title, QString::fromUtf8("Adresár s tel. zoznamami (TAVOLI.csv)"));
+  EXPECT_TRUE(asked[0].may_be_new) << "a list not made yet may be named";
   EXPECT_EQ(rig.context().settings.local_list_path, other);
   EXPECT_EQ(rig.context().settings.local_dbf_path, rig.dir().File("other.DBF"));
   ASSERT_TRUE(rig.context().local_list);

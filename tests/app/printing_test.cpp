@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QTest>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -131,8 +135,8 @@ TEST(Printing, ALongListTakesMorePagesAndEachPageHoldsItsBand) {
 
   // A page range prints its pages alone: page 2 is the second band.
   const std::string second = f.dir.File("second.pdf");
-  ASSERT_TRUE(
-      PrintCurrentView(f.context, *support->PdfFile(QString::fromStdString(second), 2, 2), nullptr));
+  ASSERT_TRUE(PrintCurrentView(f.context, *support->PdfFile(QString::fromStdString(second), 2, 2),
+                               nullptr));
   EXPECT_EQ(PdfPages(second), 1);
   EXPECT_EQ(PageText(second, 1), PageText(pdf, 2));
 }
@@ -153,7 +157,60 @@ TEST(Printing, APrinterFontIsTheCustomFontScaledHalvesToEven) {
         << "row: " << c.height << " x " << c.scale;
   }
   settings.custom_font = false;
-  EXPECT_EQ(PrinterFont(settings, 3.0), QApplication::font()) << "no custom font: the default";
+  const QFont plain = PrinterFont(settings, 3.0);
+  EXPECT_EQ(plain.family(), QApplication::font().family()) << "no custom font: the default";
+  EXPECT_EQ(plain.pixelSize(), QFontInfo(QApplication::font()).pixelSize() * 3)
+      << "grown with the columns";
+}
+
+// The printed columns span the page, whatever the screen's width, and a long number stays
+// whole: against a 1920-pixel screen they took 43 % of an A4 page, with the default font at
+// the printer's resolution too large for them, so long numbers were cut.
+TEST(Printing, TheColumnsSpanThePageAndLongNumbersStayWhole) {
+  ViewFixture f;
+  f.Show(ViewKind::kLocalList);
+  const std::string number = "+421905123456789012";
+  f.context.local_list->entries.Insert(
+      {.index = 7, .number = number, .name = std::string("Dlhé číslo"_cp), .storage = kStorageME});
+  f.view->ShowView();
+  const auto support = Support();
+  ASSERT_TRUE(support);
+  const auto measure = support->PdfFile(QString::fromStdString(f.dir.File("measure.pdf")));
+  const QRect page = measure->PageRect();
+  for (const int screen_width : {1024, 1920, 3840}) {
+    SCOPED_TRACE(screen_width);
+    ListPrintout printout(f.context);
+    printout.SetPrintParameters(measure->Device(), page.width(), page.height(), screen_width);
+    const double scale = printout.print_scale();
+    const QFontMetrics metrics(PrinterFont(f.context.settings, scale), &measure->Device());
+    const auto x = [&](int column) {
+      return static_cast<int>(std::lround(f.context.settings.column_positions[column] * scale));
+    };
+    EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(number)), x(4) - x(3))
+        << "the number fits its column";
+    const int right = x(5) + metrics.horizontalAdvance(QStringLiteral("(7)"));
+    EXPECT_GT(right, page.width() * 8 / 10) << "the columns span the page";
+    EXPECT_LE(right, page.width());
+  }
+
+  // On paper: the number whole, and the page used across.
+  const std::string pdf = f.dir.File("wide.pdf");
+  ASSERT_TRUE(PrintCurrentView(f.context, *support->PdfFile(QString::fromStdString(pdf)), nullptr));
+  EXPECT_NE(PageText(pdf, 1).find(number), std::string::npos);
+  const std::string png = ScreenshotDir() + "/print_local_list_wide";
+  Shell("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'");
+  const QImage image(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(image.isNull());
+  int rightmost = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = image.width() - 1; x > rightmost; --x) {
+      if (qGray(image.pixel(x, y)) < 160) {
+        rightmost = x;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(rightmost, image.width() * 3 / 4) << "the text reaches across the page";
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST(StartUp, CommandLine) {
 
 TEST(StartUp, TheToolkitsOwnOptionsAreLetThroughAndTheirDisplayIsNoted) {
   auto parsed = Parse({"-platform", "offscreen", "-reverse", "--qwindowtitle", "Moje Tavoli",
-                       "-style=fusion", "--style", "fusion", "-display", ":7", "--profile",
-                       "Práca", "-qwindowgeometry", "640x480+0+0", "-widgetcount"});
+                       "-style=fusion", "--style", "fusion", "-display", ":7", "--profile", "Práca",
+                       "-qwindowgeometry", "640x480+0+0", "-widgetcount"});
   ASSERT_TRUE(std::holds_alternative<StartOptions>(parsed)) << std::get<std::string>(parsed);
   const StartOptions& o = std::get<StartOptions>(parsed);
   EXPECT_EQ(o.platform, "offscreen");
@@ -115,8 +115,9 @@ TEST(StartUp, WithoutADisplayTheProgramSaysSoInOneLine) {
       {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", tavoli, "--help"});
   EXPECT_EQ(help.status, 0) << "--help needs no display";
   EXPECT_NE(help.out.find("--device"), std::string::npos);
-  const testing::RunResult version = testing::RunProgram(
-      {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", tavoli, "--version"});
+  const testing::RunResult version =
+      testing::RunProgram({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                           tavoli, "--version"});
   EXPECT_EQ(version.status, 0) << "--version needs no display";
   EXPECT_EQ(version.out, "tavoli 1.56\n");
 

@@ -57,6 +57,7 @@ TEST(PduDecode, PrintsEveryFieldOfTheListedExample) {
       {"udhi", false},
       {"udh", ""},
       {"concat", nullptr},
+      {"time", "2001-06-12T15:17:09"},
       {"display_time", "12.6.2001 15:17:09"},
       {"sort_key", "2001/06/12 15:17:09"},
       {"validity_minutes", 0},
@@ -173,6 +174,32 @@ TEST(PduEncode, ValidityComesFromTheDialogsOptionsUnlessGiven) {
   ASSERT_EQ(ctl.Run({"settings", "set", "SmsValNum", "5"}).status, 0);
   EXPECT_EQ(validity_octet({}), "3B");  // 300 minutes
   EXPECT_EQ(validity_octet({"--validity-minutes", "0"}), "00");
+  // --validity takes a unit, or the longest there is.
+  EXPECT_EQ(validity_octet({"--validity", "90"}), "11");
+  EXPECT_EQ(validity_octet({"--validity", "1h"}), "0B");
+  EXPECT_EQ(validity_octet({"--validity", "1d"}), "A7");
+  EXPECT_EQ(validity_octet({"--validity", "1w"}), "AD");
+  EXPECT_EQ(validity_octet({"--validity", "max"}), "FF");
+  for (const char* wrong : {"1y", "h", "-1d", "64w", "1.5h"}) {
+    SCOPED_TRACE(wrong);
+    const RunResult run = ctl.Run({"pdu", "encode", "--to", "0900000001", "--smsc", "+421900000002",
+                                   "--text", "a", "--validity", wrong});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("doba platnosti"), std::string::npos) << run.err;
+  }
+}
+
+TEST(PduEncode, TheTextDashIsReadFromStandardInput) {
+  Ctl ctl;
+  const RunResult run = RunProgram(
+      {BuiltProgram("src/cli/tavolictl"), "--data-dir", ctl.dir.path(), "pdu", "encode", "--to",
+       "+421900000001", "--smsc", "+421900000002", "--text", "-", "--validity-minutes", "4320"},
+      "Hello\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "19 0791249100000020"
+            "11910C912491000000100000A905C8329BFD06\n")
+      << "the same message as --text Hello";
 }
 
 TEST(PduEncode, ALongTextGoesAsPartsThatDecodeBack) {

@@ -70,12 +70,35 @@ TEST(CalendarForm, DateAndTimeBecomeTheEntrysText) {
   }
 }
 
-TEST(CalendarForm, ANewEntryEndsHalfAnHourLaterOnTheSameDate) {
+// Half an hour past a start late in the evening is on the next day: on the same date the
+// entry ended before it started, and the phone got an end before its start.
+TEST(CalendarForm, ANewEntryEndsHalfAnHourLaterOnTheNextDayPastMidnight) {
   const CalendarForm form = NewCalendarForm({2004, 3, 5, 23, 45, 10});
   EXPECT_EQ(form.start_date, "   5.3.2004");
-  EXPECT_EQ(form.end_date, "   5.3.2004");
+  EXPECT_EQ(form.end_date, "   6.3.2004");
   EXPECT_EQ(form.start_time, " 23:45:10");
   EXPECT_EQ(form.end_time, "  0:15:10");
+  EXPECT_FALSE(EndsBeforeItStarts(form));
+  struct Case {
+    const char* name;
+    FormClock now;
+    const char* end_date;
+    const char* end_time;
+  };
+  const Case cases[] = {
+      {"the evening before", {2004, 3, 5, 23, 29, 59}, "   5.3.2004", " 23:59:59"},
+      {"exactly at midnight", {2004, 3, 5, 23, 30, 0}, "   6.3.2004", "  0:00:00"},
+      {"the end of a leap February", {2004, 2, 29, 23, 50, 0}, "   1.3.2004", "  0:20:00"},
+      {"the end of a plain February", {2027, 2, 28, 23, 50, 0}, "   1.3.2027", "  0:20:00"},
+      {"New Year's Eve", {2026, 12, 31, 23, 45, 24}, "   1.1.2027", "  0:15:24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CalendarForm late = NewCalendarForm(c.now);
+    EXPECT_EQ(late.end_date, c.end_date);
+    EXPECT_EQ(late.end_time, c.end_time);
+    EXPECT_FALSE(EndsBeforeItStarts(late));
+  }
   EXPECT_EQ(form.type, CalendarCode::kMiscellaneous);
   EXPECT_EQ(form.entry_class, CalendarCode::kVEvent);
   EXPECT_EQ(form.repetition, RepetitionChoice::kOnce);
@@ -83,6 +106,34 @@ TEST(CalendarForm, ANewEntryEndsHalfAnHourLaterOnTheSameDate) {
   EXPECT_TRUE(form.weekdays.empty());
   EXPECT_EQ(form.index, "");
   EXPECT_EQ(NewCalendarForm({2004, 3, 5, 9, 10, 0}).end_time, "  9:40:00");
+}
+
+TEST(CalendarForm, AnEndBeforeTheStartIsTold) {
+  struct Case {
+    const char* name;
+    const char* start_date;
+    const char* start_time;
+    const char* end_date;
+    const char* end_time;
+    bool before;
+  };
+  const Case cases[] = {
+      {"an hour earlier", "4.1.2027", "23:45", "4.1.2027", "0:15", true},
+      {"a day earlier", "4.1.2027", "10:00", "3.1.2027", "12:00", true},
+      {"the same moment", "4.1.2027", "10:00", "4.1.2027", "10:00", false},
+      {"the next day", "4.1.2027", "23:45", "5.1.2027", "0:15", false},
+      {"no end", "4.1.2027", "10:00", " ", " ", false},
+      {"no start", " ", " ", "4.1.2027", "10:00", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalendarForm form;
+    form.start_date = c.start_date;
+    form.start_time = c.start_time;
+    form.end_date = c.end_date;
+    form.end_time = c.end_time;
+    EXPECT_EQ(EndsBeforeItStarts(form), c.before);
+  }
 }
 
 TEST(CalendarForm, AnExistingEntryShowsItsValues) {

@@ -129,6 +129,60 @@ TEST_F(DbfTableTest, ReadingPastTheLastRecordKeepsTheBuffer) {
   EXPECT_EQ(table.GetFieldTrimmed(2), "Peter");
 }
 
+// A table open for reading only is read many records at a time; what a pass and a look-up
+// read must be what the file holds, past the end of each read-ahead too.
+TEST_F(DbfTableTest, AReadOnlyPassAndLookUpsReadWhatTheFileHolds) {
+  std::vector<std::pair<std::string, std::string>> records;
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 3000; ++i) {  // 3000 records of 26 bytes: more than one read-ahead
+    records.emplace_back(std::to_string(i), "Meno " + std::to_string(i));
+    expected.push_back(std::to_string(i) + "|Meno " + std::to_string(i));
+  }
+  const std::string path = MakeTable(records);
+  DbfTable reader;
+  reader.Open(path, DbfMode::ReadOnly);
+  EXPECT_EQ(ReadAll(reader), expected);
+  EXPECT_EQ(reader.LastError(), kDbfBadRecordNumber);
+  for (const int record : {2999, 3, 2521, 2522, 1, 3000}) {
+    SCOPED_TRACE(record);
+    reader.GoTo(record);
+    reader.ReadRecord();
+    ASSERT_EQ(reader.LastError(), 0);
+    EXPECT_EQ(reader.GetFieldTrimmed(2), "Meno " + std::to_string(record));
+    EXPECT_EQ(reader.CurrentRecord(), record + 1);
+  }
+  DbfTable writer;
+  writer.Open(path, DbfMode::Update);
+  EXPECT_EQ(ReadAll(writer), expected) << "the same rows as a writer reads them one by one";
+}
+
+TEST_F(DbfTableTest, TrimmedFieldsLoseOnlyTheirTrailingBlanks) {
+  const std::vector<std::string> names = {"",
+                                          "J",
+                                          "Jana",
+                                          "Jana Kov",
+                                          "Jana Kova",
+                                          " Jana  K ",
+                                          "12345678",
+                                          "1234567890123456",
+                                          "Jana Kováčová Nová"};
+  std::vector<std::pair<std::string, std::string>> records;
+  for (const std::string& name : names) records.emplace_back("1", Utf8ToCp1250(name));
+  DbfTable table;
+  table.Open(MakeTable(records), DbfMode::ReadOnly);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    table.ReadRecord();
+    ASSERT_EQ(table.LastError(), 0);
+    std::string want = Utf8ToCp1250(name);
+    want.erase(want.find_last_not_of(' ') + 1);
+    EXPECT_EQ(table.GetFieldTrimmedView(2), want);
+    EXPECT_EQ(table.GetFieldTrimmed(2), want);
+  }
+  EXPECT_EQ(table.GetFieldTrimmedView(3), "");
+  EXPECT_EQ(table.LastError(), kDbfBadFieldNumber);
+}
+
 TEST_F(DbfTableTest, UpdateInPlace) {
   std::string path = MakeTable({{"1", "Jana"}, {"2", "Peter"}, {"3", "Eva"}});
   std::string before = ReadBytes(path);

@@ -47,8 +47,16 @@ TEST(BtsLogDialog, ShowsTheCellAndFollowsItsChanges) {
   EXPECT_EQ(dialog.cell_text()->text(), "LAC=0A1C, CI=4D21");
   EXPECT_EQ(dialog.plot().samples().size(), 13u);
   EXPECT_FALSE(dialog.plot().samples()[6].has_value());
+  EXPECT_TRUE(dialog.refusal_text()->text().isEmpty());
   QTest::keyClicks(dialog.description(), "Nam. SNP;");
   EXPECT_EQ(dialog.description()->text(), "Nam. SNP");  // ";" cannot be typed
+  // ... and the user is told why, not left with a key that does nothing.
+  EXPECT_EQ(dialog.refusal_text()->text(), QString::fromUtf8("Znak „;“ popis obsahovať nemôže."));
+  testing::SaveScreenshot(dialog, "bts_log_dialog_semicolon_refused");
+  QTest::keyClick(dialog.description(), Qt::Key_Backspace);
+  QTest::keyClicks(dialog.description(), "P");
+  EXPECT_EQ(dialog.description()->text(), "Nam. SNP");
+  EXPECT_TRUE(dialog.refusal_text()->text().isEmpty()) << "gone once typing goes on";
   QTest::mouseClick(dialog.store_button(), Qt::LeftButton);
   EXPECT_EQ(IniStore::Open(t.rig.context.settings.ini_path).ReadString("BTS", "0A1C/4D21", "-"),
             "Nam. SNP");

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/qt_text.h"
 #include "data/settings.h"
@@ -68,7 +72,7 @@ TEST(MonthPicker, NextMonthAfterDecemberIsJanuaryWithDayOneSelected) {
   EXPECT_EQ(picker.shown_year(), 2005);
   EXPECT_EQ(picker.selected_day(), 1);
   EXPECT_EQ(picker.first_column(), 5) << "1 January 2005 is a Saturday";
-  EXPECT_EQ(picker.windowTitle(), "Januar") << "the month alone, plain letters";
+  EXPECT_EQ(picker.windowTitle(), QString::fromUtf8("Január 2005"));
   Click(picker, MonthPicker::kPreviousId);
   Click(picker, MonthPicker::kPreviousId);
   EXPECT_EQ(picker.shown_month(), 11);
@@ -76,6 +80,24 @@ TEST(MonthPicker, NextMonthAfterDecemberIsJanuaryWithDayOneSelected) {
   Click(picker, MonthPicker::kTodayId);
   EXPECT_EQ(picker.shown_month(), 12);
   EXPECT_EQ(picker.selected_day(), 20);
+}
+
+// Paging through the months keeps the Slovak name with its accents and the year: after the
+// first step the caption lost both, so a user could not tell which year was shown.
+TEST(MonthPicker, TheCaptionIsAlwaysTheMonthsNameAndTheYear) {
+  Settings settings;
+  MonthPicker picker(nullptr, settings, QDate(2027, 1, 4));
+  picker.show();
+  EXPECT_EQ(picker.windowTitle(), QString::fromUtf8("Január 2027"));
+  Click(picker, MonthPicker::kNextId);
+  EXPECT_EQ(picker.windowTitle(), QString::fromUtf8("Február 2027"));
+  for (int step = 0; step < 11; ++step) Click(picker, MonthPicker::kNextId);
+  EXPECT_EQ(picker.windowTitle(), QString::fromUtf8("Január 2028")) << "twelve steps on";
+  Click(picker, MonthPicker::kPreviousId);
+  EXPECT_EQ(picker.windowTitle(), QString::fromUtf8("December 2027"));
+  Click(picker, MonthPicker::kTodayId);
+  EXPECT_EQ(picker.windowTitle(), QString::fromUtf8("Január 2027"));
+  tavoli::testing::SaveScreenshot(picker, "item_month_picker_paged");
 }
 
 CalendarForm Existing() {
@@ -120,7 +142,7 @@ TEST(CalendarDialog, OkStaysOpenWhileADateTimeOrIndexFails) {
     bool closes;
   };
   const Case cases[] = {
-      {"leap day", &CalendarDialog::start_date, "29.2.2024", true},
+      {"leap day", &CalendarDialog::start_date, "29.2.2004", true},
       {"no leap day", &CalendarDialog::start_date, "29.2.2023", false},
       {"before 2000", &CalendarDialog::end_date, "1.1.1999", false},
       {"blank date", &CalendarDialog::end_date, "   ", true},
@@ -154,7 +176,7 @@ TEST(CalendarDialog, CancelAlwaysClosesAndThePickerKeepsItsPlace) {
                         QDate(2004, 3, 1));
   dialog.show();
   EXPECT_EQ(dialog.end_time()->text(), "  0:15:00");
-  EXPECT_EQ(dialog.end_date()->text(), dialog.start_date()->text());
+  EXPECT_EQ(dialog.end_date()->text(), "   2.3.2004") << "past midnight: the next day";
   dialog.start_date()->setText("31.2.2004");  // invalid: Cancel closes all the same
   dialog.picker()->move(320, 210);
   auto* buttons = dialog.findChild<QDialogButtonBox*>();
@@ -162,6 +184,39 @@ TEST(CalendarDialog, CancelAlwaysClosesAndThePickerKeepsItsPlace) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(settings.month_picker_left, 320);
   EXPECT_EQ(settings.month_picker_top, 210);
+}
+
+// An end typed before the start: OK keeps the dialog open, says why in a box and puts the
+// focus in the end date; corrected, OK closes. Before, the entry went to the phone so.
+TEST(CalendarDialog, AnEndTypedBeforeTheStartIsRefusedWithItsReason) {
+  Settings settings;
+  CalendarDialog dialog(nullptr, NewCalendarForm({2027, 1, 4, 23, 45, 24}), {1, 50}, settings,
+                        QDate(2027, 1, 4));
+  dialog.show();
+  EXPECT_EQ(dialog.end_date()->text(), "   5.1.2027");
+  dialog.end_date()->selectAll();
+  QTest::keyClicks(dialog.end_date(), "4.1.2027");
+  QString told;
+  QTimer::singleShot(0, [&told] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    told = box->windowTitle() + " | " + box->text();
+    tavoli::testing::SaveScreenshot(*box, "item_calendar_end_before_start");
+    box->accept();
+  });
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  QTest::mouseClick(buttons->buttons()[0], Qt::LeftButton);
+  EXPECT_EQ(told, QString::fromUtf8("Chyba | Koniec termínu je skôr ako jeho začiatok!"));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.focusWidget(), dialog.end_date());
+
+  dialog.end_date()->selectAll();
+  QTest::keyClicks(dialog.end_date(), "5.1.2027");
+  QTest::mouseClick(buttons->buttons()[0], Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  const CalendarForm form = dialog.Form();
+  EXPECT_EQ(FormDateTime(form.end_date, form.end_time), "20270105T001524");
 }
 
 }  // namespace

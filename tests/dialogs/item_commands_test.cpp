@@ -251,13 +251,15 @@ TEST(ItemCommands, TheCalendarDialogSavesWithinThePhonesOrganiser) {
         });
     ASSERT_TRUE(seen);
     EXPECT_EQ(closed, c.saved);
-    ASSERT_TRUE(context.calendar.has_value()) << "a new entry's command makes the list";
+    // An unread organiser gets a list only when an entry is saved into it: an empty one would
+    // stand for a read organiser.
+    ASSERT_EQ(context.calendar.has_value(), c.saved || c.existing);
     EXPECT_EQ(services.refreshes, c.saved ? 1 : 0);
     for (const auto& box : rig.ui.boxes) {
       EXPECT_NE(box.text, std::string(kOrganiserFullText));
     }
     if (!c.saved) {
-      EXPECT_EQ(context.calendar->size(), c.existing ? 1u : 0u);
+      if (c.existing) EXPECT_EQ(context.calendar->size(), 1u);
       continue;
     }
     const int at = FindCalendarIndex(*context.calendar, c.slot);

@@ -167,6 +167,111 @@ TEST(EditEntryDialog, ThePhoneListViewSendsTheEntry) {
   EXPECT_EQ(e->number, "0905123");
 }
 
+// A call without a name shows the name the lists hold for its number; Ctrl+E on it opened
+// the new entry with Meno empty. The call's record keeps its empty name.
+TEST(EditEntryDialog, ACallShowsItsLookedUpNameInTheNewEntry) {
+  Fixture f;
+  f.local().Insert({.index = 4, .number = "0903555666", .name = "@Praca", .storage = kStorageME});
+  PhoneBookEntry call;
+  call.number = "0903555666";
+  call.index = 1;
+  call.storage = kStorageDC;
+  f.rig.context.calls_list.emplace(PhoneBookOrder::kCallsList);
+  f.rig.context.calls_list->Insert(call);
+  f.rig.context.view.current_view = ViewKind::kCalls;
+  f.rig.context.view.selection.entry = call;
+  WithDialog<EditEntryDialog>(f.services, Command::kEditItem, [](EditEntryDialog& d) {
+    EXPECT_EQ(d.name_edit()->text(), "@Praca");
+    EXPECT_EQ(d.number_edit()->text(), "0903555666");
+    ClickCancel(d);
+  });
+  EXPECT_TRUE((*f.rig.context.calls_list)[0].name.empty()) << "the record stays unchanged";
+  EXPECT_TRUE(f.rig.context.view.selection.entry->name.empty());
+
+  // A call whose number no list holds opens with Meno empty, not with its number.
+  f.rig.context.view.selection.entry->number = "0911000111";
+  WithDialog<EditEntryDialog>(f.services, Command::kEditItem, [](EditEntryDialog& d) {
+    EXPECT_TRUE(d.name_edit()->text().isEmpty());
+    ClickCancel(d);
+  });
+}
+
+// The name field holds what the chosen storage takes (AT+CPBW=?: 14 on the SIM, 20 in the
+// phone, one less with the VIP mark): it took 18 for the SIM, and the phone refused the entry
+// after OK ("Nie je možné zapísať položku…"), leaving it marked as changed.
+TEST(EditEntryDialog, TheNameTakesWhatThePhonesStorageTakes) {
+  Fixture f;
+  ASSERT_TRUE(f.rig.Connect());
+  ASSERT_TRUE(ReadPhoneListView(f.rig.context));
+  f.rig.context.view.current_view = ViewKind::kPhoneList;
+  WithDialog<EditEntryDialog>(f.services, Command::kNewItem, [](EditEntryDialog& d) {
+    d.name_edit()->setFocus();
+    QTest::keyClicks(d.name_edit(), QString(20, 'a'));
+    EXPECT_EQ(d.name_edit()->text().size(), 14) << "the SIM's names";
+    d.storage_combo()->setCurrentIndex(2);  // "MT adresár"
+    QTest::keyClicks(d.name_edit(), QString(10, 'b'));
+    EXPECT_EQ(d.name_edit()->text().size(), 18) << "the phone takes 20; the field 18";
+    d.storage_combo()->setCurrentIndex(1);  // back to "SIM adresár"
+    QTest::keyClicks(d.number_edit(), "0905123");
+    ClickOk(d);
+    EXPECT_TRUE(d.isVisible()) << "18 characters do not go to the SIM";
+    EXPECT_EQ(d.focusWidget(), d.name_edit());
+    Retype(d.name_edit(), QString(14, 'c'));
+    QTest::mouseClick(d.vip_box(), Qt::LeftButton, {}, QPoint(6, d.vip_box()->height() / 2));
+    ASSERT_TRUE(d.vip_box()->isChecked());
+    ClickOk(d);
+    EXPECT_TRUE(d.isVisible()) << "with the VIP mark the SIM takes 13";
+    QTest::keyClick(d.name_edit(), Qt::Key_End);
+    QTest::keyClick(d.name_edit(), Qt::Key_Backspace);
+    tavoli::testing::SaveScreenshot(d, "item_edit_entry_sim_name");
+    ClickOk(d);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_TRUE(f.rig.ui.ErrorTexts().empty());
+  phonesim::PhonebookStorage* sm = phonesim::FindStorage(f.rig.phone.state().data, "SM");
+  ASSERT_NE(sm, nullptr);
+  const phonesim::PhonebookEntry* e = phonesim::FindEntry(*sm, 2);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->name, std::string(13, 'c') + "!");
+
+  // Without a phone nothing is known: the field's own 18.
+  EditEntryDialog offline(nullptr, NewEntryForm("", ""));
+  offline.show();
+  QTest::keyClicks(offline.name_edit(), QString(20, 'a'));
+  EXPECT_EQ(offline.name_edit()->text().size(), 18);
+}
+
+// A character cp1250 cannot hold is refused as it is typed in the name and text fields, as the
+// validators refuse theirs; it became "?" without a word at OK.
+TEST(EditEntryDialog, ACharacterOutsideTheProgramsLettersIsRefusedAsTyped) {
+  EditEntryDialog dialog(nullptr, NewEntryForm("", ""));
+  dialog.show();
+  dialog.name_edit()->setFocus();
+  for (const char* typed : {"Ω", "中", "\U0001F600"}) {
+    SCOPED_TRACE(typed);
+    QTest::sendKeyEvent(QTest::Click, dialog.name_edit(), Qt::Key_unknown, QString::fromUtf8(typed),
+                        Qt::NoModifier);
+  }
+  dialog.name_edit()->insert(QString::fromUtf8("Ωmega"));  // a paste
+  EXPECT_TRUE(dialog.name_edit()->text().isEmpty());
+  for (const char* typed : {"Ď", "ô", "€", "§"}) {
+    QTest::sendKeyEvent(QTest::Click, dialog.name_edit(), Qt::Key_unknown, QString::fromUtf8(typed),
+                        Qt::NoModifier);
+  }
+  EXPECT_EQ(dialog.name_edit()->text(), QString::fromUtf8("Ďô€§")) << "cp1250 holds these";
+
+  // The organiser's text field too.
+  Settings settings;
+  CalendarDialog calendar(nullptr, NewCalendarForm({2027, 1, 4, 10, 0, 0}), {1, 50}, settings,
+                          QDate(2027, 1, 4));
+  calendar.show();
+  calendar.text_edit()->setFocus();
+  QTest::keyClicks(calendar.text_edit(), "Porada ");
+  calendar.text_edit()->insert(QString::fromUtf8("中文"));
+  QTest::keyClicks(calendar.text_edit(), "o 10");
+  EXPECT_EQ(calendar.text_edit()->text(), "Porada o 10");
+}
+
 TEST(ContactDialog, FillsEditsAndStoresTheContact) {
   Fixture f;
   f.rig.context.view.current_view = ViewKind::kLocalList;

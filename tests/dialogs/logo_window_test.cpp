@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPointer>
 #include <QTest>
+#include <QToolTip>
+#include <map>
 
 #include "data/settings.h"
 #include "dialogs/test_window_services.h"
@@ -212,6 +219,55 @@ TEST(LogoWindow, FolderChoiceLoadsTheOtherFolder) {
   EXPECT_EQ(t.rig.context.settings.bmp_dir, other.path() + "/");
   ASSERT_EQ(window.gallery().size(), 1u);
   EXPECT_EQ(window.picked(), nullptr);
+}
+
+// The picture buttons say what they do (tooltip and the name a screen reader reads) and work
+// under a real click; a gallery cell's tooltip is its file's whole name, the cell itself
+// shows the name's start elided; Escape closes the window.
+TEST(LogoWindow, ButtonsSayWhatTheyDoAndEscapeCloses) {
+  LogoRig t;
+  const std::string long_name = "Velmi_dlhe_meno_loga_z_dovolenky.bmp";
+  testing::WriteFileBytes(t.folder.File(long_name), phonesim::MakeLogoBitmap(72, 28, 0));
+  testing::WriteFileBytes(t.folder.File("Orange.BMP"), phonesim::MakeLogoBitmap(72, 14, 1));
+  auto* window = new LogoWindow(t.services);
+  QPointer<LogoWindow> alive(window);
+  window->show();
+  const std::map<int, const char*> texts = {
+      {1110, "Načítať logo z telefónu"}, {1111, "Odoslať vybrané logo do telefónu"},
+      {1112, "Vymazať logo v telefóne"}, {1113, "Vybrať adresár"},
+      {1114, "Predchádzajúca strana"},   {1115, "Nasledujúca strana"},
+  };
+  for (const PictureItem& item : window->items()) {
+    if (item.id == 0) continue;
+    SCOPED_TRACE(item.id);
+    auto* button = qobject_cast<QAbstractButton*>(window->childAt(item.x + 5, item.y + 5));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(texts.count(item.id));
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(texts.at(item.id)));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(texts.at(item.id)));
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+  }
+  // A real click on the folder button reaches its command.
+  int asked = 0;
+  window->choose_file = [&](const QString&, const QString&, const QString&) {
+    ++asked;
+    return QString();
+  };
+  QTest::mouseClick(window->childAt(ItemCentre(*window, 1113)), Qt::LeftButton);
+  EXPECT_EQ(asked, 1);
+
+  // The gallery is sorted by name: Orange first, the long name second.
+  QHelpEvent tip(QEvent::ToolTip, CellCentre(1), window->mapToGlobal(CellCentre(1)));
+  QApplication::sendEvent(window, &tip);
+  EXPECT_EQ(QToolTip::text(), QString::fromStdString(long_name)) << "the whole name";
+  testing::SaveScreenshot(*window, "logo_window_long_name");
+
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
 }
 
 }  // namespace

@@ -178,6 +178,30 @@ TEST(MelodyWindow, FolderRingToneTestAndSending) {
   EXPECT_GE(t.rig.Count("AT^SBNW=\"MID\",0,"), 1) << "shown position 1 is slot 0";
 }
 
+// A track name is the file's bytes: a CR LF or a tab in it reached the caption as it stood.
+TEST(MelodyWindow, ControlCharactersOfATrackNameShowAsBlanks) {
+  struct Case {
+    const char* name;
+    std::string track;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"CR LF inside", std::string("Prvá\r\nDruhá"_cp), "Prvá  Druhá"},
+      {"a tab and a trailing CR LF", std::string("Pieseň\tA\r\n"_cp), "Pieseň A"},
+      {"only control characters", "\r\n", "Melódie"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MelodyRig t;
+    testing::WriteFileBytes(t.folder.File("Song.MID"), testing::Tune(2, c.track));
+    MelodyWindow window(t.services, t.FileOutput());
+    window.show();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, CellCentre(0));
+    ASSERT_NE(window.picked(), nullptr);
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
+  }
+}
+
 TEST(MelodyWindow, PlaysThroughTheSynthesizerToTheEnd) {
   MelodyRig t;
   testing::WriteFileBytes(t.folder.File("Short.mid"), testing::Tune(1));

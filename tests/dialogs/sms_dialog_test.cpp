@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 
 #include "app/qt_text.h"
 #include "gui_support/screenshot.h"
+#include "link/port_error.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
@@ -228,6 +230,144 @@ TEST(SmsDialog, ACharacterOutsideTheProgramsLettersShowsAsWhatItBecomes) {
   dialog.text()->insertPlainText(QString(759, 'a') + QString::fromUtf8("\U0001F600"));
   EXPECT_EQ(dialog.counter()->text(), "760/760/5");
   EXPECT_TRUE(dialog.text()->toPlainText().endsWith('?'));
+}
+
+// A message costs money and cannot be called back: Return in a one-line field goes on to
+// the next control and never stores or sends; the buttons take a click or Alt+O / Alt+U.
+TEST(SmsDialog, ReturnNeverSendsAndAltOSends) {
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  SmsDialog dialog(rig.context);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  EXPECT_FALSE(dialog.send_button()->isDefault());
+  EXPECT_FALSE(dialog.store_button()->isDefault());
+  Type(dialog, "Ahoj");
+
+  struct Case {
+    const char* name;
+    QWidget* field;
+    Qt::Key key;
+  };
+  const Case cases[] = {
+      {"Return in the recipient", dialog.recipient(), Qt::Key_Return},
+      {"Enter of the keypad in the recipient", dialog.recipient(), Qt::Key_Enter},
+      {"Return in the service centre", dialog.service_centre(), Qt::Key_Return},
+      {"Return in the validity", dialog.validity(), Qt::Key_Return},
+  };
+  rig.Forget();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.field->setFocus();
+    if (c.field == dialog.recipient()) {
+      dialog.recipient()->clearEditText();
+      QTest::keyClicks(dialog.recipient(), "0900123456");
+    }
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    EXPECT_EQ(rig.Count("AT+CMGS"), 0);
+    EXPECT_EQ(rig.Count("AT+CMGW"), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(QApplication::focusWidget(), c.field) << "the focus went on";
+  }
+  dialog.recipient()->setFocus();
+  QTest::keyClick(dialog.recipient(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), dialog.text()) << "from the recipient to the text";
+  testing::SaveScreenshot(dialog, "sms_dialog_alt_keys");
+
+  EXPECT_EQ(dialog.send_button()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_O));
+  EXPECT_EQ(dialog.store_button()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_U));
+  QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
+  QTest::qWait(300);  // a button's key presses it visibly first
+  ASSERT_EQ(rig.phone.state().sms.sent.size(), 1u) << "Alt+O sends";
+  EXPECT_EQ(rig.phone.state().sms.sent[0].decoded.text, "Ahoj");
+  QTest::keyClick(&dialog, Qt::Key_U, Qt::AltModifier);
+  QTest::qWait(300);
+  EXPECT_EQ(rig.Count("AT+CMGW="), 1) << "Alt+U stores";
+}
+
+// The phone dropped while the dialog was open: "Odoslať" looks for it again (the opening
+// box and the probe) and then sends, instead of failing at once on a closed line.
+TEST(SmsDialog, SendingReconnectsADroppedPhoneFirst) {
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  SmsDialog dialog(rig.context);
+  dialog.show();
+  dialog.recipient()->setEditText("+421900000001");
+  Type(dialog, "Som tu");
+  rig.context.connection.Disconnect();
+  rig.Forget();
+
+  QTest::mouseClick(dialog.send_button(), Qt::LeftButton);
+  EXPECT_TRUE(rig.context.connection.Connected());
+  EXPECT_GE(rig.Count("ATZ"), 1) << "the probe ran";
+  ASSERT_FALSE(rig.ui.busy.empty());
+  EXPECT_TRUE(rig.ui.busy.front().shown);
+  EXPECT_EQ(rig.ui.busy.front().box, UserInterface::BusyBox::kOpeningPort);
+  ASSERT_EQ(rig.phone.state().sms.sent.size(), 1u);
+  EXPECT_EQ(rig.phone.state().sms.sent[0].decoded.text, "Som tu");
+  EXPECT_EQ(rig.ui.boxes.back().text, "Správa bola úspešne odeslaná"_cp);
+
+  // An earlier failed attempt does not stand in the way of the button.
+  rig.context.connection.Disconnect();
+  rig.port.FailOpen(kPortUnavailable);
+  QTest::mouseClick(dialog.send_button(), Qt::LeftButton);
+  EXPECT_TRUE(rig.context.connection.ConnectFailed());
+  EXPECT_EQ(rig.ui.boxes.back().text, "Chyba pri odosielaní správy!"_cp);
+  QTest::mouseClick(dialog.send_button(), Qt::LeftButton);
+  EXPECT_TRUE(rig.context.connection.Connected());
+  EXPECT_EQ(rig.phone.state().sms.sent.size(), 2u);
+}
+
+// A text typed into a dialog that was closed without storing or sending it comes back the
+// next time the dialog opens in this run; a text that went, or a message's own text left
+// untouched, leaves no draft.
+TEST(SmsDialog, ATextClosedUnsentIsOfferedAgain) {
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  std::string draft;
+  const QString long_text =
+      QString::fromUtf8("Dlhý text, ktorý nechcem písať znova. ").repeated(18);
+  {
+    SmsDialog dialog(rig.context, nullptr, &draft);
+    dialog.show();
+    Type(dialog, long_text);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+  }
+  {
+    SmsDialog dialog(rig.context, nullptr, &draft);
+    dialog.show();
+    EXPECT_EQ(dialog.text()->toPlainText(), long_text.left(760));
+    testing::SaveScreenshot(dialog, "sms_dialog_draft_offered");
+    dialog.close();
+  }
+  {
+    // A message's own text opens in place of the draft; closing it untouched keeps the draft.
+    SmsMessage message;
+    message.address = "0900123456";
+    message.joined_text = "Príď zajtra"_cp;
+    rig.context.view.selection.sms = message;
+    SmsDialog dialog(rig.context, nullptr, &draft);
+    dialog.show();
+    EXPECT_EQ(dialog.text()->toPlainText(), QString::fromUtf8("Príď zajtra"));
+    dialog.close();
+    rig.context.view.selection.sms.reset();
+  }
+  {
+    SmsDialog dialog(rig.context, nullptr, &draft);
+    dialog.show();
+    EXPECT_EQ(dialog.text()->toPlainText(), long_text.left(760));
+    dialog.recipient()->setEditText("+421900000001");
+    QTest::mouseClick(dialog.send_button(), Qt::LeftButton);
+    EXPECT_EQ(rig.phone.state().sms.sent.size(), 5u) << "760 characters go in five parts";
+    EXPECT_EQ(rig.ui.boxes.back().text, "Správa bola úspešne odeslaná"_cp);
+    dialog.close();
+  }
+  EXPECT_TRUE(draft.empty()) << "the text went";
+  SmsDialog dialog(rig.context, nullptr, &draft);
+  dialog.show();
+  EXPECT_TRUE(dialog.text()->toPlainText().isEmpty());
 }
 
 }  // namespace

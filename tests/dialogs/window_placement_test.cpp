@@ -3,12 +3,14 @@
 // profile switch, and taken from the new profile after one.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/contact_card_window.h"
+#include "app/placed_window.h"
 #include "app/window_fixture.h"
 #include "dialogs/command_areas.h"
 #include "dialogs/picture_window.h"
@@ -98,6 +100,42 @@ TEST(WindowPlacements, AProfileSwitchKeepsEachProfilesPlacements) {
   EXPECT_EQ(old.main_window.top, 20);
   EXPECT_EQ(old.contact_card_window.left, 700);
   EXPECT_EQ(old.contact_card_window.top, 90);
+}
+
+// Closing the window maximised stored its normal client area (OrgX 101, OrgY 100 for a frame
+// at 100,80), and move() at the next start put the frame there: the window crept down by its
+// title bar each time. The frame's normal corner is stored. (The offscreen platform draws no
+// frames, so the window managers' numbers are given here.)
+TEST(WindowPlacements, AMaximisedWindowStoresItsNormalFramesCorner) {
+  struct Case {
+    const char* name;
+    QRect frame, client, normal_client;
+    bool normal;
+    QPoint corner;
+  };
+  const Case cases[] = {
+      {"maximised, a 20-pixel title bar", QRect(0, 0, 1920, 1080), QRect(1, 20, 1918, 1059),
+       QRect(101, 100, 640, 480), false, QPoint(100, 80)},
+      {"maximised without decorations", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080),
+       QRect(100, 80, 640, 480), false, QPoint(100, 80)},
+      {"normal: the frame's own corner", QRect(100, 80, 642, 501), QRect(101, 100, 640, 480),
+       QRect(101, 100, 640, 480), true, QPoint(100, 80)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NormalFrameCorner(c.frame, c.client, c.normal_client, c.normal), c.corner);
+  }
+  // Through the window: maximised and back, the stored corner is where the frame stood.
+  WindowRig rig(AllCommandAreas(), [](Settings& s) { s.info_visible = false; });
+  MainWindow& w = rig.window();
+  w.show();
+  w.move(100, 80);
+  QApplication::processEvents();
+  w.showMaximized();
+  QApplication::processEvents();
+  w.SaveWindowPlacements();
+  EXPECT_EQ(rig.context().settings.main_window.left, 100);
+  EXPECT_EQ(rig.context().settings.main_window.top, 80);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Ctl : testing::CtlOverSimulatedPhone {
     const nlohmann::json json = nlohmann::json::parse(info.out);
     EXPECT_EQ(json["maker"], "SIEMENS");
     EXPECT_EQ(json["model"], "C35i");
-    EXPECT_EQ(json["battery"], "80 %");
+    EXPECT_EQ(json["battery"], 80);
     EXPECT_EQ(json["sim_number"], "89421020012345678901");
   }
 };

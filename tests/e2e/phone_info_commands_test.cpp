@@ -64,11 +64,24 @@ TEST_F(PhoneInfoCommands, InfoIsOneObjectWithEveryField) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const Json info = Json::parse(run.out);
-  const std::vector<std::string> keys = {
-      "maker",        "model",         "firmware",          "imei",
-      "battery",      "signal",        "registration_line", "location",
-      "registration", "operator_line", "operator",          "selection_mode",
-      "imsi",         "sim_number"};
+  const std::vector<std::string> keys = {"maker",
+                                         "model",
+                                         "firmware",
+                                         "imei",
+                                         "battery",
+                                         "battery_text",
+                                         "signal",
+                                         "signal_text",
+                                         "registration_line",
+                                         "location",
+                                         "registration",
+                                         "registration_key",
+                                         "operator_line",
+                                         "operator",
+                                         "selection_mode",
+                                         "selection_mode_key",
+                                         "imsi",
+                                         "sim_number"};
   std::vector<std::string> got;
   for (auto it = info.begin(); it != info.end(); ++it) got.push_back(it.key());
   std::vector<std::string> sorted_keys = keys;
@@ -78,10 +91,16 @@ TEST_F(PhoneInfoCommands, InfoIsOneObjectWithEveryField) {
   EXPECT_EQ(run.out.find("\"maker\""), run.out.find('"')) << "the fields in their order";
   EXPECT_LT(run.out.find("\"imsi\""), run.out.find("\"sim_number\""));
   EXPECT_EQ(info["maker"], "SIEMENS");
-  EXPECT_EQ(info["battery"], "80 %");
+  // Numbers for scripts, the texts as the window shows them beside.
+  EXPECT_EQ(info["battery"], 80);
+  EXPECT_EQ(info["battery_text"], "80 %");
+  EXPECT_EQ(info["signal"], -79);
+  EXPECT_EQ(info["signal_text"], "-79dB (-113..-51dB)");
   EXPECT_EQ(info["location"], "LAC=0A1B, CI=3C4D");
   EXPECT_EQ(info["registration"], "Registrovaný") << "UTF-8 on the way out";
+  EXPECT_EQ(info["registration_key"], "registered_home") << "a stable key beside it";
   EXPECT_EQ(info["selection_mode"], "Automatická");
+  EXPECT_EQ(info["selection_mode_key"], "automatic");
   EXPECT_EQ(info["operator"], "EUROTEL - SK");
   EXPECT_EQ(info["sim_number"], "89421020012345678901");
 }
@@ -186,9 +205,12 @@ TEST_F(PhoneInfoCommands, MonitorPrintsOneJsonLinePerInterval) {
   int count = 0;
   while (std::getline(lines, line)) {
     const Json sample = Json::parse(line);
-    EXPECT_EQ(sample["signal"], "-79dB (-113..-51dB)") << line;
-    EXPECT_FALSE(sample["battery"].get<std::string>().empty()) << line;
+    EXPECT_EQ(sample["signal"], -79) << line;
+    EXPECT_EQ(sample["signal_text"], "-79dB (-113..-51dB)") << line;
+    EXPECT_TRUE(sample["battery"].is_number()) << line;
     EXPECT_EQ(sample["registration"], "Registrovaný") << line;
+    EXPECT_EQ(sample["registration_key"], "registered_home") << line;
+    EXPECT_EQ(sample["time"].get<std::string>().size(), 19u) << "ISO 8601: " << line;
     ++count;
   }
   EXPECT_EQ(count, 2);

@@ -82,7 +82,7 @@ TEST(SmsCommand, ListJsonGivesEveryMessageWithItsStorageAndParts) {
   const nlohmann::json first = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(first, nlohmann::json::parse(R"({"storage":"SM","index":2,
       "parts":[{"storage":"SM","index":2}],"status":"REC_UNREAD","address":"+421907654321",
-      "name":"+421907654321","time":"2.3.2004 12:30:45",
+      "name":"+421907654321","time":"2004-03-02T12:30:45","time_text":"2.3.2004 12:30:45",
       "text":"Ďakujem, príď o šiestej – Ľuboš"})"));
   bool long_message = false;
   for (const std::string& line : lines) {

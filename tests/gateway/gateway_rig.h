@@ -75,8 +75,7 @@ class PostgresCluster {
     std::vector<std::string> as;
     if (::geteuid() == 0) {
       const passwd* nobody = ::getpwnam("nobody");
-      if (nobody == nullptr ||
-          ::chown(dir_.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+      if (nobody == nullptr || ::chown(dir_.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
         why_ = "cannot hand the cluster's folder to nobody";
         return;
       }
@@ -126,7 +125,8 @@ class PostgresCluster {
 // tavoli-smsd in the foreground, its journal in a file.
 class SmsdProcess {
  public:
-  SmsdProcess(std::string config, std::string log) : config_(std::move(config)), log_(std::move(log)) {}
+  SmsdProcess(std::string config, std::string log)
+      : config_(std::move(config)), log_(std::move(log)) {}
   ~SmsdProcess() { Kill(SIGKILL); }
   SmsdProcess(const SmsdProcess&) = delete;
   SmsdProcess& operator=(const SmsdProcess&) = delete;

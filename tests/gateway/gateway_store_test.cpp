@@ -76,7 +76,8 @@ TEST_P(GatewayStoreTest, AMessageIsTakenByOneServiceAndResumedAfterARestart) {
   long long first = 0, second = 0;
   ASSERT_TRUE(a.Enqueue({.recipient = "+421900000001", .text = "jedna"}, &first));
   ASSERT_TRUE(a.Enqueue({.recipient = "+421900000002", .text = "dva", .priority = 5}, &second));
-  ASSERT_TRUE(a.Enqueue({.recipient = "+421900000003", .text = "neskôr", .not_before = 2000}, nullptr));
+  ASSERT_TRUE(
+      a.Enqueue({.recipient = "+421900000003", .text = "neskôr", .not_before = 2000}, nullptr));
 
   const auto taken = a.TakeNext(1000);
   ASSERT_TRUE(taken);

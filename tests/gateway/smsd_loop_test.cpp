@@ -49,7 +49,8 @@ class Rig {
   void WriteConfig(const std::string& extra = "", int mode = 0600) {
     std::string text = "device = " + Path("modem") + "\nspeed = 115200\npoll_interval = 1\n" +
                        "name = " + name_ + "\nretry_delay = 1\n";
-    text += postgres_.empty() ? "database = " + Path("smsd.db") + "\n" : "postgres = " + postgres_ + "\n";
+    text += postgres_.empty() ? "database = " + Path("smsd.db") + "\n"
+                              : "postgres = " + postgres_ + "\n";
     testing::WriteFile(Path("smsd.conf"), text + extra, mode);
   }
   SmsdProcess& StartGateway() {
@@ -109,7 +110,8 @@ std::map<std::string, int> SentTexts(const std::vector<std::string>& logs) {
       if (line.contains("concat")) {
         // A long message counts once it is whole: its parts joined by sequence.
         const json& c = line["concat"];
-        long_parts[{c["reference"].get<int>(), c["sequence"].get<int>()}] += line["text"].get<std::string>();
+        long_parts[{c["reference"].get<int>(), c["sequence"].get<int>()}] +=
+            line["text"].get<std::string>();
         continue;
       }
       ++count[line["text"].get<std::string>()];
@@ -154,7 +156,7 @@ TEST_P(SmsdLoop, SendsAndReceivesEachMessageOnce) {
   first["message"]["concat"] = {{"reference", 7}, {"total", 2}, {"sequence", 1}};
   json second = testing::Arrival(1800, "+421905999999", "koniec");
   second["message"]["concat"] = {{"reference", 7}, {"total", 2}, {"sequence", 2}};
-  json wide = testing::Arrival(400, "+421905888888", "čučoriedky");
+  json wide = testing::Arrival(400, "+421905888888", "čučoriedky ✓ Привет");
   wide["message"]["coding"] = "ucs2";
   incoming.push_back(first);
   incoming.push_back(second);
@@ -181,7 +183,7 @@ TEST_P(SmsdLoop, SendsAndReceivesEachMessageOnce) {
   const auto inbox = InboxTexts(rig.store());
   EXPECT_EQ(inbox.size(), 10u);
   EXPECT_EQ(inbox.count(std::string(153, 'A') + "koniec"), 1u);
-  EXPECT_EQ(inbox.count("čučoriedky"), 1u);
+  EXPECT_EQ(inbox.count("čučoriedky ✓ Привет"), 1u) << "UCS-2 beyond cp1250 kept";
   EXPECT_EQ(inbox.count("prichodzia 7"), 1u);
   for (const auto& m : rig.store().Outbox()) EXPECT_EQ(m.state, "sent") << m.text;
   EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
@@ -200,22 +202,25 @@ TEST_P(SmsdLoop, SurvivesKillNineAtAnyMoment) {
   constexpr int kMessages = 200;
   json phone = testing::EmptyPhone(20, rig.sent_log());
   for (int i = 0; i < kMessages; ++i) {
-    phone["messages"]["incoming"].push_back(
-        testing::Arrival(20 * i, "+421905" + std::to_string(100000 + i), "in " + std::to_string(i)));
+    phone["messages"]["incoming"].push_back(testing::Arrival(
+        20 * i, "+421905" + std::to_string(100000 + i), "in " + std::to_string(i)));
   }
   rig.StartPhone(phone);
   rig.WriteConfig();
   std::map<std::string, int> wanted;
   for (int i = 0; i < kMessages; ++i) {
-    const std::string text = "out " + std::to_string(i) + (i % 25 == 0 ? std::string(170, '.') : "");
+    const std::string text =
+        "out " + std::to_string(i) + (i % 25 == 0 ? std::string(170, '.') : "");
     rig.Enqueue("+421900" + std::to_string(100000 + i), text);
     wanted[text] = 1;
   }
   std::mt19937 random(20270104);
-  std::uniform_int_distribution<int> pause_ms(5, 400);
+  std::uniform_int_distribution<int> pause_ms(100, 1200);
   int kills = 0;
-  const auto done = [&] { return rig.Finished() == kMessages && rig.store().Inbox().size() == kMessages; };
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  const auto done = [&] {
+    return rig.Finished() == kMessages && rig.store().Inbox().size() == kMessages;
+  };
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!done() && std::chrono::steady_clock::now() < give_up) {
     rig.StartGateway();
     std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
@@ -260,9 +265,32 @@ TEST(SmsdFaults, ThePhonePulledAndPutBack) {
   ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 10 && rig.store().Inbox().size() == 1; }, 60))
       << rig.Log();
   std::map<std::string, int> wanted;
-  for (int i = 0; i < 5; ++i) wanted["pred " + std::to_string(i)] = wanted["po " + std::to_string(i)] = 1;
+  for (int i = 0; i < 5; ++i)
+    wanted["pred " + std::to_string(i)] = wanted["po " + std::to_string(i)] = 1;
   EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
   EXPECT_EQ(rig.State(), "running");
+}
+
+// The phone stops answering in the middle of the work, as one switched off does: the
+// gateway says so, keeps running, and finishes the work on the phone switched on again.
+TEST(SmsdFaults, ThePhoneSwitchedOffAndOnAgain) {
+  Rig rig;
+  json phone = testing::EmptyPhone(10, rig.sent_log());
+  phone["faults"] = {{"silent_after", 40}};
+  rig.StartPhone(phone);
+  rig.WriteConfig("reply_timeout = 50\n");
+  for (int i = 0; i < 20; ++i) rig.Enqueue("+421900000001", "vypnuty " + std::to_string(i));
+  rig.StartGateway();
+  ASSERT_TRUE(WaitFor([&] { return rig.State() == "no-phone"; }, 30)) << rig.Log();
+  EXPECT_TRUE(rig.gateway().Running());
+  EXPECT_LT(rig.Finished(), 20);
+  rig.PullPhone();
+  rig.StartPhone(testing::EmptyPhone(10, rig.sent_log()));
+  ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 20; }, 60)) << rig.Log();
+  std::map<std::string, int> wanted;
+  for (int i = 0; i < 20; ++i) wanted["vypnuty " + std::to_string(i)] = 1;
+  EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
+  for (const auto& m : rig.store().Outbox()) EXPECT_EQ(m.state, "sent") << m.text;
 }
 
 TEST(SmsdFaults, APinLockedSim) {
@@ -309,13 +337,45 @@ TEST(SmsdFaults, APinLockedSim) {
   }
 }
 
+// A phone that announces its arrivals is read on each +CMTI and +CDSI, long before the next
+// look into its storages; one that cannot announce them is read by looking.
+TEST(SmsdAnnouncements, ArrivalsAreReadOnTheirAnnouncementOrByPolling) {
+  const struct {
+    const char* name;
+    bool indications;
+    const char* poll;
+  } cases[] = {
+      {"+CMTI and +CDSI", true, "poll_interval = 3600\n"},
+      {"no AT+CNMI: polling", false, "poll_interval = 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    json phone = testing::EmptyPhone(10, rig.sent_log());
+    phone["messages"]["new_message_indications"] = c.indications;
+    phone["messages"]["report_delay_ms"] = 2000;
+    phone["messages"]["incoming"].push_back(testing::Arrival(3000, "+421905000001", "neskoro"));
+    rig.StartPhone(phone);
+    rig.WriteConfig(c.poll);
+    long long id = 0;
+    ASSERT_TRUE(
+        rig.store().Enqueue({.recipient = "+421900000001", .text = "potvrd", .report = true}, &id));
+    rig.StartGateway();
+    ASSERT_TRUE(WaitFor([&] { return rig.store().Inbox().size() == 1; }, 10)) << rig.Log();
+    ASSERT_TRUE(WaitFor([&] { return rig.store().Parts(id).at(0).report_status == 0; }, 10))
+        << rig.Log();
+    EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
+  }
+}
+
 // Twelve messages at once for a storage of three: the network keeps what finds no room and
 // offers it again; the gateway empties the storage, so all arrive.
 TEST(SmsdFaults, AFullStorage) {
   Rig rig;
   json phone = testing::EmptyPhone(3, rig.sent_log());
   for (int i = 0; i < 12; ++i) {
-    phone["messages"]["incoming"].push_back(testing::Arrival(0, "+421905000001", "plna " + std::to_string(i)));
+    phone["messages"]["incoming"].push_back(
+        testing::Arrival(0, "+421905000001", "plna " + std::to_string(i)));
   }
   rig.StartPhone(phone);
   rig.WriteConfig();

@@ -7,6 +7,9 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# grep -q at the end of a pipe stops reading at the first match, and with pipefail the writer's
+# SIGPIPE then fails the whole pipe: read everything instead.
+has() { grep "$@" >/dev/null; }
 
 (cd "$build" && cpack -G DEB -B "$work/out" >/dev/null) || fail "cpack did not build the package"
 deb=$(ls "$work"/out/tavoli_*.deb | head -n 1)
@@ -19,7 +22,8 @@ for f in bin/tavoli bin/tavolictl bin/tavoli-phonesim share/tavoli/Tavoli.html \
          share/icons/hicolor/scalable/apps/tavoli.svg share/icons/hicolor/48x48/apps/tavoli.png \
          share/icons/hicolor/256x256/apps/tavoli.png share/man/man1/tavoli.1.gz \
          share/man/man1/tavolictl.1.gz share/bash-completion/completions/tavolictl \
-         share/doc/tavoli/copyright; do
+         share/doc/tavoli/copyright bin/tavoli-smsd lib/systemd/system/tavoli-smsd.service \
+         share/man/man1/tavoli-smsd.1.gz share/doc/tavoli/smsd-schema.md; do
   [ -e "$root/$f" ] || fail "the package lacks /usr/$f"
 done
 
@@ -28,31 +32,89 @@ done
 for plugin in tavoli-midi.so tavoli-print.so; do
   found=$(find "$root/lib" -path "*/tavoli/$plugin" | head -n 1)
   [ -n "$found" ] || fail "the package lacks the plugin $plugin"
-  if ldd "$found" | grep -q "not found"; then fail "$plugin needs a library that is missing"; fi
+  if ldd "$found" | has "not found"; then fail "$plugin needs a library that is missing"; fi
 done
 plugins_from_bin=$(realpath --relative-to="$root/bin" "$(dirname "$found")")
-strings "$root/bin/tavoli" | grep -qxF "$plugins_from_bin" ||
+# The stripped program may build so short a text from immediates; the build's own program,
+# from which the package's was stripped, still holds it whole in its debug information.
+strings -a "$build/src/app/tavoli" | has -xF "$plugins_from_bin" ||
   fail "tavoli does not look for its plugins in $plugins_from_bin, where the package puts them"
 
-"$root/bin/tavolictl" --help | grep -q "Usage: tavolictl" || fail "tavolictl --help"
-env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --help | grep -q -- "--device" \
+"$root/bin/tavolictl" --help | has "Použitie: tavolictl" || fail "tavolictl --help"
+[ "$("$root/bin/tavolictl" --version)" = "tavolictl 1.56" ] || fail "tavolictl --version"
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --help | has -- "--device" \
   || fail "tavoli --help without a display"
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/tavoli" --version)" = "tavoli 1.56" ] \
   || fail "tavoli --version"
 
+# The gateway's unit as systemd reads it (its man page is not installed on this machine).
+"$root/bin/tavoli-smsd" --help | grep -q -- "--foreground" || fail "tavoli-smsd --help"
+if command -v systemd-analyze >/dev/null; then
+  sed "s|/usr/bin/tavoli-smsd|$root/bin/tavoli-smsd|" "$root/lib/systemd/system/tavoli-smsd.service" \
+    >"$work/tavoli-smsd.service"
+  out=$(systemd-analyze verify "$work/tavoli-smsd.service" 2>&1 | grep -v "man tavoli-smsd" || true)
+  [ -z "$out" ] || fail "systemd-analyze verify: $out"
+fi
 desktop-file-validate "$root/share/applications/tavoli.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/share/metainfo/io.github.tavoli.Tavoli.metainfo.xml" \
   >/dev/null || fail "appstreamcli validate"
 depends=$(dpkg-deb -f "$deb" Depends)
-echo "$depends" | grep -q libqt6widgets6 || fail "Depends lacks Qt: $depends"
-echo "$depends" | grep -q libfluidsynth || fail "Depends lacks the synthesizer: $depends"
-dpkg-deb -f "$deb" Recommends | grep -q timgm6mb-soundfont || fail "Recommends lacks the sound font"
+echo "$depends" | has libqt6widgets6 || fail "Depends lacks Qt: $depends"
+echo "$depends" | has libfluidsynth || fail "Depends lacks the synthesizer: $depends"
+dpkg-deb -f "$deb" Recommends | has timgm6mb-soundfont || fail "Recommends lacks the sound font"
 # The completion loads in bash and completes the commands.
 out=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null;
                source "$1"; COMP_WORDS=(tavolictl ph); COMP_CWORD=1; _tavolictl;
                echo "${COMPREPLY[*]}"' _ "$root/share/bash-completion/completions/tavolictl")
 [[ $out == *phone* && $out == *phonebook* ]] || fail "completion of 'ph' gave '$out'"
+complete_line() {  # complete_line FILE FUNCTION WORD... : what TAB offers after the words
+  local file=$1 function=$2
+  shift 2
+  bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null; source "$1"; shift
+           fn=$1; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+           COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
+           cd "$0"; $fn; echo "${COMPREPLY[*]}"' "$work" "$file" "$function" "$@"
+}
+ctl_completion=$root/share/bash-completion/completions/tavolictl
+touch "$work/logo.bmp"
+out=$(complete_line "$ctl_completion" _tavolictl tavolictl phonebook read "")
+[[ $out == *SM* && $out == *ME* && $out == *FD* ]] || fail "phonebook read <TAB> gave '$out'"
+out=$(complete_line "$ctl_completion" _tavolictl tavolictl settings set Co)
+[[ $out == *CountryCode* ]] || fail "settings set Co<TAB> gave '$out'"
+out=$(complete_line "$ctl_completion" _tavolictl tavolictl object read bmp 0 lo)
+[[ $out == *logo.bmp* ]] || fail "object read bmp 0 lo<TAB> gave '$out'"
+out=$(complete_line "$ctl_completion" _tavolictl tavolictl sim --)
+[[ $out == *--hangup* && $out == *--garbage* && $out == *--baud* ]] || fail "sim --<TAB> gave '$out'"
+sim_completion=$root/share/bash-completion/completions/tavoli-phonesim
+[ -f "$sim_completion" ] || fail "the package lacks tavoli-phonesim's completion"
+out=$(complete_line "$sim_completion" _tavoli_phonesim tavoli-phonesim --si)
+[[ $out == *--silent-after* ]] || fail "tavoli-phonesim --si<TAB> gave '$out'"
+
+# The example of tavoli-phonesim(1), with tavolictl in the window's place.
+out=$(PATH=$root/bin:$PATH bash -c 'coproc SIM { tavoli-phonesim --ignore-stdin; }
+  read -r dev <&"${SIM[0]}"
+  tavolictl --data-dir "$1" --device "$dev" at AT+CGMM
+  kill $SIM_PID' _ "$work") || fail "the example of tavoli-phonesim(1): $out"
+[[ $out == *C35i* ]] || fail "the example of tavoli-phonesim(1) gave '$out'"
+# Built with Debian's hardening: position-independent, relocations read-only and bound at
+# start, fortified calls. A sanitizer's build is not hardened: it is never shipped.
+hardened=yes
+grep -q "^TAVOLI_SANITIZE:BOOL=ON" "$build/CMakeCache.txt" && hardened=
+for program in ${hardened:+tavoli tavolictl tavoli-phonesim}; do
+  f=$root/bin/$program
+  readelf -h "$f" | has "Type: *DYN" || fail "$program is not position-independent"
+  readelf -d "$f" | has "BIND_NOW" || fail "$program is not linked with -z now"
+  readelf -lW "$f" | has "GNU_RELRO" || fail "$program has no read-only relocations"
+  readelf -SW "$f" | has " \.comment " && fail "$program keeps its .comment section"
+done
+if [ -n "$hardened" ]; then
+  readelf -sW --dyn-syms "$root/bin/tavoli" | has "__[a-z_]*_chk" || fail "tavoli is not fortified"
+fi
 if command -v lintian >/dev/null; then
-  lintian --fail-on error "$deb" >&2 || fail "lintian found errors"
+  tags=$(lintian -I --fail-on error "$deb") || { echo "$tags" >&2; fail "lintian found errors"; }
+  echo "$tags" >&2
+  pattern="no-manual-page|doc-base|documentation|changelog"
+  [ -n "$hardened" ] && pattern="hardening|$pattern"
+  if grep -E "$pattern" <<<"$tags"; then fail "lintian names hardening or documentation tags"; fi
 fi
 echo "1 passed, 0 failed"

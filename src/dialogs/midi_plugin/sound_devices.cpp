@@ -93,7 +93,8 @@ class SoundDevices final : public MidiDevices {
     own_port_ =
         snd_seq_create_simple_port(seq_, "Tavoli melody", SND_SEQ_PORT_CAP_READ,
                                    SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    const int connected = own_port_ < 0 ? own_port_ : snd_seq_connect_to(seq_, own_port_, client, port);
+    const int connected =
+        own_port_ < 0 ? own_port_ : snd_seq_connect_to(seq_, own_port_, client, port);
     if (connected < 0) {
       Close();
       return connected;
