@@ -17,9 +17,16 @@ namespace tavoli {
 namespace {
 
 constexpr int kProbeTries = 10;
-// Before each ATZ the line must have been quiet this long: the phone settles after the port
-// opens, and whatever an earlier run left on the line has arrived and been dropped.
+// Before the first ATZ the line must have been quiet this long: the phone settles after the
+// port opens, and whatever an earlier run left on the line has arrived and been dropped. A
+// try that timed out has just seen a second of silence: the next needs only a moment.
 constexpr int kProbeQuietMs = 250;
+constexpr int kProbeRetryQuietMs = 50;
+// How long a try waits for the first byte of the phone's answer to ATZ, in hundredths: a
+// phone of this class answers within a second (the simulated phone, echo and OK, in a few
+// milliseconds), so a port with nothing behind it gives up after about ten seconds, not ten
+// reply time-outs. A phone that has begun to answer gets the whole reply time-out.
+constexpr int kProbeReplyTimeout = 100;
 
 constexpr int kMessageModemNotFound = 1;  // "Modem nebol nájdený"
 constexpr int kMessageNew = 13;           // "Nový "
@@ -201,15 +208,22 @@ bool ProbePhone(PhoneLink& link) {
   const PhoneLink::Operation probing(link);
   link.ClearBreak();
   bool found = false;
+  bool broken = false;
   for (int tries = 0; tries < kProbeTries && !found && link.PortOpen(); ++tries) {
-    // A phone that answers the first try costs no words; a silent one says how far it got.
-    if (tries > 0) ui.ShowProgress(ProbeProgressText(tries + 1, kProbeTries));
+    // Said from the first try on: the user sees at once what the program is doing.
+    ui.ShowProgress(ProbeProgressText(tries + 1, kProbeTries));
     // ESC first: a phone left at a "> " prompt by an earlier run would take the ATZ for data.
-    link.CancelAndSettle(kProbeQuietMs);
+    link.CancelAndSettle(tries == 0 ? kProbeQuietMs : kProbeRetryQuietMs);
     ui.set_error_boxes_enabled(false);
-    RunStep(link, "ATZ");
-    found = link.LastOk();
-    if (!found && link.BreakRequested()) break;
+    if (!link.BreakRequested()) {
+      const int patience = link.FirstByteTimeout();
+      link.SetFirstByteTimeout(kProbeReplyTimeout);
+      RunStep(link, "ATZ");
+      link.SetFirstByteTimeout(patience);
+      found = link.LastOk();
+    }
+    broken = !found && link.BreakRequested();
+    if (broken) break;
   }
   link.SetPhoneFound(found);
   if (found) {
@@ -221,7 +235,11 @@ bool ProbePhone(PhoneLink& link) {
   // PhoneFound with it.
   if (link.PhoneFound()) return true;
   link.Close();
-  ui.ShowError(MessageText(kMessageModemNotFound));
+  if (broken) {
+    link.BreakPressed();  // "Break!"
+  } else {
+    ui.ShowError(MessageText(kMessageModemNotFound));
+  }
   return false;
 }
 
@@ -231,7 +249,7 @@ bool WriteWithAccessCodes(Connection& connection, const std::function<bool()>& w
   // The write, its code prompts and their boxes are one operation: nothing the prompts' event
   // loops run can send a command between the refused write and its retry.
   const PhoneLink::Operation writing(link);
-  if (writing.Refused()) return false;
+  if (writing.Refused() || link.Abandoned()) return false;
   const auto write_in_box = [&] {
     connection.ShowBusyBox();
     const bool ok = write();
@@ -245,8 +263,14 @@ bool WriteWithAccessCodes(Connection& connection, const std::function<bool()>& w
     // Keep the refused write's error text: it names the code the phone wants.
     link.SetReinitPending(false);
     const CodeAnswer answer = AskAndEnterCode(link, QueryPinState(link));
-    // Cancel, or no code wanted: the write failed for another reason.
-    if (answer == CodeAnswer::kCancelled || answer == CodeAnswer::kNotAsked) return false;
+    // Without the code nothing of the operation can go on: it ends here, whatever storages
+    // or slots it still meant to write, without a box for each of them.
+    if (answer == CodeAnswer::kCancelled) {
+      link.AbandonOperation();
+      return false;
+    }
+    // No code wanted: the write failed for another reason.
+    if (answer == CodeAnswer::kNotAsked) return false;
     if (answer == CodeAnswer::kRefused) continue;
     if (write_in_box()) return true;
   }

@@ -85,15 +85,15 @@ class Connection {
 // that fails does not start a second sequence inside this one.
 void InitializePhone(PhoneLink& link, bool with_reset);
 
-// The probe after the port is open: up to ten ATZ with the error boxes off, each (from the
-// second on) after the progress "Hľadám telefón 3/10", and each after CancelAndSettle: an ESC (a
-// phone left at a "> " prompt takes it as the end of its data; in command mode it is ignored), then
-// a wait until the line has been quiet for a quarter of a second, so no stale byte of an earlier
-// run answers the ATZ. Returns PhoneFound. When the phone answered, it is initialised (no reset);
-// otherwise the link is closed and message 1 "Modem nebol nájdený" shown. Each try costs at most
-// one reply time-out (a try is an ATZ already, so the time-out of the one before does not put a
-// whole initialisation in front of it), and Esc ends the probe after the try under way, with the
-// same outcome as ten silent tries.
+// The probe after the port is open: up to ten ATZ with the error boxes off, each after the
+// progress "Hľadám telefón 3/10" (from the first on), and each after CancelAndSettle: an ESC (a
+// phone left at a "> " prompt takes it as the end of its data; in command mode it is ignored),
+// then a wait until the line has been quiet for a moment, so no stale byte of an earlier run
+// answers the ATZ. Returns PhoneFound. When the phone answered, it is initialised (no reset);
+// otherwise the link is closed and message 1 "Modem nebol nájdený" shown. Each try waits for
+// its answer no longer than a phone that answers needs (a second of silence; a try is an ATZ
+// already, so the time-out of the one before does not put a whole initialisation in front of
+// it). Esc (Ctrl+C) ends the probe at once, with "Break!" in place of message 1.
 bool ProbePhone(PhoneLink& link);
 // The probe's progress text: ProbeProgressText(3, 10) is "Hľadám telefón 3/10" (cp1250).
 std::string ProbeProgressText(int attempt, int attempts);
@@ -101,8 +101,10 @@ std::string ProbeProgressText(int attempt, int attempts);
 // Runs `write` (a phonebook sent to the phone) inside box 205 and, while the phone refuses
 // it for want of an access code, asks the user for that code (DL_PIN for a PIN, DL_PUK for
 // a PUK and the new code), hands it over and writes again. A refused code shows message 31
-// "Chybný PIN" / 32 "Chybný PUK" and the loop goes on; Cancel, or a refusal that names no
-// code, ends it without a further message. Returns whether a write succeeded.
+// "Chybný PIN" / 32 "Chybný PUK" and the loop goes on; a refusal that names no code ends it
+// without a further message. Cancel ends it too and abandons the operation it belongs to
+// (PhoneLink::AbandonOperation): the sending's other storages and slots are not tried.
+// Returns whether a write succeeded.
 bool WriteWithAccessCodes(Connection& connection, const std::function<bool()>& write);
 
 }  // namespace tavoli

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "link/phone_error.h"
 #include "link/port_error.h"
 #include "link/reply_collector.h"
 #include "link/reply_parser.h"
@@ -101,6 +102,7 @@ void PhoneLink::Close() {
 void PhoneLink::SendLine(std::string_view command) {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
+  if (abandoned_) return AnswerWithoutPhone();
   RunPendingReinit();
   TakePending();
   timed_out_ = false;
@@ -118,6 +120,7 @@ void PhoneLink::SendLine(std::string_view command) {
 void PhoneLink::SendBytes(int count) {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
+  if (abandoned_) return AnswerWithoutPhone();
   const std::size_t n = static_cast<std::size_t>(std::clamp(count, 0, kBufferSize));
   if (reinit_pending_ && !reinit_running_) {
     // The initialisation writes its own lines through OutBuffer; keep the caller's bytes.
@@ -137,6 +140,7 @@ void PhoneLink::SendBytes(int count) {
 void PhoneLink::WriteText(std::string_view text) {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
+  if (abandoned_) return AnswerWithoutPhone();
   // Through OutBuffer in pieces, so a body longer than the buffer is written whole.
   constexpr std::size_t kPiece = kBufferSize - 1;
   echo_length_ = 0;
@@ -271,11 +275,13 @@ void PhoneLink::ReportLostDevice() {
 void PhoneLink::WaitReply() {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
+  if (abandoned_) return AnswerWithoutPhone();
   CollectReply();
   ReportOutcome();
 }
 
 void PhoneLink::CollectReply() {
+  error_line_length_ = 0;
   timed_out_ = false;
   overflow_ = false;
   cancelled_ = false;
@@ -292,6 +298,9 @@ void PhoneLink::CollectReply() {
                   {carry_.data(), carry_length_}, owed_lines_);
   carry_length_ = 0;
   const int64_t timeout_ms = reply_timeout_ * kMsPerHundredth;
+  const int64_t first_byte_ms =
+      first_byte_timeout_ > 0 ? first_byte_timeout_ * kMsPerHundredth : timeout_ms;
+  bool answered = false;
   int64_t last_byte_at = clock_.NowMs();
   std::size_t progress = collector.Progress();
   ReplyCollector::End end = ReplyCollector::End::kMore;
@@ -306,11 +315,15 @@ void PhoneLink::CollectReply() {
     // sends unasked meanwhile (RING every few seconds during a call) are no sign of it.
     if (chunk_length_ > 0 && !overflow_) {
       const std::size_t now_progress = collector.Progress();
-      if (now_progress > progress) last_byte_at = now;
+      if (now_progress > progress) {
+        last_byte_at = now;
+        answered = true;
+      }
       progress = now_progress;
     }
     const int64_t silent = now - last_byte_at;
-    if (silent > timeout_ms) timed_out_ = true;
+    const int64_t limit_ms = answered ? timeout_ms : first_byte_ms;
+    if (silent > limit_ms) timed_out_ = true;
 
     if (end == ReplyCollector::End::kOk) {
       last_ok_ = true;
@@ -320,6 +333,7 @@ void PhoneLink::CollectReply() {
       const std::string_view tail = Tail();
       std::memcpy(error_text_.data(), tail.data(), tail.size());
       error_text_length_ = tail.size();
+      KeepErrorLine();
       reinit_pending_ = true;
       break;
     }
@@ -333,15 +347,11 @@ void PhoneLink::CollectReply() {
       last_ok_ = true;
       break;
     }
-    if (break_latched_) {
-      cancelled_ = true;
-      break;
-    }
-    YieldMarked(timeout_ms, silent);
     if (EscNoted()) {
       cancelled_ = true;
       break;
     }
+    YieldMarked(limit_ms, silent);
   }
   owed_lines_ = collector.OwedLines();
   // The start of the stream's next line stays for the next exchange.
@@ -382,8 +392,24 @@ void PhoneLink::ReportOutcome() {
   } else if (overflow_) {
     ShowErrorMarked(MessageText(kMessageStoreFull));
   } else if (!last_ok_) {
-    ShowErrorMarked(MessageText(kMessageCommandFailed));
+    // The phone's own reason, where it gave one, under ours.
+    const std::string reason = PhoneErrorReason(PhoneErrorLine());
+    if (reason.empty()) return ShowErrorMarked(MessageText(kMessageCommandFailed));
+    std::string text(MessageText(kMessageCommandFailed));
+    text.append("\n").append("Telefón hlási: "_cp).append(reason);
+    ShowErrorMarked(text);
   }
+}
+
+void PhoneLink::KeepErrorLine() {
+  // The reply's last line that holds anything: its final error result, whole.
+  std::string_view reply = Store();
+  while (!reply.empty() && (reply.back() == '\r' || reply.back() == '\n')) reply.remove_suffix(1);
+  const std::size_t start = reply.find_last_of("\r\n");
+  std::string_view line = start == std::string_view::npos ? reply : reply.substr(start + 1);
+  line = line.substr(0, error_line_.size());
+  std::memcpy(error_line_.data(), line.data(), line.size());
+  error_line_length_ = line.size();
 }
 
 void PhoneLink::YieldMarked(int64_t timeout_ms, int64_t silent) {
@@ -441,7 +467,7 @@ std::string_view PhoneLink::Query(std::string_view command) {
     Refuse();
     return {};
   }
-  if (!phone_found_) {
+  if (!phone_found_ || abandoned_) {
     AnswerWithoutPhone();
     return {};
   }
@@ -457,7 +483,7 @@ std::string_view PhoneLink::Query(std::string_view command) {
 void PhoneLink::Execute(std::string_view command) {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
-  if (!phone_found_) return AnswerWithoutPhone();
+  if (!phone_found_ || abandoned_) return AnswerWithoutPhone();
   SendLine(command);
   CollectReply();
   ReportOutcome();
@@ -466,7 +492,7 @@ void PhoneLink::Execute(std::string_view command) {
 void PhoneLink::ExecuteRaw(int count) {
   const Operation lone(*this);
   if (!MayStart()) return Refuse();
-  if (!phone_found_) return AnswerWithoutPhone();
+  if (!phone_found_ || abandoned_) return AnswerWithoutPhone();
   SendBytes(count);
   CollectReply();
   ReportOutcome();
@@ -485,7 +511,10 @@ PhoneLink::Operation::Operation(PhoneLink& link) : link_(link), refused_(false) 
 PhoneLink::Operation::~Operation() {
   if (refused_) return;
   // An Esc that ended a wait ends its operation; the next one starts afresh.
-  if (--link_.operation_depth_ == 0) link_.break_latched_ = false;
+  if (--link_.operation_depth_ == 0) {
+    link_.break_latched_ = false;
+    link_.abandoned_ = false;
+  }
 }
 
 PhoneLink::UserWait::UserWait(PhoneLink& link)
@@ -532,7 +561,7 @@ void PhoneLink::Delay(int ms) {
   const int64_t start = clock_.NowMs();
   for (;;) {
     const int64_t left = ms - (clock_.NowMs() - start);
-    if (left <= 0 || break_latched_) return;
+    if (left <= 0 || break_latched_ || abandoned_) return;
     // No descriptor: this is a pause, and input that arrives meanwhile waits for the next read.
     {
       UserWait wait(*this);
@@ -549,6 +578,7 @@ void PhoneLink::ClearBreak() {
 }
 
 bool PhoneLink::BreakPressed() {
+  if (abandoned_) return true;  // the user has said so already
   break_latched_ = false;
   if (!std::exchange(esc_pending_, false) && !ui_.EscPressed()) return false;
   ShowErrorMarked("Break!");
@@ -588,6 +618,8 @@ void PhoneLink::ForgetExchange() {
   explicit_bzero(echo_.data(), echo_.size());
   echo_length_ = 0;
   explicit_bzero(error_text_.data(), error_text_.size());
+  explicit_bzero(error_line_.data(), error_line_.size());
+  error_line_length_ = 0;
   if (store_) explicit_bzero(store_.get(), kStoreSize);
   error_text_length_ = 0;
   store_length_ = 0;

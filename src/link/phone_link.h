@@ -23,6 +23,7 @@
 // The engine allocates nothing per command: the store is allocated once per connection.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -134,6 +135,13 @@ class PhoneLink {
 
   // True while a phone operation or command is in flight: a timer waits for its next period.
   bool Busy() const { return operation_depth_ > 0; }
+  // Gives up the operation in flight (the user cancelled a code prompt it needs): until it
+  // ends, each of its commands fails at once without a byte written or a box shown, and
+  // BreakPressed says true (silently), so that its loops stop. Outside an operation: nothing.
+  void AbandonOperation() {
+    if (operation_depth_ > 0) abandoned_ = true;
+  }
+  bool Abandoned() const { return abandoned_; }
   // How many commands were refused since the link was made (they came from inside a wait).
   int RefusedCommands() const { return refused_commands_; }
   // A refused command is a fault of the caller: a debug build stops on it. Tests that
@@ -223,6 +231,9 @@ class PhoneLink {
   // The tail of the last reply that ended in an error; cleared by Open and re-initialisation.
   std::string_view ErrorText() const { return {error_text_.data(), error_text_length_}; }
   void ClearErrorText() { error_text_length_ = 0; }
+  // The final error line of the last reply, whole ("+CME ERROR: operation not supported");
+  // "" when it did not end in an error.
+  std::string_view PhoneErrorLine() const { return {error_line_.data(), error_line_length_}; }
   // A text whose arrival also ends the wait ("> " of AT+CMGS); "" when none is awaited.
   std::string_view Prompt() const { return {prompt_.data(), prompt_length_}; }
   void SetPrompt(std::string_view prompt);  // cut to 10 characters
@@ -238,6 +249,10 @@ class PhoneLink {
   // The longest silence allowed while a reply is incomplete, in hundredths of a second.
   int ReplyTimeout() const { return reply_timeout_; }
   void SetReplyTimeout(int hundredths);  // kept within 16 bits
+  // While no byte at all has come back for the command: the longest silence allowed, in
+  // hundredths (0: ReplyTimeout). A phone that has begun to answer gets ReplyTimeout.
+  int FirstByteTimeout() const { return first_byte_timeout_; }
+  void SetFirstByteTimeout(int hundredths) { first_byte_timeout_ = std::max(0, hundredths); }
   // Set by every time-out; long loops clear it when they start and stop when it is set.
   bool TimeoutSeen() const { return timeout_seen_; }
   void SetTimeoutSeen(bool seen) { timeout_seen_ = seen; }
@@ -280,6 +295,7 @@ class PhoneLink {
   void YieldMarked(int64_t timeout_ms, int64_t silent);
   void ShowErrorMarked(std::string_view text);
   void RunPendingReinit();
+  void KeepErrorLine();
   // Reads what has arrived and takes its whole lines off (unsolicited ones to the handler);
   // the line in progress stays in carry_. Returns how many bytes were read.
   int TakePending();
@@ -311,6 +327,8 @@ class PhoneLink {
   int store_length_ = 0;
   std::array<char, kTailSize> error_text_{};
   std::size_t error_text_length_ = 0;
+  std::array<char, 96> error_line_{};
+  std::size_t error_line_length_ = 0;
   std::array<char, kBufferSize> out_buffer_{};
   std::array<char, kBufferSize> read_buffer_{};
   std::unique_ptr<char[]> store_;
@@ -318,6 +336,7 @@ class PhoneLink {
   std::size_t prompt_length_ = 0;
 
   int reply_timeout_ = kDefaultReplyTimeout;
+  int first_byte_timeout_ = 0;
   bool timeout_seen_ = false;
   bool reinit_pending_ = false;
   bool reinit_running_ = false;
@@ -338,6 +357,7 @@ class PhoneLink {
 
   bool creg_query_ = false;  // the command in flight is AT+CREG?
   bool cancelled_ = false;
+  bool abandoned_ = false;
   bool break_latched_ = false;         // an Esc ended a wait: the operation in flight ends
   bool esc_pending_ = false;           // that Esc, until BreakPressed or ClearBreak takes it
   std::array<char, kMaxLine> echo_{};  // the command line written, for its echo

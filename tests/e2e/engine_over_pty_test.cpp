@@ -22,6 +22,7 @@ namespace tavoli {
 namespace {
 
 using testing::SimulatedPhoneProcess;
+using Strings = std::vector<std::string>;
 
 class EngineOverPty : public ::testing::Test {
  protected:
@@ -58,6 +59,41 @@ TEST_F(EngineOverPty, TalksToTheSimulatedPhoneAtLineSpeedAndNoticesItGoing) {
   EXPECT_FALSE(link.PortOpen());
   EXPECT_EQ(ui.ErrorTexts(), std::vector<std::string>{std::string(
                                  "Spojenie s telefónom sa prerušilo (zariadenie odpojené)"_cp)});
+}
+
+// A phone that rings every three seconds (an incoming call) and does not answer a command:
+// the rings are no part of the reply, so the wait ends after the reply's own silence, and Esc
+// ends it at once.
+TEST_F(EngineOverPty, RingsDoNotHoldAWaitOpenAndEscEndsIt) {
+  std::vector<std::string> options = {"--ignore-lines", "2"};
+  for (int at = 500; at <= 30'500; at += 3000) {
+    options.insert(options.end(), {"--urc-at", std::to_string(at) + "=RING"});
+  }
+  SimulatedPhoneProcess phone(options);
+  ASSERT_TRUE(link.Open(phone.path(), 19200));
+  link.SetPhoneFound(true);
+  Strings rings;
+  link.SetUnsolicitedHandler([&](std::string_view line) { rings.emplace_back(line); });
+  {
+    const ScopedReplyTimeout patience(link, 400);  // rings come more often than that
+    const auto started = std::chrono::steady_clock::now();
+    link.Execute("AT+CPBS=?");
+    EXPECT_TRUE(link.TimedOut());
+    // Counted from the write, not from the last ring: well before two rings more.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(7));
+    EXPECT_FALSE(rings.empty()) << "the rings came meanwhile";
+  }
+  EXPECT_EQ(ui.ErrorTexts(), Strings{"Timeout"});
+
+  ui.boxes.clear();
+  ui.esc_presses = 1;
+  const auto pressed = std::chrono::steady_clock::now();
+  link.Execute("AT+CPBS=?");
+  EXPECT_TRUE(link.Cancelled());
+  EXPECT_FALSE(link.LastOk());
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(1));
+  EXPECT_EQ(ui.ErrorTexts(), Strings{}) << "Esc is the user's own doing";
+  EXPECT_TRUE(link.BreakPressed()) << "the loop around it hears the Esc";
 }
 
 }  // namespace

@@ -77,5 +77,31 @@ TEST(LineLeftBehind, APhoneLeftAtThePromptIsFreedByTheNextCommand) {
   ASSERT_EQ(ctl.phone.Stop(), 0);
 }
 
+// A phone that echoes whole command lines, the ESC before ATZ included, is found at once.
+TEST(LineLeftBehind, APhoneThatEchoesTheWholeLineWithItsEscIsFound) {
+  Ctl ctl({"--echo", "line"});
+  ctl.ExpectTheRightIdentity(ctl.Run({"info"}));
+  ASSERT_EQ(ctl.phone.Stop(), 0);
+}
+
+// Cell reports arriving in pieces of 7 bytes, each cut in two by the next command going out:
+// the read gives the phone's entries, not pieces of the reports.
+TEST(LineLeftBehind, ACellReportCutInTwoByAWriteChangesNoEntry) {
+  Ctl plain;
+  const RunResult expected = plain.Run({"phonebook", "read", "SM"});
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  ASSERT_EQ(plain.phone.Stop(), 0);
+  std::vector<std::string> options = {"--chunks", "7:5"};
+  for (int offset = 100; offset < 2000; offset += 60) {
+    options.insert(options.end(),
+                   {"--urc-offset", std::to_string(offset) + ":12=+CREG: 1,\"0A1B\",\"3C4D\""});
+  }
+  Ctl ctl(options);
+  const RunResult read = ctl.Run({"phonebook", "read", "SM"});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, expected.out);
+  ASSERT_EQ(ctl.phone.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace tavoli

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ctl_over_simulated_phone.h"
 #include "support/run_program.h"
 #include "support/simulated_phone_process.h"
 #include "support/temp_dir.h"
@@ -33,7 +34,9 @@ struct Ctl {
     std::vector<std::string> argv = {BuiltProgram("src/cli/tavolictl"), "--data-dir", dir.path(),
                                      "--device", device};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv);
+    testing::RunResult run = RunProgram(argv);
+    run.err = testing::CtlOverSimulatedPhone::WithoutProbeProgress(run.err);
+    return run;
   }
 };
 

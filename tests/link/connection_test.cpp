@@ -208,9 +208,10 @@ TEST_F(ConnectionOnSimulatedPhone, FailedConnectStandsUntilToggledAgain) {
     std::string error;
     int64_t min_ms, max_ms;  // simulated time the attempt takes
   } cases[] = {
-      // Each try is a quarter of a second and one time-out, never a whole initialisation.
-      {"silent phone", "silent", {}, -1, 10, Message(1), 10 * 7750, 10 * 7750 + 100},
-      {"Esc during the second try", "silent", {}, 10'000, 2, Message(1), 2 * 7750, 2 * 7750 + 20},
+      // Each try is a moment of quiet and a second of waiting for the answer, never a whole
+      // initialisation: ten seconds in all for a port with no phone.
+      {"silent phone", "silent", {}, -1, 10, Message(1), 10'700, 10'700 + 100},
+      {"Esc during the second try", "silent", {}, 1'500, 2, "Break!", 2'300, 2'300 + 20},
       {"port held by another program", "default", kPortBusy, -1, 0,
        std::string("Port používa iný program"_cp), 0, 0},
   };
@@ -227,8 +228,7 @@ TEST_F(ConnectionOnSimulatedPhone, FailedConnectStandsUntilToggledAgain) {
     Strings progress;
     for (int t = 1; t <= c.atz_tries; ++t) {
       tries.insert(tries.end(), {"\x1B", "ATZ"});
-      // From the second try on: a phone that answers at once costs no words.
-      if (t > 1) progress.push_back(ProbeProgressText(t, 10));
+      progress.push_back(ProbeProgressText(t, 10));
     }
     EXPECT_EQ(Lines(), tries) << "row: " << c.name;
     EXPECT_EQ(ui_->progress, progress) << "row: " << c.name;
@@ -357,7 +357,7 @@ TEST_F(ConnectionOnSimulatedPhone, WriteAsksForTheCodeThePhoneWantsAndWritesAgai
               c.written)
         << "row: " << c.name;
     EXPECT_EQ(ui_->access_labels, c.labels) << "row: " << c.name;
-    EXPECT_EQ(ui_->ErrorTexts(), c.errors) << "row: " << c.name;
+    EXPECT_EQ(ui_->ErrorHeadlines(), c.errors) << "row: " << c.name;
     EXPECT_EQ(Lines(), c.lines) << "row: " << c.name;
     EXPECT_FALSE(connection_->BusyBoxShown()) << "row: " << c.name;
     ASSERT_FALSE(ui_->busy.empty()) << "row: " << c.name;

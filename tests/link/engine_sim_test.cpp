@@ -140,12 +140,14 @@ TEST_F(EngineOnSimulatedPhone, AVerboseErrorEndsAtOnceAndCostsOneReinitialisatio
   EXPECT_FALSE(link_->LastOk());
   EXPECT_FALSE(link_->TimedOut());
   EXPECT_EQ(link_->ErrorText(), "ROR: operation not supported\r\n");
-  EXPECT_EQ(ui_->ErrorTexts(), Strings{Message(4)});
+  const Strings box = {Message(4) + "\n" + std::string("Telefón hlási: "_cp) +
+                       "operation not supported"};
+  EXPECT_EQ(ui_->ErrorTexts(), box) << "the phone's reason under ours";
 
   port_->written.clear();
   EXPECT_EQ(link_->Query("AT+CSQ"), "17,99");
   EXPECT_EQ(port_->written, "ATZ\rATE0\rATV1\rATQ0\rAT+CREG=2\rAT+CMEE=2\rAT^SMGL=?\rAT+CSQ\r");
-  EXPECT_EQ(ui_->ErrorTexts(), Strings{Message(4)}) << "the re-initialisation shows nothing";
+  EXPECT_EQ(ui_->ErrorTexts(), box) << "the re-initialisation shows nothing";
 }
 
 TEST_F(EngineOnSimulatedPhone, WithoutTheMakersCommandsTheExtendedSetIsOffSilently) {

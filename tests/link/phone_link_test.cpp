@@ -125,7 +125,33 @@ TEST_F(PhoneLinkTest, ErrorRepliesEndAtOnceWhateverTheirLength) {
     EXPECT_EQ(link.ErrorText(), store.substr(store.size() - std::min<size_t>(30, store.size())))
         << "row: " << reply;
     EXPECT_TRUE(link.ReinitPending()) << "row: " << reply;
-    EXPECT_EQ(ui.ErrorTexts(), Strings{Message(4)}) << "row: " << reply;
+    EXPECT_EQ(ui.ErrorHeadlines(), Strings{Message(4)}) << "row: " << reply;
+  }
+}
+
+// Under our words, the phone's: its text, or the meaning of its number.
+TEST_F(PhoneLinkTest, AFailedCommandsBoxAddsThePhonesReason) {
+  const struct {
+    const char* reply;
+    const char* reason;  // "" : nothing under our words
+  } cases[] = {
+      {"\r\nERROR\r\n", ""},
+      {"\r\n+CME ERROR: no network service\r\n", "no network service"},
+      {"\r\n+CME ERROR: 30\r\n", "no network service (30)"},
+      {"\r\n+CMS ERROR: 322\r\n", "memory full (322)"},
+      {"\r\n+CME ERROR: 777\r\n", "777"},
+      {"\r\n+CME ERROR: operation not supported by this phone at all\r\n",
+       "operation not supported by this phone at all"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    ui.boxes.clear();
+    link.SetReinitPending(false);
+    port.Answer("AT+CPBW=1", {{0, c.reply}}, 1);
+    link.Execute("AT+CPBW=1");
+    std::string expected = Message(4);
+    if (*c.reason != '\0') expected += "\n" + std::string("Telefón hlási: "_cp) + c.reason;
+    EXPECT_EQ(ui.ErrorTexts(), Strings{expected});
   }
 }
 

@@ -327,11 +327,11 @@ TEST(SilentPhone, EveryRoadCostsTheTenTriesOnceAndThenNothing) {
     Program p(*phonesim::NamedScenario("silent"));
     const int64_t started = p.clock.NowMs();
     c.road(p);
-    // Ten tries, each a quarter of a second and one time-out: no initialisation between
-    // them, no command of the road after them, and one box.
+    // Ten tries, each a moment of quiet and a second's wait for the phone to begin its
+    // answer: no initialisation between them, no command of the road after them, one box.
     EXPECT_EQ(p.Lines(), Items(10, "ATZ")) << "row: " << c.name;
-    EXPECT_GE(p.clock.NowMs() - started, 10 * (250 + kReplyTimeoutMs)) << "row: " << c.name;
-    EXPECT_LE(p.clock.NowMs() - started, 10 * (250 + kReplyTimeoutMs + 20)) << "row: " << c.name;
+    EXPECT_GE(p.clock.NowMs() - started, 250 + 9 * 50 + 10 * 1000) << "row: " << c.name;
+    EXPECT_LE(p.clock.NowMs() - started, 250 + 9 * 50 + 10 * 1020) << "row: " << c.name;
     EXPECT_EQ(p.ui.ErrorTexts(), Items{Message(1)}) << "row: " << c.name;
 
     // The next paint of a view costs nothing at all.

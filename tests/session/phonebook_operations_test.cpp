@@ -213,6 +213,30 @@ TEST(SendPhonebook, FixedDiallingNumbersAskForPin2AndAreWrittenWithIt) {
   }
 }
 
+// A SIM blocked on its PUK refuses the first storage; the user cancels the PUK prompt: the
+// whole sending ends there, not one refused storage and one prompt after another, and the
+// contacts are not tried slot by slot.
+TEST(SendPhonebook, ACancelledPukPromptEndsTheWholeSending) {
+  testing::SimulatedPhoneRig rig(*phonesim::NamedScenario("puk"));
+  ASSERT_TRUE(rig.Connect()) << "the PUK asked at the connection, cancelled";
+  rig.ui.access_labels.clear();
+  PhoneBookList list;
+  for (int storage : {kStorageSM, kStorageME}) {
+    list.Insert(
+        {.changed = true, .index = 2, .number = "0905123456", .name = "Lekar", .storage = storage});
+  }
+  EXPECT_FALSE(SendPhonebook(rig.context, &list, kPhoneListStorages, false, {}));
+  EXPECT_EQ(rig.ui.access_labels, (Strings{"SIM PUK", std::string("Nový SIM PIN"_cp)}))
+      << "one prompt";
+  // What the first storage's refusal showed before the prompt, and nothing after it.
+  EXPECT_EQ(rig.ui.ErrorHeadlines().size(), 3u);
+  ASSERT_FALSE(rig.Lines().empty());
+  EXPECT_EQ(rig.Lines().back(), "AT+CPBS?") << "the refused storage's last question";
+  EXPECT_EQ(rig.Count("AT+CPBS=\"SM\""), 0) << "no other storage is tried";
+  EXPECT_EQ(rig.Count("AT^SBNW"), 0) << "the contacts are not written";
+  EXPECT_EQ(rig.Count("ATZ"), 1) << "the one re-initialisation of the refusal, no more";
+}
+
 TEST(SendPhonebook, NothingWithoutAListOrAPhone) {
   testing::SimulatedPhoneRig rig(*phonesim::NamedScenario("silent"));
   PhoneBookList list;

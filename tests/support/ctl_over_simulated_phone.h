@@ -23,7 +23,25 @@ struct CtlOverSimulatedPhone {
     std::vector<std::string> argv = {BuiltProgram("src/cli/tavolictl"), "--data-dir", dir.path(),
                                      "--device", phone.path()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv, input);
+    RunResult run = RunProgram(argv, input);
+    run.err = WithoutProbeProgress(run.err);
+    return run;
+  }
+
+  // `err` without the probe's progress lines ("Hľadám telefón 1/10"), which every connection
+  // prints: what a test compares is what comes after.
+  static std::string WithoutProbeProgress(const std::string& err) {
+    static const std::string kProbe =
+        "H\xC4\xBE"
+        "ad\xC3\xA1m telef\xC3\xB3n ";
+    std::string out;
+    for (std::size_t at = 0; at < err.size();) {
+      std::size_t end = err.find('\n', at);
+      end = end == std::string::npos ? err.size() : end + 1;
+      if (err.compare(at, kProbe.size(), kProbe) != 0) out.append(err, at, end - at);
+      at = end;
+    }
+    return out;
   }
 
   // The contacts table the data folder holds; empty when there is none.

@@ -40,4 +40,10 @@ std::vector<std::string> RecordingUserInterface::ErrorTexts() const {
   return texts;
 }
 
+std::vector<std::string> RecordingUserInterface::ErrorHeadlines() const {
+  std::vector<std::string> lines = ErrorTexts();
+  for (std::string& line : lines) line = line.substr(0, line.find('\n'));
+  return lines;
+}
+
 }  // namespace tavoli::testing

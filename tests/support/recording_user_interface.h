@@ -42,6 +42,8 @@ class RecordingUserInterface final : public UserInterface {
 
   // The texts of the error boxes shown, in order.
   std::vector<std::string> ErrorTexts() const;
+  // Their first lines: our own words, without the phone's reason under them.
+  std::vector<std::string> ErrorHeadlines() const;
 
   // What happened.
   std::vector<BoxRecord> boxes;
