@@ -732,8 +732,9 @@ std::string RestoreChangesText(const RestorePlan& plan) {
     }
     if (!count.storage.empty()) name += " " + count.storage;
     if (!count.restored) {
-      text += name + std::string(": ponechá sa, ako je (záloha ho len uchováva, "_cp) +
-              std::to_string(count.left) + std::string(" položiek)"_cp) + "\n";
+      // Kept in the archive only: the phone's own stays.
+      text += name + std::string(": ponechá sa, ako je (v zálohe "_cp) +
+              std::to_string(count.left) + ")\n";
       continue;
     }
     text += name + std::string(": pridať "_cp) + std::to_string(count.added) +
