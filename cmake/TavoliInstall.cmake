@@ -26,6 +26,7 @@ install(CODE [[
 # The help opener looks here when the data folder holds no Tavoli.html.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tavoli)
 
+install(FILES ${packaging}/lintian/tavoli DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 install(FILES ${packaging}/tavoli.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/io.github.tavoli.Tavoli.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -15,13 +15,18 @@
 #include <string_view>
 
 #include "app/menu_table.h"
+#include "data/file_read.h"
 
 namespace tavoli {
 namespace {
 
+// Only a regular file is compared, and no more of it than the text: a device or a FIFO under
+// the help's name must not be read for ever.
 bool HoldsText(const QString& path, const QByteArray& text) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.readAll() == text;
+  const FileRead read =
+      ReadFileBytes(QFile::encodeName(path).toStdString(), static_cast<std::size_t>(text.size()));
+  return read.ok() &&
+         read.bytes == std::string_view(text.constData(), static_cast<std::size_t>(text.size()));
 }
 
 bool WriteText(const QString& path, const QByteArray& text) {

@@ -2,18 +2,22 @@
 // toolkit on a display (or says in one line why there is none), loads the settings and the bar
 // tables, and builds the main window with the command areas of the dialogs.
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 #include <variant>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/quit_signals.h"
 #include "app/start_up.h"
 #include "app/window_bars.h"
+#include "data/folder_lock.h"
 #include "dialogs/command_areas.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"
 #include "link/tracing_serial_port.h"
 #include "session/app_context.h"
+#include "texts/cp1250.h"
 
 int main(int argc, char** argv) {
   using namespace tavoli;
@@ -43,6 +47,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   Settings settings = LoadStartSettings(options);
+  // A second window on the same folder would overwrite the first one's files at its end.
+  const FolderLock folder_lock = FolderLock::Take(settings.data_dir);
+  if (folder_lock.state() == FolderLock::State::kTaken) {
+    const std::string text = FolderInUseText(settings.data_dir);
+    std::fprintf(stderr, "tavoli: %s\n", Cp1250ToUtf8(text).c_str());
+    QMessageBox::critical(nullptr, QStringLiteral("Tavoli"), ToQString(text));
+    return 1;
+  }
   PosixSerialPort device;
   TracingSerialPort port(device, options.trace.empty() ? settings.trace_file : options.trace);
   if (!port.Ready()) {

@@ -435,16 +435,24 @@ void MainWindow::QuitWithoutAsking() {
   if (PhoneWorkRunning()) {
     // The work ends as Esc ends it; a dialog or box in the way is cancelled; the window then
     // closes as soon as the work is over (RunCommand, Tick).
-    ui_->RequestStop();
+    StopWorkForClose();
     for (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr;) {
       modal->close();
       QWidget* next = QApplication::activeModalWidget();
       modal = next == modal ? nullptr : next;
     }
-    close_pending_ = true;
     return;
   }
   close();
+}
+
+void MainWindow::StopWorkForClose() {
+  ui_->RequestStop();
+  close_pending_ = true;
+  if (ui_->error_boxes_enabled()) {
+    ui_->set_error_boxes_enabled(false);
+    error_boxes_off_for_close_ = true;
+  }
 }
 
 void MainWindow::ShutDown() {
@@ -470,10 +478,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (PhoneWorkRunning()) {
     // Phone work runs: it ends as Esc ends it, and the window closes (with the shutdown's
     // questions) once it has ended, never leaving a read going on behind a hidden window.
-    ui_->RequestStop();
-    close_pending_ = true;
+    // The user asked to leave: the break needs no box of its own.
+    StopWorkForClose();
     event->ignore();
     return;
+  }
+  if (error_boxes_off_for_close_) {
+    error_boxes_off_for_close_ = false;
+    ui_->set_error_boxes_enabled(true);
   }
   if (!SaveListsBeforeShutdown()) {
     event->ignore();

@@ -122,6 +122,9 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   bool SaveListsBeforeShutdown();
   // Phone work runs (a command, a view's read, a wait): a close must wait for its end.
   bool PhoneWorkRunning() const;
+  // A close came during phone work: the work ends as Esc ends it, without the break's box,
+  // and the close follows once it is over.
+  void StopWorkForClose();
   void ShutDown();
 
   // Handlers that need more than a line (main_window_commands.cpp).
@@ -159,6 +162,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   bool close_pending_ = false;
   bool shut_down_ = false;
   bool quit_without_asking_ = false;
+  bool error_boxes_off_for_close_ = false;  // while phone work ends for a close
 
   FileChooser file_chooser_ = RunFileDialog;
   HelpOpener help_opener_;

@@ -186,7 +186,7 @@ void MainWindow::ImportLocalList() {
         OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path, &c.contacts);
   }
   const LocalListLoad load = tavoli::ImportLocalList(*chosen, *c.local_list, &c.contacts);
-  TellFileLoad(c, *chosen, load.outcome, load.left_out, /*kept_out=*/false);
+  TellFileLoad(c, *chosen, load.read, load.left_out, /*kept_out=*/false);
   RunCommand(Command::kReload);
 }
 

@@ -65,8 +65,11 @@ int Run(const GlobalOptions& options, Verb verb, const ObjectArgs& args) {
   AppContext& context = session.context();
   std::string bytes, error;
   if (verb == Verb::kWrite) {
-    if (!ReadWholeFile(args.file, bytes, error)) {
-      session.ui().ShowError(error);
+    // No object the window sends is larger than what it reads back of the kind.
+    const std::size_t most = *type == BinaryObjectType::kVcs ? kCalendarCapacity : kObjectCapacity;
+    if (!ReadWholeFile(args.file, bytes, error, most)) {
+      session.ui().ShowError(error + std::string(" (najviac "_cp) + std::to_string(most) +
+                             " bajtov)");
       return kExitFailed;
     }
     // An empty write is the phone's erase: an empty file must not empty the slot.

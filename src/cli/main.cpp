@@ -2,9 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <optional>
+
+#include "cli/cli_settings.h"
 #include "cli/cli_usage.h"
 #include "cli/commands.h"
 #include "cli/frame.h"
+#include "data/folder_lock.h"
 #include "session/profiles.h"
 #include "texts/cp1250.h"
 
@@ -78,5 +82,19 @@ int main(int argc, char** argv) {
                  UsageErrorText(app, e).c_str());
     return kExitUsage;
   }
-  return frame.action ? frame.action() : kExitUsage;
+  if (!frame.action) return kExitUsage;
+  // The commands that neither read nor write the data folder run beside a window; the others
+  // hold the folder for their run, as the window does.
+  const std::string command = app.get_subcommands().front()->get_name();
+  std::optional<tavoli::FolderLock> lock;
+  if (command != "sim" && command != "pdu") {
+    const std::string folder = LoadCliSettings(o).data_dir;
+    lock.emplace(tavoli::FolderLock::Take(folder));
+    if (lock->state() == tavoli::FolderLock::State::kTaken) {
+      std::fprintf(stderr, "tavolictl: %s\n",
+                   tavoli::Cp1250ToUtf8(tavoli::FolderInUseText(folder)).c_str());
+      return kExitFailed;
+    }
+  }
+  return frame.action();
 }

@@ -80,6 +80,51 @@ bool ReplaceContents(const std::string& path, std::string_view bytes,
   return ReplaceFileContents(path, bytes, before_replace);
 }
 
+// The places of the entries made or changed on the PC and not sent yet, beside the list file
+// (which has no column for it): "SM,5" a line. The list file stays in its own format.
+std::string MarksPath(const std::string& path) { return path + ".pc"; }
+constexpr std::size_t kMarksFileMax = 1 << 20;
+
+std::string MarksText(const PhoneBookList& list) {
+  std::string text;
+  for (const PhoneBookEntry& entry : list) {
+    if (!entry.changed || entry.storage == kStorageAD) continue;
+    text += std::string(StorageCode(entry.storage)) + "," + std::to_string(entry.index) + "\r\n";
+  }
+  return text;
+}
+
+void SaveMarks(const std::string& path, const PhoneBookList& list) {
+  const std::string text = MarksText(list);
+  const std::string marks = MarksPath(path);
+  if (text.empty()) {
+    ::unlink(marks.c_str());
+    return;
+  }
+  const FileRead old = ReadFileBytes(marks, kMarksFileMax);
+  if (!old.ok() || old.bytes != text) ReplaceFileContents(marks, text);
+}
+
+void LoadMarks(const std::string& path, PhoneBookList& list) {
+  const FileRead read = ReadFileBytes(MarksPath(path), kMarksFileMax);
+  if (!read.ok()) return;
+  std::set<std::pair<int, int>> places;
+  std::string_view text = read.bytes;
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    CsvFieldReader fields(line, /*semicolons=*/false);
+    const int storage = StorageFromCode(std::string(fields.Next()));
+    const int index = FieldNumber(fields.Next());
+    if (storage >= 0 && index >= 0) places.emplace(storage, index);
+  }
+  if (places.empty()) return;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (places.count({list[i].storage, list[i].index}) != 0) list.SetChanged(i, true);
+  }
+}
+
 PhoneBookEntry UnchangedCopy(const PhoneBookEntry& entry) {
   PhoneBookEntry copy = entry;
   copy.changed = false;
@@ -206,7 +251,9 @@ LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContact
   list.path = std::move(path);
   list.dbf_path = std::move(dbf_path);
   LocalListLoad load = LoadLocalList(list.path, list, contacts);
+  if (load.read.ok()) LoadMarks(list.path, list.entries);
   list.file_outcome = load.outcome;
+  list.file_error = load.read.error;
   list.lines_beyond = std::move(load.lines_beyond);
   list.left_out = load.left_out;
   list.known_file =
@@ -240,6 +287,7 @@ bool SaveLocalList(LocalList& list, LocalListContacts* contacts,
     written = ReplaceContents(list.path, text, before_replace);
     if (written) list.known_file = LocalList::KnownFile{list.path, std::move(text)};
   }
+  if (written && !list.path.empty()) SaveMarks(list.path, list.entries);
   if (contacts != nullptr) contacts->SaveContacts(list.dbf_path);
   return written;
 }
@@ -260,52 +308,47 @@ std::size_t CopyReadStoragesToLocal(const PhoneBookList& phone_list, const Phone
   }
   std::size_t kept = 0;
   if (replaced != 0) {
-    // What the phone holds, by place and by content: a local entry the phone has nowhere was
-    // made here (or in an earlier run) and is kept rather than lost.
-    std::set<std::pair<int, int>> phone_places;
-    std::set<std::tuple<int, std::string, std::string>> phone_entries;
+    std::set<std::pair<int, int>> taken;
+    std::set<std::tuple<int, std::string, std::string>> on_phone;
     for (const PhoneBookEntry& entry : phone_list) {
       if ((replaced & StorageBit(entry.storage)) == 0) continue;
-      phone_places.emplace(entry.storage, entry.index);
-      phone_entries.emplace(entry.storage, entry.name, entry.number);
+      taken.emplace(entry.storage, entry.index);
+      on_phone.emplace(entry.storage, entry.name, entry.number);
     }
-    // An entry the user edited or added here and has not sent yet is newer than what the
-    // phone holds: it stays, in place of the phone's entry at its storage and index.
-    std::vector<PhoneBookEntry> unsent;
-    std::vector<PhoneBookEntry> local_only;
-    std::set<std::pair<int, int>> unsent_places;
+    // An entry made or changed here and not sent yet (marked changed, also across runs) is
+    // newer than anything the phone holds: it stays, unless the phone holds it already.
+    std::vector<PhoneBookEntry> made_here;
     for (const PhoneBookEntry& entry : local.entries) {
-      if ((replaced & StorageBit(entry.storage)) == 0) continue;
-      if (entry.changed) {
-        unsent.push_back(entry);
-        unsent_places.emplace(entry.storage, entry.index);
-      } else if (entry.storage != kStorageAD &&
-                 phone_entries.count({entry.storage, entry.name, entry.number}) == 0) {
-        local_only.push_back(entry);
-      }
+      if ((replaced & StorageBit(entry.storage)) == 0 || !entry.changed) continue;
+      if (on_phone.count({entry.storage, entry.name, entry.number}) != 0) continue;
+      made_here.push_back(entry);
     }
     for (int s = 0; s < kStorageCount; ++s) {
       if ((replaced & StorageBit(s)) != 0) local.entries.EraseStorage(s);
     }
-    std::set<std::pair<int, int>> taken = phone_places;
-    taken.insert(unsent_places.begin(), unsent_places.end());
-    for (PhoneBookEntry& entry : unsent) local.entries.Insert(std::move(entry));
     for (const PhoneBookEntry& entry : phone_list) {
-      if ((replaced & StorageBit(entry.storage)) == 0) continue;
-      if (unsent_places.count({entry.storage, entry.index}) != 0) continue;
-      local.entries.Insert(UnchangedCopy(entry));
+      if ((replaced & StorageBit(entry.storage)) != 0) local.entries.Insert(UnchangedCopy(entry));
     }
-    // Kept, marked as made on the PC until it is sent; on the place of another entry it moves
-    // to the first free index of its storage (within the phone's size, when known).
-    for (PhoneBookEntry& entry : local_only) {
+    // Those that keep their own index first, so that a moved one cannot take another's place;
+    // one on the place of a phone entry moves to the first free index of its storage (within
+    // the phone's size, when known), as the contacts made on the PC do.
+    std::vector<PhoneBookEntry*> clashing;
+    for (PhoneBookEntry& entry : made_here) {
       if (taken.count({entry.storage, entry.index}) != 0) {
-        const int total = state[entry.storage].total;
-        int index = 1;
-        while (taken.count({entry.storage, index}) != 0) ++index;
-        if (total <= 0 || index <= total) entry.index = static_cast<std::int16_t>(index);
+        clashing.push_back(&entry);
+      } else {
+        taken.emplace(entry.storage, entry.index);
       }
-      taken.emplace(entry.storage, entry.index);
-      entry.changed = true;
+    }
+    for (PhoneBookEntry* entry : clashing) {
+      const int total = state[entry->storage].total;
+      int index = 1;
+      while (taken.count({entry->storage, index}) != 0) ++index;
+      if (total > 0 && index > total) continue;  // no room: it stays beside the phone's
+      entry->index = static_cast<std::int16_t>(index);
+      taken.emplace(entry->storage, index);
+    }
+    for (PhoneBookEntry& entry : made_here) {
       if (local.entries.Insert(std::move(entry)) != nullptr) ++kept;
     }
   }

@@ -67,6 +67,7 @@ struct LocalList {
   // How the load of `path` went. A file that exists but could not be read (a folder, a
   // device, no permission) is never written over: the save refuses, so the user's file stays.
   FileReadOutcome file_outcome = FileReadOutcome::kMissing;
+  int file_error = 0;  // the errno behind it
   // The lines of `path` past the list's capacity, as they stood: written back after the
   // entries, so a save never makes the file shorter than what was read plus the edits.
   std::string lines_beyond;
@@ -144,11 +145,10 @@ void CopyPhoneToLocal(const PhoneBookList* phone_list, LocalList& local);
 // The copy that follows a paint of the phone list view which read `storages_read`: of those,
 // the storages read to the end replace the local list's entries of the same storage. A
 // storage that was not read (NoLoadFD) or whose read was cut short keeps the local entries.
-// A local entry marked changed (edited or added, not yet sent) survives the copy and stands
-// in place of the phone's entry of the same storage and index. A local entry that the phone
-// holds nowhere in that storage (same name and number) was made on the PC: it is kept, marked
-// changed until it is sent, and moved to the first free index when its own is taken (by the
-// phone's entry or another kept one). Returns how many were kept so.
+// A local entry marked changed (made or edited on the PC and not sent yet; the mark outlives
+// the run in a file beside the list's) survives the copy unless the phone holds the same
+// name and number: it keeps its index, or moves to the first free one of its storage when the
+// phone (or another kept entry) has that place. Returns how many were kept so.
 std::size_t CopyReadStoragesToLocal(const PhoneBookList& phone_list, const PhoneBookState& state,
                              StorageSet storages_read, LocalList& local);
 

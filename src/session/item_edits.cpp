@@ -74,7 +74,14 @@ EntrySaveOutcome Finish(AppContext& context, PhoneBookList& list, PhoneBookEntry
   EntrySaveOutcome out;
   out.result = ItemSaveResult::kSaved;
   const PhoneBookEntry* stored = list.Insert(entry);
-  if (!stored) return out;
+  if (!stored) {
+    // Only a new entry can find the list full (an edited one left its place first).
+    context.ui.ShowError(std::to_string(PhoneBookList::kMaxEntries) +
+                         std::string(" položiek je najviac, čo zoznam pojme: nová položka sa "
+                                     "nepridala. Najprv niektorú vymažte."_cp));
+    out.result = ItemSaveResult::kCancelled;
+    return out;
+  }
   out.position = list.PositionOf(stored);
   if (send && context.connection.Connect()) {
     out.written = WriteDirectly(context, entry);

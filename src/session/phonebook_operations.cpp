@@ -53,9 +53,10 @@ bool ReadPhoneListView(AppContext& context, ContactStorage* contacts) {
     const std::size_t kept = CopyReadStoragesToLocal(*context.phone_list, context.phonebooks,
                                                      read, *context.local_list);
     if (kept > 0) {
-      context.ui.ShowNotice(std::to_string(kept) +
-                            std::string(" položiek lokálneho zoznamu telefón nemá: zostávajú v "
-                                        "ňom, označené ako zmenené, kým ich neodošlete"_cp));
+      context.ui.ShowNotice(
+          std::string("Položky, ktoré telefón nemá, zostali v lokálnom zozname ("_cp) +
+          std::to_string(kept) +
+          std::string("), označené ako zmenené, kým ich neodošlete."_cp));
     }
     // The local entries of those storages were replaced: rows under the selection may be gone.
     ListReplaced(context, SessionList::kLocalList);

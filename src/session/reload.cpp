@@ -46,11 +46,9 @@ std::string LeftOutText(std::size_t left_out, std::string_view path) {
          PathText(path) + ")";
 }
 
-void TellFileLoad(AppContext& context, std::string_view path, FileReadOutcome outcome,
+void TellFileLoad(AppContext& context, std::string_view path, const FileRead& read,
                   std::size_t left_out, bool kept_out) {
-  if (outcome != FileReadOutcome::kRead && outcome != FileReadOutcome::kMissing) {
-    FileRead read;
-    read.outcome = outcome;
+  if (read.outcome != FileReadOutcome::kRead && read.outcome != FileReadOutcome::kMissing) {
     std::string text = std::string("Súbor nie je možné prečítať:"_cp) + "\n" + PathText(path) +
                        "\n" + FileReadReason(read);
     if (kept_out) text += std::string("\nZoznam sa do tohto súboru neuloží."_cp);
@@ -67,7 +65,10 @@ void TellFileLoad(AppContext& context, std::string_view path, FileReadOutcome ou
 void TellLocalListLoad(AppContext& context) {
   if (!context.local_list) return;
   const LocalList& local = *context.local_list;
-  TellFileLoad(context, local.path, local.file_outcome, local.left_out, /*kept_out=*/true);
+  FileRead read;
+  read.outcome = local.file_outcome;
+  read.error = local.file_error;
+  TellFileLoad(context, local.path, read, local.left_out, /*kept_out=*/true);
 }
 
 void OpenContextLocalList(AppContext& context) {

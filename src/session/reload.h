@@ -36,7 +36,7 @@ void OpenContextLocalList(AppContext& context);
 void TellLocalListLoad(AppContext& context);
 // The same for any phone-list file read at `path` (an import): `kept_out` says that the lines
 // which did not fit stay in the file, and that the list is not saved over an unreadable one.
-void TellFileLoad(AppContext& context, std::string_view path, FileReadOutcome outcome,
+void TellFileLoad(AppContext& context, std::string_view path, const FileRead& read,
                   std::size_t left_out, bool kept_out);
 // "N položiek sa nezmestilo" with the file's path, or empty when every entry fitted.
 std::string LeftOutText(std::size_t left_out, std::string_view path);

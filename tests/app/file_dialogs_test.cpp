@@ -177,6 +177,18 @@ void TypeNameAndConfirm(const QString& name, std::function<void(QWidget*)> then 
   });
 }
 
+// Rejects the file dialog when it shows again (after a question sent the user back to it).
+void RejectFileDialogWhenItReopens(int tries = 2000) {
+  QTimer::singleShot(5, [tries] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && dialog->isVisible()) {
+      dialog->reject();
+    } else if (tries > 0) {
+      RejectFileDialogWhenItReopens(tries - 1);
+    }
+  });
+}
+
 // "Zmeniť lokálny adresár" names a list that does not exist yet (it is made at the next
 // save); the dialog refused it with "Súbor nenájdený".
 TEST(FileDialogs, TheLocalListDialogTakesANewFile) {
@@ -218,6 +230,8 @@ TEST(FileDialogs, AnAppendingExportAsksWhetherToAppend) {
       for (QAbstractButton* b : box->buttons()) {
         if (b->text() == QString::fromUtf8(c.button)) b->click();
       }
+      // Zrušiť goes back to the file dialog for another name: close it there.
+      if (!c.chosen) RejectFileDialogWhenItReopens();
     });
     const std::optional<std::string> chosen =
         SaveFileDialog(nullptr, FileKind::kPhoneLists, dir.path() + "/", RunFileDialog,

@@ -52,6 +52,7 @@ class WindowRig {
   AppContext& context() { return window_->Context(); }
   const TempDir& dir() const { return dir_; }
   InProcessPhonePort& port() { return port_; }
+  phonesim::Phone& phone() { return phone_; }
 
   // What the help opener was asked to open.
   std::vector<QUrl> opened;

@@ -377,10 +377,11 @@ TEST(LocalList, TheCopyAfterReadingKeepsEntriesNotYetSent) {
     const char* name;
     bool changed;
   };
+  // The edited entry does not push the phone's own out of its place: it moves to the first
+  // free index, as a contact made on the PC does.
   const Expected expected[] = {
-      {kStorageME, 1, "Telefon ME", false},
-      {kStorageSM, 1, "Telefon 1", false},
-      {kStorageSM, 2, "Upraveny 2", true},
+      {kStorageME, 1, "Telefon ME", false}, {kStorageSM, 1, "Telefon 1", false},
+      {kStorageSM, 2, "Telefon 2", false},  {kStorageSM, 3, "Upraveny 2", true},
       {kStorageSM, 7, "Novy 7", true},
   };
   ASSERT_EQ(local.entries.size(), std::size(expected));
@@ -390,7 +391,7 @@ TEST(LocalList, TheCopyAfterReadingKeepsEntriesNotYetSent) {
     EXPECT_EQ(local.entries[at].name, e.name) << "row: " << e.name;
     EXPECT_EQ(local.entries[at].changed, e.changed) << "row: " << e.name;
   }
-  EXPECT_EQ(local.counts[kStorageSM], 3);
+  EXPECT_EQ(local.counts[kStorageSM], 4);
 }
 
 }  // namespace

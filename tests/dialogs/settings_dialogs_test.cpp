@@ -337,6 +337,28 @@ TEST(SaveDialog, AStorageNeverReadLosesNothingTheListLacks) {
   EXPECT_TRUE(rig.Lines().empty());
 }
 
+// A sending of a storage the list holds nothing of empties it on the phone: asked first.
+TEST(SaveDialog, SendingAStorageTheListHasNothingOfAsksFirst) {
+  SimulatedPhoneRig rig;
+  ASSERT_TRUE(rig.Connect());
+  rig.context.view.current_view = ViewKind::kLocalList;
+  rig.context.local_list.emplace();
+  rig.context.local_list->entries.Insert(Entry(kStorageME, 2, "Len ME"));
+  bool range_only = false;
+  SaveForm form = SaveFormFrom(rig.context.settings, false);
+  form.storages[1] = true;  // SM
+  form.only_changed = false;
+  rig.ui.box_answer = UserInterface::Button::kCancel;
+  rig.Forget();
+  EXPECT_FALSE(SendPhonebookForm(rig.context, form, range_only));
+  ASSERT_FALSE(rig.ui.boxes.empty());
+  EXPECT_EQ(rig.ui.boxes.back().kind, UserInterface::BoxKind::kConfirm);
+  EXPECT_NE(rig.ui.boxes.back().text.find("SM"), std::string::npos);
+  for (const std::string& line : rig.Lines()) {
+    EXPECT_NE(line.rfind("AT+CPBW=", 0) == 0 && line != "AT+CPBW=?", true) << line;
+  }
+}
+
 TEST(LanguageDialog, SendsTheChosenLanguageOnlyWhenItChanged) {
   SimulatedPhoneRig rig;
   ASSERT_TRUE(rig.Connect());

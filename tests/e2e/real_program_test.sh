@@ -3,7 +3,9 @@
 # driven from outside with xdotool as a person would: connect with Ctrl+C, then the phone
 # list, SMS, Info, networks and calendar views, a screenshot of the whole screen after each,
 # and the end with Alt+X. Checks that it ends with status 0, wrote its settings, copied the
-# phone's entries into the local list and that the views showed something of the phone.
+# phone's entries into the local list and that the views showed something of the phone. Then,
+# on a data folder of their own: a second window on it is refused with a word, and SIGTERM
+# ends the first as Alt+X does, with its settings written.
 # Usage: real_program_test.sh TAVOLI TAVOLI_PHONESIM SOURCE_DIR (skips with 77 when a tool is
 # missing). The screenshots go to SOURCE_DIR/build/screenshots/real_<view>.png.
 set -uo pipefail
@@ -19,7 +21,7 @@ if [ -z "${TAVOLI_INSIDE_XVFB:-}" ]; then
     fi
   done
   # The whole run is bounded, so a stuck server or program cannot hold the suite.
-  TAVOLI_INSIDE_XVFB=1 exec timeout -k 5 55 \
+  TAVOLI_INSIDE_XVFB=1 exec timeout -k 5 80 \
     xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
@@ -171,4 +173,39 @@ done
 eval "exec ${PHONE[1]}>&-"
 wait "$phone_pid"
 phone_pid=
+
+# Two windows on one folder, then a logout's SIGTERM.
+mkdir -p "$work/shared"
+LSAN_OPTIONS=suppressions=$source_dir/tests/app/lsan_qt.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS} \
+  "$tavoli" --data-dir "$work/shared" >"$work/tavoli.log" 2>&1 &
+tavoli_pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Tavoli  Verzia' >/dev/null ||
+  fail "no main window on the shared folder"
+LSAN_OPTIONS=suppressions=$source_dir/tests/app/lsan_qt.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS} \
+  "$tavoli" --data-dir "$work/shared" >"$work/second.log" 2>&1 &
+second_pid=$!
+refusal=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavoli$' | head -n 1)
+[ -n "$refusal" ] || fail "the second window on the folder showed no refusal"
+xdotool windowfocus --sync "$refusal" 2>/dev/null
+xdotool key --window "$refusal" Return 2>/dev/null
+for _ in $(seq 1 100); do
+  kill -0 "$second_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$second_pid" 2>/dev/null && { kill "$second_pid"; fail "the second window went on"; }
+wait "$second_pid"
+((  $? == 1 )) || fail "the second window did not end with status 1"
+grep -q "používa iný spustený Tavoli" "$work/second.log" || fail "the second window said nothing"
+
+kill -TERM "$tavoli_pid"
+for _ in $(seq 1 150); do
+  kill -0 "$tavoli_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$tavoli_pid" 2>/dev/null && fail "tavoli did not end within 15 s of SIGTERM"
+wait "$tavoli_pid"
+status=$?
+tavoli_pid=
+((status == 0)) || fail "after SIGTERM tavoli ended with status $status"
+[ -s "$work/shared/Tavoli.ini" ] || fail "SIGTERM: Tavoli.ini was not written"
 echo "1 passed, 0 failed"

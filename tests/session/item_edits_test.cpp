@@ -86,6 +86,23 @@ TEST(SaveEntryEdit, AnEmptyIndexTakesTheSmallestFreeOneOfItsStorage) {
   EXPECT_EQ(rig.Questions(), 0);
 }
 
+// A new entry into a full list used to vanish after OK, reported as saved.
+TEST(SaveEntryEdit, ANewEntryIntoAFullListIsRefusedWithItsReason) {
+  EditRig rig;
+  for (std::size_t i = 0; i < PhoneBookList::kMaxEntries; ++i) {
+    rig.local().Insert({.index = static_cast<std::int16_t>(i % 30000),
+                        .number = "1",
+                        .name = "A",
+                        .storage = kStorageME});
+  }
+  const EntrySaveOutcome out =
+      SaveEntryEdit(rig.context, rig.local(), std::nullopt, Form("Nový"_cp, "5"), false);
+  EXPECT_EQ(out.result, ItemSaveResult::kCancelled);
+  ASSERT_FALSE(rig.ui.boxes.empty());
+  EXPECT_NE(rig.ui.boxes.back().text.find("15000"), std::string::npos) << rig.ui.boxes.back().text;
+  EXPECT_EQ(rig.local().size(), PhoneBookList::kMaxEntries);
+}
+
 TEST(SaveEntryEdit, ATakenIndexAsksBeforeOverwriting) {
   struct Case {
     const char* name;

@@ -81,7 +81,7 @@ TEST_F(ProfilesTest, NewNameTakesTheFirstFreeSlotAndKeepsTheSettings) {
   settings_.index_max = 500;
   settings_.profile_list[1] = "  ";
   EXPECT_EQ(NewProfile(settings_, "\t My phone-2 ", hooks_), NewProfileResult::kCreated);
-  EXPECT_THAT(calls_, ElementsAre("shown My phone-2"));
+  EXPECT_THAT(calls_, ElementsAre("save placements", "shown My phone-2"));
   EXPECT_EQ(settings_.current_profile, "My phone-2");
   EXPECT_EQ(settings_.profile_list[1], "My phone-2");  // slot 2 held only blanks
   EXPECT_EQ(settings_.speed, 9600);
@@ -97,8 +97,9 @@ TEST_F(ProfilesTest, NewNameTakesTheFirstFreeSlotAndKeepsTheSettings) {
   EXPECT_EQ(loaded.local_dbf_path, settings_.local_dbf_path);
   IniStore ini = Ini();
   EXPECT_EQ(ini.ReadString("User", "Profile2", ""), "My phone-2");
-  EXPECT_EQ(ini.ReadString("User", "Profile", ""), "Home");  // nothing else was saved
-  EXPECT_EQ(ini.ReadInteger("Home", "IndexMax", 0), 0);
+  // What was changed this run was saved to the profile being left before the switch.
+  EXPECT_EQ(ini.ReadString("User", "Profile", ""), "Home");
+  EXPECT_EQ(ini.ReadInteger("Home", "IndexMax", 0), 500);
 
   // The settings in memory become the new profile's at the next save.
   ASSERT_TRUE(SaveSettings(settings_));
