@@ -721,7 +721,7 @@ std::string RestoreChangesText(const RestorePlan& plan) {
     std::string_view name;
   } kNames[] = {{"phonebooks", "Zoznam"}, {"sms", "SMS"},       {"organiser", "Termíny"_cp},
                 {"cards", "Vizitky"},     {"logos", "Logá"_cp}, {"melodies", "Melódie"_cp},
-                {"networks", "Preferované siete"_cp},   {"centre", "Servisné centrum SMS"_cp},
+                {"networks", "Preferované siete"_cp},   {"centre", "Centrum SMS"},
                 {"calls", "Zoznam hovorov"},            {"locks", "Zámky"_cp},
                 {"forwarding", "Presmerovanie"}};
   std::string text;
