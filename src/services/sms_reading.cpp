@@ -52,7 +52,7 @@ bool SelectSmsStorage(PhoneLink& link, SmsStorage storage) {
 
 bool ListSmsStorage(PhoneLink& link, SmsStorage storage, SmsList& list) {
   if (!SelectSmsStorage(link, storage)) return false;
-  link.Execute(SmsListCommand(link.ExtendedCommands()));
+  const bool listed_ok = link.Execute(SmsListCommand(link.ExtendedCommands())).ok();
   std::vector<SmsMessage> listed;
   for (int pos = 0;;) {
     const std::string_view line = link.NextLine(pos);
@@ -69,7 +69,6 @@ bool ListSmsStorage(PhoneLink& link, SmsStorage storage, SmsList& list) {
     listed.push_back(
         DecodeSmsPdu(static_cast<std::uint8_t>(status), index, storage, pdu, tpdu_chars));
   }
-  const bool listed_ok = link.LastOk();
   // A reply that broke off (a time-out, a pulled cable) may have cut the last PDU short: such
   // a message was not read, and showing it would show garbage.
   if (!listed_ok && !listed.empty() && listed.back().malformed) listed.pop_back();
@@ -79,8 +78,9 @@ bool ListSmsStorage(PhoneLink& link, SmsStorage storage, SmsList& list) {
 
 bool ReadSmsList(PhoneLink& link, SmsList& list) {
   list.Clear();
-  const std::string storages_line(link.Query(kSmsStoragesQuery).line);
-  bool all_read = link.LastOk();
+  const Reply storages = link.Query(kSmsStoragesQuery);
+  bool all_read = storages.ok();
+  const std::string storages_line(storages.line);
   for (SmsStorage storage : SmsStoragesToList(storages_line)) {
     if (!ListSmsStorage(link, storage, list)) all_read = false;
   }
@@ -97,8 +97,7 @@ bool DeleteSms(PhoneLink& link, const SmsMessage& message) {
       selected = true;
       current = target.storage;
     }
-    link.Query(SmsDeleteCommand(target.index));
-    if (!link.LastOk()) return false;
+    if (!link.Query(SmsDeleteCommand(target.index)).ok()) return false;
   }
   return true;
 }
