@@ -298,6 +298,10 @@ bool GatewayStore::UpdatePart(const OutboxPart& p) {
        Num(p.next_try), p.reason, NumOrNull(p.sent_at, 0)});
 }
 
+bool GatewayStore::FinishWithPart(const OutboxPart& part, long long now) {
+  return Transaction([&] { return UpdatePart(part) && Finish(part.message_id, true, "", now); });
+}
+
 std::vector<long long> GatewayStore::UnsettledMessages() {
   std::vector<SqlRow> rows;
   std::vector<long long> ids;

@@ -471,7 +471,8 @@ bool SmsGateway::PrepareParts(const OutboxMessage& message, long long now) {
   return true;
 }
 
-SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::string* reason) {
+SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::string* reason,
+                                         bool last, bool* held) {
   if (part.state == "storing" || part.state == "sending") {
     if (!SettlePart(part, now)) return Outcome::kUnknown;
     if (part.state == "sent") return Outcome::kDone;
@@ -520,7 +521,13 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
     if (!store_.UpdatePart(part)) return Outcome::kUnknown;
     if (Select(own_storage_) && DeleteAt(part.store_index)) {
       part.store_index = -1;
-      store_.UpdatePart(part);
+      // Left unwritten, the index only costs a restart a look at an empty slot: the part is
+      // recorded sent already.
+      if (last && held != nullptr) {
+        *held = true;
+      } else {
+        store_.UpdatePart(part);
+      }
     }
     return Outcome::kDone;
   }
@@ -573,6 +580,7 @@ bool SmsGateway::SendMessage(OutboxMessage message, long long now) {
     if (!PrepareParts(message, now)) return true;
     parts = store_.Parts(message.id);
   }
+  OutboxPart* held_part = nullptr;
   for (OutboxPart& part : parts) {
     if (part.state == "sent" && part.store_index < 0) continue;
     if (part.state == "failed") {
@@ -581,14 +589,18 @@ bool SmsGateway::SendMessage(OutboxMessage message, long long now) {
     }
     if (part.next_try > now) return true;
     std::string reason;
-    const Outcome outcome = SendPart(part, now, &reason);
+    bool held = false;
+    const Outcome outcome = SendPart(part, now, &reason, &part == &parts.back(), &held);
+    if (held) held_part = &part;
     if (outcome == Outcome::kUnknown) return true;
     if (outcome == Outcome::kRefused) {
       Refused(message, part, reason, now);
       return true;
     }
   }
-  if (!store_.Finish(message.id, true, "", now)) {
+  const bool finished = held_part != nullptr ? store_.FinishWithPart(*held_part, now)
+                                             : store_.Finish(message.id, true, "", now);
+  if (!finished) {
     log_.Error("database: " + store_.error());
     return true;
   }

@@ -70,7 +70,10 @@ class SmsGateway {
   // the phone).
   bool SendMessage(OutboxMessage message, long long now);
   bool PrepareParts(const OutboxMessage& message, long long now);
-  Outcome SendPart(OutboxPart& part, long long now, std::string* reason);
+  // A last part leaves its final record (its copy deleted from the storage) to the caller,
+  // which writes it together with the message's end; `*held` says so.
+  Outcome SendPart(OutboxPart& part, long long now, std::string* reason, bool last = false,
+                   bool* held = nullptr);
   void Refused(const OutboxMessage& message, OutboxPart& part, const std::string& reason,
                long long now);
   bool LinkGone() const;
