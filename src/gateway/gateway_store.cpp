@@ -277,9 +277,10 @@ bool GatewayStore::AddParts(const std::vector<OutboxPart>& parts, int next_refer
   return Transaction([&] {
     for (const OutboxPart& p : parts) {
       if (!Exec(
-              "INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference)"
-              " VALUES ($1, $2, $3, $4, $5)",
-              {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length), Num(p.reference)})) {
+              "INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference,"
+              " state) VALUES ($1, $2, $3, $4, $5, $6)",
+              {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length), Num(p.reference),
+               p.state.empty() ? std::string("pending") : p.state})) {
         return false;
       }
     }
