@@ -31,8 +31,9 @@ namespace tavoli::testing {
 
 class WindowRig {
  public:
-  explicit WindowRig(CommandBindings extra = {}, std::function<void(Settings&)> adjust = {})
-      : scenario_(phonesim::DefaultScenario()), phone_(scenario_), port_(phone_, clock_) {
+  explicit WindowRig(CommandBindings extra = {}, std::function<void(Settings&)> adjust = {},
+                     phonesim::Scenario scenario = phonesim::DefaultScenario())
+      : scenario_(std::move(scenario)), phone_(scenario_), port_(phone_, clock_) {
     Settings settings;
     SetDataDir(settings, dir_.path());
     LoadSettings(settings, true);
