@@ -262,8 +262,13 @@ void MainWindow::AdviseOnPortSetup() {
 
 void MainWindow::Tick() {
   // While phone work runs the tick waits for its next period. A dialog or box that a handler
-  // shows is no phone work: the clock goes on meanwhile, as it always did.
-  if (ui_->Waiting() || context_->link.Busy() || list_view_->Reading()) return;
+  // shows is no phone work: the clock goes on meanwhile, as it always did. During phone work
+  // the date and the time go on too (a probe of a silent phone takes seconds, and a stopped
+  // clock reads as a hung window); the progress field keeps what the work shows.
+  if (ui_->Waiting() || context_->link.Busy() || list_view_->Reading()) {
+    WriteClockFields();
+    return;
+  }
   if (running_depth_ == 0 && close_pending_) {
     close_pending_ = false;
     close();
@@ -283,6 +288,14 @@ void MainWindow::WriteStatusFields() {
       StatusFieldTexts(QDateTime::currentDateTime(), context_->connection.Connected(),
                        context_->settings.current_profile);
   for (int field = 1; field <= 5; ++field) status_bar_->SetFieldText(field, texts[field - 1]);
+}
+
+void MainWindow::WriteClockFields() {
+  const std::array<QString, 5> texts =
+      StatusFieldTexts(QDateTime::currentDateTime(), context_->connection.Connected(),
+                       context_->settings.current_profile);
+  status_bar_->SetFieldText(1, texts[0]);
+  status_bar_->SetFieldText(2, texts[1]);
 }
 
 void MainWindow::WriteConnectionState() {

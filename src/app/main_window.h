@@ -115,6 +115,8 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
 
   // Status bar.
   void WriteStatusFields();
+  // The date and the time of the status bar, which also go on while phone work waits.
+  void WriteClockFields();
   void WriteConnectionState();
   void WriteProgress(const QString& text);
 

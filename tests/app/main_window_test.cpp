@@ -409,12 +409,12 @@ TEST(MainWindow, TheListRowsAreReadByAssistiveTechnology) {
   EXPECT_EQ(table->selectedRows(), QList<int>{records[0]});
 }
 
-TEST(MainWindow, TheClockGoesOnInADialogButWaitsDuringPhoneWork) {
+TEST(MainWindow, TheClockGoesOnInADialogAndDuringPhoneWorkWhichKeepsItsProgress) {
   Recorder recorder;
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   CommandBindings extra = recorder.For({Command::kContactCard});
-  QString in_dialog, in_wait;
+  QString in_dialog, in_wait, clock_in_wait;
   extra.push_back({Command::kNewItem, [&](WindowServices& w) {
                      auto& window = static_cast<MainWindow&>(*w.Window());
                      WhenModalOpens([&window, &in_dialog](QWidget* box) {
@@ -428,9 +428,11 @@ TEST(MainWindow, TheClockGoesOnInADialogButWaitsDuringPhoneWork) {
   extra.push_back({Command::kEditItem, [&](WindowServices& w) {
                      auto& window = static_cast<MainWindow&>(*w.Window());
                      window.StatusBarWidget().SetFieldText(3, QStringLiteral("12/40"));
-                     QTimer::singleShot(10, &window, [&window, &in_wait, &fds] {
+                     window.StatusBarWidget().SetFieldText(2, QStringLiteral("--:--"));
+                     QTimer::singleShot(10, &window, [&window, &in_wait, &clock_in_wait, &fds] {
                        window.Tick();
                        in_wait = window.StatusBarWidget().FieldText(3);
+                       clock_in_wait = window.StatusBarWidget().FieldText(2);
                        ASSERT_EQ(::write(fds[1], "O", 1), 1);
                      });
                      window.Ui().Yield(fds[0], 5000);
@@ -442,7 +444,9 @@ TEST(MainWindow, TheClockGoesOnInADialogButWaitsDuringPhoneWork) {
   EXPECT_EQ(in_dialog, QString()) << "the tick inside the dialog emptied the progress field";
   EXPECT_TRUE(recorder.commands.empty()) << "the contact card waits for the window's loop";
   w.RunCommand(Command::kEditItem);
-  EXPECT_EQ(in_wait, QStringLiteral("12/40")) << "no tick while the engine waits";
+  EXPECT_EQ(in_wait, QStringLiteral("12/40")) << "the wait's progress stays";
+  EXPECT_NE(clock_in_wait, QStringLiteral("--:--")) << "the clock goes on while the engine waits";
+  EXPECT_FALSE(clock_in_wait.isEmpty());
   w.Tick();
   EXPECT_EQ(recorder.commands, std::vector<Command>{Command::kContactCard});
   ::close(fds[0]);
