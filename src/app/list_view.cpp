@@ -1,15 +1,19 @@
 #include "app/list_view.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
+#include "app/list_delegate.h"
 #include "app/list_font.h"
+#include "app/list_model.h"
 #include "app/list_painter.h"
 #include "app/qt_text.h"
 #include "app/screen_canvas.h"
@@ -38,14 +42,34 @@ char16_t FoldedLetter(QChar c) {
 }  // namespace
 
 ListView::ListView(AppContext& context, QWidget* parent)
-    : QAbstractScrollArea(parent),
+    : QTableView(parent),
       context_(context),
+      model_(new ListModel(this)),
+      delegate_(new ListDelegate(*model_, context.settings, this)),
       shown_view_(context.view.current_view),
       shown_sort_(context.view.sort_column) {
   setObjectName(QStringLiteral("Main"));
   setFocusPolicy(Qt::StrongFocus);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  // A table view for the item machinery (a screen reader reads it as a table); the rows
+  // are drawn and scrolled by this view, without the table's headers, grid or corner.
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  setCornerButtonEnabled(false);
+  setShowGrid(false);
+  setModel(model_);
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child != viewport() && child->inherits("QAbstractButton")) child->hide();
+  }
+  setItemDelegate(delegate_);
+  setSelectionMode(SingleSelection);
+  setSelectionBehavior(SelectRows);
+  setEditTriggers(NoEditTriggers);
+  // The view scrolls itself: a selection made by a layout keeps the rows where they are.
+  setAutoScroll(false);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ListView::SelectionModelChanged);
   last_presence_ = PresenceBits();
   last_connected_ = context_.connection.Connected();
   Relayout();
@@ -72,6 +96,11 @@ void ListView::KeepShownView() {
   layout_ = {};
   names_.clear();
   name_index_.reset();
+  ResetModel();
+}
+
+void ListView::ResetModel() {
+  model_->Reset(&layout_, [this](const ViewRow& row) { return reading_ ? row.col3 : Column3(row); });
 }
 
 bool ListView::ShowKeptView() {
@@ -90,6 +119,7 @@ bool ListView::ShowKeptView() {
   layout_ = std::move(kept->layout);
   names_ = std::move(kept->names);
   name_index_ = std::move(kept->name_index);
+  ResetModel();
   LaidOut();
   return true;
 }
@@ -181,19 +211,34 @@ void ListView::RunQueuedRead() {
 }
 
 void ListView::Relayout() {
-  font_ = ListFont(context_.settings);
+  const QFont font = ListFont(context_.settings);
+  std::array<int, 6> positions{};
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    positions[i] = context_.settings.column_positions[i];
+  }
+  // The same view in the same look is updated row by row; anything else is drawn afresh.
+  const bool same_look = model_->Layout() == &layout_ && font == font_ && positions == positions_;
+  font_ = font;
+  positions_ = positions;
+  delegate_->SetLook(font_, positions_);
   const QFontMetrics metrics(font_, viewport());
   row_height_ = std::max(1, metrics.height());
   char_width_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('O')));
-  for (std::size_t i = 0; i < positions_.size(); ++i) {
-    positions_[i] = context_.settings.column_positions[i];
-  }
   const LayoutMetrics layout_metrics{
       positions_, [metrics](const QString& text) { return metrics.horizontalAdvance(text); }};
   names_.clear();
   name_index_.reset();
-  layout_ = BuildViewLayout(context_, context_.view.current_view, context_.view.sort_column,
-                            layout_metrics);
+  ViewLayout fresh = BuildViewLayout(context_, context_.view.current_view,
+                                     context_.view.sort_column, layout_metrics);
+  const bool rows_kept = same_look && fresh.view == layout_.view &&
+                         fresh.rows.size() == layout_.rows.size();
+  std::vector<std::pair<int, int>> changed;
+  if (rows_kept) {
+    changed = model_->Update(std::move(fresh));
+  } else {
+    layout_ = std::move(fresh);
+    ResetModel();
+  }
   // The lists' numbers are indexed with the layout, not at the first paint that needs a name.
   if (std::any_of(layout_.rows.begin(), layout_.rows.end(),
                   [](const ViewRow& row) { return row.name_lookup; })) {
@@ -201,14 +246,88 @@ void ListView::Relayout() {
         NameSources{context_.phone_list ? &*context_.phone_list : nullptr,
                     context_.local_list ? &context_.local_list->entries : nullptr});
   }
-  LaidOut();
+  if (!rows_kept) {
+    LaidOut();
+    return;
+  }
+  for (const auto& [first, last] : changed) {
+    const int top = (first - verticalScrollBar()->value()) * row_height_;
+    viewport()->update(QRect(0, top, viewport()->width(), (last - first + 1) * row_height_));
+  }
+  LaidOut(false);
 }
 
-void ListView::LaidOut() {
+void ListView::LaidOut(bool whole) {
   UpdateScrollBars();
   FillViewSelection(context_, layout_, row_height_);
-  viewport()->update();
+  MirrorSelection();
+  if (whole) viewport()->update();
   emit SelectionChanged();
+}
+
+void ListView::MirrorSelection() {
+  const int y = context_.view.selection.selection_y;
+  const int row = y >= 0 ? y / row_height_ : -1;
+  mirroring_ = true;
+  if (row >= 0 && row < model_->rowCount()) {
+    selectionModel()->setCurrentIndex(model_->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+  } else {
+    selectionModel()->clear();
+  }
+  mirroring_ = false;
+}
+
+int ListView::SelectedRow() const {
+  const QModelIndexList rows = selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void ListView::SelectionModelChanged() {
+  if (!mirroring_) ApplySelection(SelectedRow());
+}
+
+void ListView::SelectRow(int row) {
+  mirroring_ = true;
+  if (row >= 0 && row < model_->rowCount()) {
+    selectionModel()->setCurrentIndex(model_->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+  } else {
+    row = -1;
+    selectionModel()->clear();
+  }
+  mirroring_ = false;
+  ApplySelection(row);
+}
+
+void ListView::ApplySelection(int row) {
+  ViewSelection& selection = context_.view.selection;
+  UpdateRowBand(selection.selection_y >= 0 ? selection.selection_y / row_height_ : -1);
+  if (row < 0) {
+    selection.Forget();
+  } else {
+    selection.selection_y = row * row_height_;
+    selection.selected_row_index = row;
+    UpdateRowBand(row);
+  }
+  FillViewSelection(context_, layout_, row_height_);
+  emit SelectionChanged();
+}
+
+int ListView::RecordRowNear(int row, int step, bool either_way) const {
+  const int count = static_cast<int>(layout_.rows.size());
+  if (count == 0) return -1;
+  row = std::clamp(row, 0, count - 1);
+  for (int r = row; r >= 0 && r < count; r += step) {
+    if (layout_.rows[static_cast<std::size_t>(r)].record >= 0) return r;
+  }
+  if (!either_way) return -1;
+  for (int r = row - step; r >= 0 && r < count; r -= step) {
+    if (layout_.rows[static_cast<std::size_t>(r)].record >= 0) return r;
+  }
+  return -1;
 }
 
 void ListView::UpdateScrollBars() {
@@ -223,8 +342,14 @@ void ListView::UpdateScrollBars() {
   h->setPageStep(std::max(1, viewport()->width() / char_width_));
 }
 
+void ListView::updateGeometries() {
+  // The table's geometry (header margins, its own scroll ranges) is not ours.
+  QAbstractItemView::updateGeometries();
+  UpdateScrollBars();
+}
+
 void ListView::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
+  QAbstractItemView::resizeEvent(event);
   UpdateScrollBars();
 }
 
@@ -236,38 +361,62 @@ void ListView::scrollContentsBy(int dx, int dy) {
 void ListView::ScrollCommand(Command command) {
   QScrollBar* v = verticalScrollBar();
   QScrollBar* h = horizontalScrollBar();
+  const int y = context_.view.selection.selection_y;
+  const int current = y >= 0 ? y / row_height_ : -1;
+  // A page moves the selection as far as the rows scroll, from the top row when none is.
+  const auto follow = [&](int by, int step) {
+    const int from = current >= 0 ? current + by : v->value();
+    const int row = RecordRowNear(from, step, true);
+    if (row >= 0) SelectRow(row);
+  };
   switch (command) {
     case Command::kLineUp:
-      v->setValue(v->value() - 1);
+    case Command::kLineDown: {
+      const int step = command == Command::kLineUp ? -1 : 1;
+      const int row = current >= 0 ? RecordRowNear(current + step, step, false)
+                                   : RecordRowNear(v->value(), 1, true);
+      if (row < 0) break;
+      SelectRow(row);
+      scrollTo(model_->index(row, 0));
       break;
-    case Command::kLineDown:
-      v->setValue(v->value() + 1);
-      break;
+    }
     case Command::kColumnLeft:
       h->setValue(h->value() - kSideStep);
       break;
     case Command::kColumnRight:
       h->setValue(h->value() + kSideStep);
       break;
-    case Command::kPageUp:
-      v->setValue(v->value() - v->pageStep());
+    case Command::kPageUp: {
+      const int before = v->value();
+      v->setValue(before - v->pageStep());
+      follow(v->value() - before, -1);
       break;
-    case Command::kPageDown:
-      v->setValue(v->value() + v->pageStep());
+    }
+    case Command::kPageDown: {
+      const int before = v->value();
+      v->setValue(before + v->pageStep());
+      follow(v->value() - before, 1);
       break;
+    }
     case Command::kFarLeft:
       h->setValue(h->value() - h->pageStep());
       break;
     case Command::kFarRight:
       h->setValue(h->value() + h->pageStep());
       break;
-    case Command::kListTop:
+    case Command::kListTop: {
       v->setValue(0);
       h->setValue(0);
+      const int row = RecordRowNear(0, 1, false);
+      if (row >= 0) SelectRow(row);
       break;
-    case Command::kListBottom:
+    }
+    case Command::kListBottom: {
       v->setValue(v->maximum());
+      const int row = RecordRowNear(static_cast<int>(layout_.rows.size()) - 1, -1, false);
+      if (row >= 0) SelectRow(row);
       break;
+    }
     default:
       break;
   }
@@ -294,10 +443,7 @@ int ListView::PaintExposed(Canvas& canvas, const QRect& exposed) {
   band.y_origin = -scroll_y;
   band.x_origin = -horizontalScrollBar()->value() * char_width_;
   band.selected_row = SelectedRecordRow(context_, layout_, row_height_);
-  Column3Source column3;
-  if (!reading_) column3 = [this](const ViewRow& row) { return Column3(row); };
-  return PaintListRows(canvas, layout_, positions_, ViewColors::From(context_.settings), band,
-                       column3);
+  return delegate_->PaintRows(canvas, band);
 }
 
 void ListView::paintEvent(QPaintEvent* event) {
@@ -326,19 +472,25 @@ void ListView::SelectAt(const QPoint& point) {
     emit HelpRequested();
     return;
   }
-  ViewSelection& selection = context_.view.selection;
-  UpdateRowBand(selection.selection_y >= 0 ? selection.selection_y / row_height_ : -1);
+  const ViewSelection& selection = context_.view.selection;
   const int y = verticalScrollBar()->value() * row_height_ + point.y();
   const int row = y / row_height_;
   if (selection.selection_y >= 0 && selection.selection_y / row_height_ == row) {
-    selection.Forget();
+    SelectRow(-1);
+  } else if (row < model_->rowCount()) {
+    SelectRow(row);
   } else {
-    selection.selection_y = y;
-    selection.selected_row_index = row;
-    UpdateRowBand(row);
+    // Below the last row: the selection stays where the click was, selecting no record.
+    mirroring_ = true;
+    selectionModel()->clear();
+    mirroring_ = false;
+    ViewSelection& s = context_.view.selection;
+    UpdateRowBand(s.selection_y >= 0 ? s.selection_y / row_height_ : -1);
+    s.selection_y = y;
+    s.selected_row_index = row;
+    FillViewSelection(context_, layout_, row_height_);
+    emit SelectionChanged();
   }
-  FillViewSelection(context_, layout_, row_height_);
-  emit SelectionChanged();
 }
 
 std::unique_ptr<QMenu> ListView::BuildContextMenu() {
@@ -386,6 +538,7 @@ bool ListView::SearchLetter(QChar letter) {
     const QString text = reading_ ? row.col3 : Column3(row);
     if (!text.isEmpty() && FoldedLetter(text[0]) == wanted) {
       verticalScrollBar()->setValue(static_cast<int>(r));
+      SelectRow(static_cast<int>(r));
       return true;
     }
   }
@@ -399,7 +552,130 @@ void ListView::keyPressEvent(QKeyEvent* event) {
     SearchLetter(QChar(u'a' + (key - Qt::Key_A)));
     return;
   }
+  // The list's keys reach here only when no window binds them (the window's own map runs
+  // the same commands); the item view's own key handling (copy, edit keys) stays off.
+  static constexpr std::pair<int, Command> kKeys[] = {
+      {Qt::Key_Up, Command::kLineUp},       {Qt::Key_Down, Command::kLineDown},
+      {Qt::Key_PageUp, Command::kPageUp},   {Qt::Key_PageDown, Command::kPageDown},
+      {Qt::Key_Home, Command::kListTop},    {Qt::Key_End, Command::kListBottom},
+      {Qt::Key_Left, Command::kColumnLeft}, {Qt::Key_Right, Command::kColumnRight},
+  };
+  if ((event->modifiers() & ~Qt::KeypadModifier) == 0) {
+    for (const auto& [bound, command] : kKeys) {
+      if (key == bound) {
+        ScrollCommand(command);
+        return;
+      }
+    }
+  }
   QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* event) { QAbstractScrollArea::mouseMoveEvent(event); }
+
+void ListView::mouseReleaseEvent(QMouseEvent* event) {
+  QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void ListView::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
+                           const QList<int>&) {
+  // Relayout repaints the changed band itself; a screen reader hears of the rows.
+  if (QAccessible::isActive() && top_left.isValid() && bottom_right.isValid()) {
+    QAccessibleTableModelChangeEvent change(this, QAccessibleTableModelChangeEvent::DataChanged);
+    change.setFirstRow(top_left.row());
+    change.setLastRow(bottom_right.row());
+    change.setFirstColumn(top_left.column());
+    change.setLastColumn(bottom_right.column());
+    QAccessible::updateAccessibility(&change);
+  }
+}
+
+QRect ListView::visualRect(const QModelIndex& index) const {
+  if (!index.isValid()) return {};
+  const int top = (index.row() - verticalScrollBar()->value()) * row_height_;
+  const int x0 = horizontalScrollBar()->value() * char_width_;
+  const auto column = static_cast<std::size_t>(std::clamp(index.column(), 0, 5));
+  const int left = positions_[column] - x0;
+  const int right = column < 5 ? positions_[column + 1] - x0 : viewport()->width();
+  return {left, top, std::max(1, right - left), row_height_};
+}
+
+void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!index.isValid()) return;
+  QScrollBar* v = verticalScrollBar();
+  const int row = index.row();
+  const int shown = std::max(1, viewport()->height() / row_height_);
+  if (hint == PositionAtTop || row < v->value()) {
+    v->setValue(row);
+  } else if (row >= v->value() + shown) {
+    v->setValue(row - shown + 1);
+  }
+}
+
+QModelIndex ListView::indexAt(const QPoint& point) const {
+  if (point.y() < 0) return {};
+  const int row = verticalScrollBar()->value() + point.y() / row_height_;
+  if (row >= model_->rowCount()) return {};
+  const int x = point.x() + horizontalScrollBar()->value() * char_width_;
+  int column = 0;
+  for (int c = 0; c < ListModel::kColumns; ++c) {
+    if (positions_[static_cast<std::size_t>(c)] <= x) column = c;
+  }
+  return model_->index(row, column);
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+  const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+  const int page = std::max(1, verticalScrollBar()->pageStep());
+  const int last = static_cast<int>(layout_.rows.size()) - 1;
+  int row = -1;
+  switch (action) {
+    case MoveUp:
+      row = RecordRowNear(current - 1, -1, false);
+      break;
+    case MoveDown:
+      row = RecordRowNear(current + 1, 1, false);
+      break;
+    case MovePageUp:
+      row = RecordRowNear(current - page, -1, true);
+      break;
+    case MovePageDown:
+      row = RecordRowNear(current + page, 1, true);
+      break;
+    case MoveHome:
+      row = RecordRowNear(0, 1, false);
+      break;
+    case MoveEnd:
+      row = RecordRowNear(last, -1, false);
+      break;
+    default:
+      break;
+  }
+  return row >= 0 ? model_->index(row, 0) : QModelIndex();
+}
+
+int ListView::horizontalOffset() const { return horizontalScrollBar()->value() * char_width_; }
+
+int ListView::verticalOffset() const { return verticalScrollBar()->value() * row_height_; }
+
+bool ListView::isIndexHidden(const QModelIndex&) const { return false; }
+
+void ListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) {
+  const QModelIndex index = indexAt(rect.topLeft());
+  if (index.isValid()) selectionModel()->select(index, flags | QItemSelectionModel::Rows);
+}
+
+QRegion ListView::visualRegionForSelection(const QItemSelection& selection) const {
+  QRegion region;
+  for (const QItemSelectionRange& range : selection) {
+    const int top = (range.top() - verticalScrollBar()->value()) * row_height_;
+    region += QRect(0, top, viewport()->width(), (range.bottom() - range.top() + 1) * row_height_);
+  }
+  return region;
 }
 
 }  // namespace tavoli

@@ -1,12 +1,14 @@
 // The list of the main window: shows the records of the current view as rows in six
-// columns, lets the user pick one, and scrolls. It owns no data: it lays out the context's
+// columns (an item view over ListModel, drawn by ListDelegate), lets the user pick one with
+// the mouse or the keys (the selection model stands for the context's selection), and
+// scrolls. It owns no data: it lays out the context's
 // lists once (until a list, the font or the columns change), paints only the exposed band of
 // that layout, and, when the current view lacks a list, asks the session for it in a step
 // queued before the paint (never inside it). A view switched away from keeps its layout: a
 // switch back shows it again without walking its list, until anything changes.
 #pragma once
 
-#include <QAbstractScrollArea>
+#include <QTableView>
 #include <QFont>
 #include <array>
 #include <cstdint>
@@ -23,9 +25,11 @@ namespace tavoli {
 
 struct AppContext;
 class Canvas;
+class ListDelegate;
+class ListModel;
 class NameIndex;
 
-class ListView : public QAbstractScrollArea {
+class ListView : public QTableView {
   Q_OBJECT
 
  public:
@@ -37,10 +41,14 @@ class ListView : public QAbstractScrollArea {
   // A switch to another view or another sort order forgets the selection, which belonged to
   // the rows it was made in.
   void ShowView();
-  // The list's key commands of the main window (Command::kLineUp ... kListBottom).
+  // The list's key commands of the main window (Command::kLineUp ... kListBottom). Up and
+  // Down move the selection to the record row before or after it, scrolling only to keep it
+  // in view; the page, top and bottom commands scroll as ever and take the selection along;
+  // Left and Right scroll sideways.
   void ScrollCommand(Command command);
-  // The letter search: scrolls the first record row whose column 3 starts with `letter`
-  // (a-z folded, a letter with a diacritic counted as its base letter) to the top. Returns
+  // The letter search: selects the first record row whose column 3 starts with `letter`
+  // (a-z folded, a letter with a diacritic counted as its base letter) and scrolls it to
+  // the top. Returns
   // whether one was found; nothing happens when none is.
   bool SearchLetter(QChar letter);
   // Context-help mode of the main window: the next click in the list asks for the help
@@ -65,6 +73,7 @@ class ListView : public QAbstractScrollArea {
   int RowHeight() const { return row_height_; }
   int CharWidth() const { return char_width_; }
   const QFont& ListViewFont() const { return font_; }
+  const ListModel& Model() const { return *model_; }
   // Paints the rows under `exposed` (viewport pixels) on `canvas`; returns how many rows
   // of the layout it drew. The paint event does this on the window.
   int PaintExposed(Canvas& canvas, const QRect& exposed);
@@ -84,9 +93,26 @@ class ListView : public QAbstractScrollArea {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+  void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
+                   const QList<int>& roles = {}) override;
+
+  // The item view's geometry: rows of RowHeight, scrolled by whole rows and "O" widths.
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& point) const override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex& index) const override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
  private:
   void Relayout();
@@ -94,19 +120,34 @@ class ListView : public QAbstractScrollArea {
   // nothing it was made from has changed. Returns whether it did.
   void KeepShownView();
   bool ShowKeptView();
-  void LaidOut();
+  void LaidOut(bool whole = true);
   void UpdateScrollBars();
   void QueueReadIfLacking();
   void RunQueuedRead();
   void NoticeRetryEvents();
   std::uint32_t PresenceBits() const;
   void SelectAt(const QPoint& point);
+  // Selects `row` (none when -1) through the selection model.
+  void SelectRow(int row);
+  // The record row nearest `row` in the direction `step` (+1 or -1), else the other way;
+  // -1 when the view has none.
+  int RecordRowNear(int row, int step, bool either_way) const;
+  int SelectedRow() const;
+  void SelectionModelChanged();
+  // The context's selection follows `row` (-1: none).
+  void ApplySelection(int row);
+  // The context's selection shown by the selection model again (after a layout).
+  void MirrorSelection();
+  void ResetModel();
   void UpdateRowBand(int row);
   bool RecordSelected() const;
   QString Column3(const ViewRow& row);
 
   AppContext& context_;
   ViewLayout layout_;
+  ListModel* model_;
+  ListDelegate* delegate_;
+  bool mirroring_ = false;
   QFont font_;
   int row_height_ = 1;
   int char_width_ = 1;

@@ -85,7 +85,7 @@ struct RestoreArgs {
 int Restore(const GlobalOptions& options, const RestoreArgs& args) {
   const unsigned kinds = args.only.empty() ? kAllBackupKinds : BackupKindsFromList(args.only);
   if (kinds == 0) {
-    std::fprintf(stderr, "--only: %s (phonebooks,sms,organiser,cards,logos,melodies)\n",
+    std::fprintf(stderr, "--only: %s (phonebooks,sms,organiser,cards,logos,melodies,networks)\n",
                  args.only.c_str());
     return kExitUsage;
   }
@@ -98,11 +98,14 @@ int Restore(const GlobalOptions& options, const RestoreArgs& args) {
   const RestorePlan plan = PlanRestore(context, members, kinds);
   session.ui().EndProgress();
   for (const RestoreCount& count : plan.counts) {
-    PrintJson({{"kind", count.kind},
-               {"storage", count.storage},
-               {"added", count.added},
-               {"replaced", count.replaced},
-               {"left", count.left}});
+    Json line = {{"kind", count.kind},
+                 {"storage", count.storage},
+                 {"added", count.added},
+                 {"replaced", count.replaced},
+                 {"left", count.left}};
+    // Kept in the archive to be looked at; a restore leaves the phone's own as it is.
+    if (!count.restored) line["restored"] = false;
+    PrintJson(line);
   }
   for (const std::string& refused : plan.refused) Error(refused);
   if (!plan.read_ok) {
@@ -110,8 +113,7 @@ int Restore(const GlobalOptions& options, const RestoreArgs& args) {
     return kExitFailed;
   }
   if (args.dry_run) return kExitOk;
-  const bool changes = !plan.entries.empty() || !plan.messages.empty() || !plan.objects.empty();
-  if (changes && !args.yes && !Confirmed()) return kExitFailed;
+  if (RestoreWrites(plan) && !args.yes && !Confirmed()) return kExitFailed;
   const bool written = ApplyRestore(context, plan);
   session.ui().EndProgress();
   return written && plan.refused.empty() ? kExitOk : kExitFailed;
@@ -137,7 +139,7 @@ void RegisterBackupCommands(CLI::App& app, Frame& frame) {
   auto args = std::make_shared<RestoreArgs>();
   restore->add_option("FILE", args->file, "an archive of tavolictl backup")->required();
   restore->add_option("--only", args->only,
-                      "kinds: phonebooks,sms,organiser,cards,logos,melodies (default all)");
+                      "kinds: phonebooks,sms,organiser,cards,logos,melodies,networks (default all)");
   restore->add_flag("--dry-run", args->dry_run, "list the changes, write nothing");
   restore->add_flag("--yes", args->yes, "write without asking");
   restore->callback(

@@ -8,10 +8,15 @@
 #include <sstream>
 
 #include "data/contact_record.h"
+#include "data/csv_fields.h"
 #include "data/local_list.h"
 #include "link/field_tokenizer.h"
+#include "link/quoted_parameter.h"
 #include "services/binary_objects.h"
+#include "services/call_forwarding.h"
+#include "services/facility_locks.h"
 #include "services/identity.h"
+#include "services/networks.h"
 #include "services/phonebook_commands.h"
 #include "services/phonebook_storage.h"
 #include "services/sms_reading.h"
@@ -29,6 +34,14 @@ constexpr std::string_view kManifestName = "manifest.json";
 constexpr std::string_view kFormatName = "tavoli-backup";
 constexpr std::size_t kObjectCapacity = 20000;  // the phone's objects are far smaller
 constexpr int kBackupStorages[] = {kStorageFD, kStorageSM, kStorageME, kStorageON};
+// The calls lists are the phone's own record of calls: kept in a backup, never written back.
+constexpr int kCallsStorages[] = {kStorageDC, kStorageLD, kStorageMC, kStorageRC};
+constexpr std::string_view kPreferredName = "networks/preferred.csv";
+constexpr std::string_view kCentreName = "networks/centre.txt";
+constexpr std::string_view kLocksName = "states/locks.jsonl";
+constexpr std::string_view kForwardingName = "states/forwarding.jsonl";
+constexpr ClassSelector kClasses[] = {ClassSelector::kVoice, ClassSelector::kData,
+                                      ClassSelector::kFax};
 
 struct ObjectKind {
   unsigned kind;
@@ -184,6 +197,133 @@ PhonebookAccess AccessOf(AppContext& context) {
   return PhonebookAccess{context.connection, context.phonebooks, context.object_caps, nullptr};
 }
 
+
+std::string_view ClassName(ClassSelector selector) {
+  switch (selector) {
+    case ClassSelector::kVoice:
+      return "voice";
+    case ClassSelector::kData:
+      return "data";
+    case ClassSelector::kFax:
+      return "fax";
+  }
+  return "";
+}
+
+// The entries of a phonebook member. The member is the local list's format, but where the
+// local list skips a line without a name, a backup keeps it: the phone holds numbers without
+// names, and a restore must bring them back as well.
+void ReadMemberEntries(std::string_view text, PhoneBookList& list) {
+  while (!text.empty() && list.size() < PhoneBookList::kMaxEntries) {
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    CsvFieldReader fields(line, /*semicolons=*/true);
+    PhoneBookEntry entry;
+    const int storage = StorageFromCode(fields.Next());
+    const std::int32_t index = FieldNumber(fields.Next());
+    entry.name = fields.Next();
+    entry.number = fields.Next(kPhoneBookTextMax + 1);
+    if (entry.number.starts_with('\'')) entry.number.erase(0, 1);
+    if (entry.number.size() > kPhoneBookTextMax) entry.number.resize(kPhoneBookTextMax);
+    entry.vip = fields.Next().find('!') != std::string::npos;
+    entry.number_type = static_cast<std::int16_t>(FieldNumber(fields.Next()));
+    if (storage < 0 || storage == kStorageAD || index < 1 || index > 0x7fff ||
+        entry.number.empty()) {
+      continue;
+    }
+    entry.storage = static_cast<std::uint8_t>(storage);
+    entry.index = static_cast<std::int16_t>(index);
+    list.Insert(std::move(entry));
+  }
+}
+
+// The local list's lines of `list`, each with the entry's own name: an export would give a
+// nameless entry its number for a name, and a restore would then write that name.
+std::string MemberText(const PhoneBookList& list) {
+  std::string text;
+  for (const PhoneBookEntry& entry : list) text += PhoneListLine(entry, entry.name);
+  return text;
+}
+
+std::size_t LineCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The preferred networks as the member keeps them: "position,code" a line.
+std::string PreferredText(const OperatorList& preferred) {
+  std::string text;
+  for (const OperatorEntry& e : preferred.entries()) {
+    text += std::to_string(e.status) + "," + std::to_string(e.code) + "\n";
+  }
+  return text;
+}
+
+std::vector<RestorePlan::Network> PreferredOf(std::string_view text) {
+  std::vector<RestorePlan::Network> out;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) {
+    RestorePlan::Network n;
+    char rest = 0;
+    if (std::sscanf(line.c_str(), "%d,%d%c", &n.position, &n.code, &rest) != 2) continue;
+    if (n.position > 0 && n.code > 0 && n.code <= 999999) out.push_back(n);
+  }
+  return out;
+}
+
+// The range of positions the SIM's preferred list takes (AT^SPLW=?: "(1-30)").
+Range PreferredRange(PhoneLink& link) {
+  link.Query("AT^SPLW=?");
+  if (!link.LastOk()) return Range{1, 0};
+  int pos = 0;
+  return ParseRange(link.NextGroup(pos));
+}
+
+// A number the phone's AT+CSCA takes: dial digits only, as the phone answers it.
+bool IsCentreNumber(std::string_view number) {
+  return !number.empty() && number.size() <= 40 &&
+         number.find_first_not_of("+0123456789*#") == std::string_view::npos;
+}
+
+// The facility locks and the forwarding per class, a JSON object a line, as `phone locks` and
+// `phone forwarding` show them; a state the phone would not tell is null.
+std::string LocksText(PhoneLink& link) {
+  std::string text;
+  for (const ClassSelector selector : kClasses) {
+    for (int facility = 0; facility < kDialogFacilities; ++facility) {
+      const bool locked = QueryLock(link, facility, selector);
+      Json line = {{"class", ClassName(selector)}, {"facility", FacilityCode(facility)}};
+      line["locked"] = link.LastOk() ? Json(locked) : Json(nullptr);
+      text += line.dump() + "\n";
+    }
+  }
+  return text;
+}
+
+std::string ForwardingText(AppContext& context) {
+  PhoneLink& link = context.link;
+  UserInterface& ui = link.ui();
+  const bool boxes = ui.error_boxes_enabled();
+  ui.set_error_boxes_enabled(false);  // a reason the network will not tell is no error here
+  std::string text;
+  for (const ClassSelector selector : kClasses) {
+    for (int reason = 0; reason < kForwardReasons; ++reason) {
+      const ForwardingState state = QueryForwarding(link, reason, selector);
+      Json line = {{"class", ClassName(selector)}, {"reason", reason}};
+      if (link.LastOk()) {
+        line["active"] = state.active;
+        line["number"] = Cp1250ToUtf8(state.number);
+        line["time"] = state.time;
+      } else {
+        line["active"] = nullptr;
+      }
+      text += line.dump() + "\n";
+    }
+  }
+  ui.set_error_boxes_enabled(boxes);
+  return text;
+}
+
 }  // namespace
 
 unsigned BackupKindsFromList(std::string_view list) {
@@ -192,7 +332,8 @@ unsigned BackupKindsFromList(std::string_view list) {
     unsigned kind;
   } kWords[] = {{"phonebooks", kBackupPhonebooks}, {"sms", kBackupSms},
                 {"organiser", kBackupOrganiser},   {"cards", kBackupCards},
-                {"logos", kBackupLogos},           {"melodies", kBackupMelodies}};
+                {"logos", kBackupLogos},           {"melodies", kBackupMelodies},
+                {"networks", kBackupNetworks}};
   unsigned kinds = 0;
   while (true) {
     const std::size_t comma = list.find(',');
@@ -227,12 +368,24 @@ bool ReadPhoneBackup(AppContext& context, std::vector<BackupMember>& members) {
     if (Stopped(context)) return false;
     const StorageState& state = context.phonebooks[storage];
     if (!state.read_to_end) return false;
-    std::ostringstream lines;
-    ExportPhoneList(list, NameSources{nullptr, nullptr}, lines);
+    const std::string lines = MemberText(list);
     const std::string code(StorageCode(storage));
-    read.push_back({"phonebooks/" + code + ".csv", lines.str()});
+    read.push_back({"phonebooks/" + code + ".csv", lines});
     counts["phonebooks/" + code] = list.size();
     limits[code] = state.total;
+  }
+  for (const int storage : kCallsStorages) {
+    if (!context.phonebooks.IsSupported(storage)) continue;
+    PhoneBookList list(PhoneBookOrder::kPhoneList);
+    context.phonebooks[storage] = StorageState{};
+    ReadStorage(access, list, storage);
+    if (Stopped(context)) return false;
+    if (!context.phonebooks[storage].read_to_end) return false;
+    const std::string lines = MemberText(list);
+    const std::string code(StorageCode(storage));
+    read.push_back({"calls/" + code + ".csv", lines});
+    counts["calls/" + code] = list.size();
+    limits[code] = context.phonebooks[storage].total;
   }
 
   // The messages of both storages, as the phone keeps them.
@@ -266,6 +419,39 @@ bool ReadPhoneBackup(AppContext& context, std::vector<BackupMember>& members) {
       limits[std::string(kind.folder)] = {range.first, range.last};
     }
   }
+
+  // The preferred networks (the maker's commands) and the service centre.
+  if (link.ExtendedCommands()) {
+    link.ShowProgress("Preferované siete"_cp.data());
+    NetworkLists lists;
+    ReadPreferredOperators(link, lists);
+    if (Stopped(context)) return false;
+    // A SIM that would not list them gets no member: an empty one would say it has none.
+    const bool listed = link.LastOk() && lists.preferred.has_value();
+    const Range range = PreferredRange(link);
+    if (listed && range.last >= range.first) {
+      read.push_back({std::string(kPreferredName), PreferredText(*lists.preferred)});
+      counts["networks"] = lists.preferred->size();
+      limits["networks"] = {range.first, range.last};
+    }
+  }
+  const std::string centre = ReadServiceCentre(link);
+  if (Stopped(context)) return false;
+  if (link.LastOk()) {
+    read.push_back({std::string(kCentreName), centre.empty() ? "" : centre + "\n"});
+    counts["centre"] = centre.empty() ? 0 : 1;
+  }
+
+  // The locks and the forwarding: kept to be looked at, never written back.
+  link.ShowProgress("Zámky a presmerovanie"_cp.data());
+  std::string locks = LocksText(link);
+  if (Stopped(context)) return false;
+  std::string forwarding = ForwardingText(context);
+  if (Stopped(context)) return false;
+  counts["locks"] = LineCount(locks);
+  counts["forwarding"] = LineCount(forwarding);
+  read.push_back({std::string(kLocksName), std::move(locks)});
+  read.push_back({std::string(kForwardingName), std::move(forwarding)});
 
   ReadPhoneInfo(context.connection, context.phone_info);
   const PhoneInfo& info = context.phone_info;
@@ -342,7 +528,7 @@ RestorePlan PlanRestore(AppContext& context, const std::vector<BackupMember>& me
       const BackupMember* member = FindMember(members, "phonebooks/" + code + ".csv");
       if (member == nullptr) continue;
       PhoneBookList saved(PhoneBookOrder::kPhoneList);
-      ReadLocalListText(member->bytes, saved);
+      ReadMemberEntries(member->bytes, saved);
       RestoreCount count{"phonebooks", code};
       if (!context.phonebooks.IsSupported(storage)) {
         plan.refused.push_back(code + std::string(": telefón túto pamäť nemá ("_cp) +
@@ -459,6 +645,73 @@ RestorePlan PlanRestore(AppContext& context, const std::vector<BackupMember>& me
     }
     if (any) plan.counts.push_back(count);
   }
+
+  if (kinds & kBackupNetworks) {
+    if (const BackupMember* member = FindMember(members, kPreferredName)) {
+      RestoreCount count{"networks", ""};
+      if (!link.ExtendedCommands()) {
+        plan.refused.push_back(std::string("Preferované siete: telefón ich zapísať nedá"_cp));
+      } else {
+        NetworkLists lists;
+        ReadPreferredOperators(link, lists);
+        if (Stopped(context) || !link.LastOk() || !lists.preferred) plan.read_ok = false;
+        const Range range = PreferredRange(link);
+        for (const RestorePlan::Network& n : PreferredOf(member->bytes)) {
+          if (n.position < range.first || n.position > range.last) {
+            plan.refused.push_back(std::string("Preferovaná sieť "_cp) + std::to_string(n.code) +
+                                   std::string(": SIM nemá pozíciu "_cp) +
+                                   std::to_string(n.position) + " (" +
+                                   std::to_string(range.first) + std::string(" až "_cp) +
+                                   std::to_string(range.last) + ")");
+            continue;
+          }
+          const OperatorEntry* present =
+              lists.preferred ? FindPreferred(*lists.preferred, n.position) : nullptr;
+          if (present != nullptr && present->code == n.code) {
+            ++count.left;
+            continue;
+          }
+          ++(present == nullptr ? count.added : count.replaced);
+          plan.networks.push_back(n);
+        }
+      }
+      plan.counts.push_back(count);
+    }
+    if (const BackupMember* member = FindMember(members, kCentreName)) {
+      RestoreCount count{"centre", ""};
+      std::string_view first_line = member->bytes;
+      first_line = first_line.substr(0, first_line.find_first_of("\r\n"));
+      const std::string saved(TrimBlanks(first_line));
+      const std::string present = ReadServiceCentre(link);
+      if (!link.LastOk()) plan.read_ok = false;
+      if (saved.empty() || saved == present) {
+        ++count.left;
+      } else if (!IsCentreNumber(saved)) {
+        plan.refused.push_back(std::string("Servisné centrum SMS: číslo "_cp) + saved +
+                               std::string(" sa do telefónu zapísať nedá"_cp));
+      } else {
+        ++(present.empty() ? count.added : count.replaced);
+        plan.centre = saved;
+      }
+      plan.counts.push_back(count);
+    }
+  }
+
+  // What is kept only to be looked at: counted as left whenever everything is restored.
+  if (kinds == kAllBackupKinds) {
+    for (const int storage : kCallsStorages) {
+      const std::string code(StorageCode(storage));
+      if (const BackupMember* m = FindMember(members, "calls/" + code + ".csv")) {
+        plan.counts.push_back({"calls", code, 0, 0, static_cast<int>(LineCount(m->bytes)), false});
+      }
+    }
+    for (const auto& [name, kind] : {std::pair{kLocksName, "locks"},
+                                     std::pair{kForwardingName, "forwarding"}}) {
+      if (const BackupMember* m = FindMember(members, name)) {
+        plan.counts.push_back({kind, "", 0, 0, static_cast<int>(LineCount(m->bytes)), false});
+      }
+    }
+  }
   return plan;
 }
 
@@ -467,7 +720,10 @@ std::string RestoreChangesText(const RestorePlan& plan) {
     std::string_view kind;
     std::string_view name;
   } kNames[] = {{"phonebooks", "Zoznam"}, {"sms", "SMS"},       {"organiser", "Termíny"_cp},
-                {"cards", "Vizitky"},     {"logos", "Logá"_cp}, {"melodies", "Melódie"_cp}};
+                {"cards", "Vizitky"},     {"logos", "Logá"_cp}, {"melodies", "Melódie"_cp},
+                {"networks", "Preferované siete"_cp},   {"centre", "Centrum SMS"},
+                {"calls", "Zoznam hovorov"},            {"locks", "Zámky"_cp},
+                {"forwarding", "Presmerovanie"}};
   std::string text;
   for (const RestoreCount& count : plan.counts) {
     std::string name = count.kind;
@@ -475,6 +731,12 @@ std::string RestoreChangesText(const RestorePlan& plan) {
       if (k.kind == count.kind) name = std::string(k.name);
     }
     if (!count.storage.empty()) name += " " + count.storage;
+    if (!count.restored) {
+      // Kept in the archive only: the phone's own stays.
+      text += name + std::string(": ponechá sa, ako je (v zálohe "_cp) +
+              std::to_string(count.left) + ")\n";
+      continue;
+    }
     text += name + std::string(": pridať "_cp) + std::to_string(count.added) +
             std::string(", nahradiť "_cp) + std::to_string(count.replaced) +
             std::string(", ponechať "_cp) + std::to_string(count.left) + "\n";
@@ -489,7 +751,8 @@ bool ApplyRestore(AppContext& context, const RestorePlan& plan) {
   link.ClearBreak();
   bool all = true;
   const PhonebookAccess access = AccessOf(context);
-  const std::size_t steps = plan.entries.size() + plan.messages.size() + plan.objects.size();
+  const std::size_t steps = plan.entries.size() + plan.messages.size() + plan.objects.size() +
+                            plan.networks.size() + (plan.centre.empty() ? 0 : 1);
   std::size_t step = 0;
   const auto progress = [&] {
     link.ShowProgress("Obnova "_cp.data() + std::to_string(++step) + "/" + std::to_string(steps));
@@ -543,6 +806,20 @@ bool ApplyRestore(AppContext& context, const RestorePlan& plan) {
     bool written = false;
     WriteBinaryObject(link, context.object_caps, o.type, o.index, o.bytes, &written);
     if (!written) all = false;
+    if (Stopped(context)) return false;
+  }
+  for (const RestorePlan::Network& n : plan.networks) {
+    progress();
+    link.Query("AT^SPLW=" + std::to_string(n.position) + ",\"" + std::to_string(n.code) + "\"");
+    if (!link.LastOk()) all = false;
+    if (Stopped(context)) return false;
+  }
+  if (!plan.centre.empty()) {
+    progress();
+    // 145: an international number ("+" in front), 129: a national one.
+    link.Query("AT+CSCA=" + QuotedParameter(plan.centre) + "," +
+               (plan.centre.front() == '+' ? "145" : "129"));
+    if (!link.LastOk()) all = false;
     if (Stopped(context)) return false;
   }
   return all;

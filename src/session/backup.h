@@ -12,7 +12,11 @@
 // Members: phonebooks/FD.csv, SM.csv, ME.csv, ON.csv (local-list lines of that storage),
 // sms/SM.pdu and sms/ME.pdu ("index,status,length,hex" a line, the PDU as the phone lists
 // it), organiser/N.vcs, cards/N.vcf, logos/N.bmp, melodies/N.mid (the objects as the phone
-// keeps them), and manifest.json first. docs/backup-format.md describes the format.
+// keeps them), networks/preferred.csv ("position,code" a line) and networks/centre.txt (the
+// SMS service centre), and manifest.json first. Kept but never written back: calls/DC.csv,
+// LD.csv, MC.csv, RC.csv (the calls lists), states/locks.jsonl and states/forwarding.jsonl
+// (the facility locks and the forwarding, a JSON object a line). docs/backup-format.md
+// describes the format.
 #pragma once
 
 #include <string>
@@ -35,8 +39,9 @@ enum BackupKind : unsigned {
   kBackupCards = 8,
   kBackupLogos = 16,
   kBackupMelodies = 32,
+  kBackupNetworks = 64,  // the preferred networks and the service centre
 };
-inline constexpr unsigned kAllBackupKinds = 63;
+inline constexpr unsigned kAllBackupKinds = 127;
 
 // The kinds of a comma-separated list ("phonebooks,sms"); 0 when a word is no kind.
 unsigned BackupKindsFromList(std::string_view list);
@@ -58,6 +63,9 @@ struct RestoreCount {
   int added = 0;     // the phone holds nothing there (an SMS: no message with that PDU)
   int replaced = 0;  // the phone holds something else there
   int left = 0;      // the phone holds the same already, or the archive has nothing for it
+  // False for what the archive keeps but a restore never writes (the calls lists, the locks
+  // and the forwarding): everything of it is `left`.
+  bool restored = true;
 };
 
 struct RestorePlan {
@@ -80,13 +88,21 @@ struct RestorePlan {
   };
   std::vector<Entry> entries;
   std::vector<Message> messages;
+  struct Network {
+    int position = 0;
+    int code = 0;
+  };
   std::vector<Object> objects;
+  std::vector<Network> networks;  // preferred networks to write, each at its SIM position
+  std::string centre;             // the service centre to set; empty: it stays
   bool read_ok = true;  // every part of the phone that the plan compares with was read
 };
 
 // Reads the phone's present contents of `kinds` and compares the archive's with them. Only
 // what is added or replaced goes into the plan; what would go past the phone's limits (an
-// index beyond a storage's total, a name too long, a full SMS storage) is named in `refused`.
+// index beyond a storage's total, a name too long, a full SMS storage, a preferred network at
+// a position the SIM's list has not) is named in `refused`. With every kind, the members kept
+// but never written back are counted too, as left.
 RestorePlan PlanRestore(AppContext& context, const std::vector<BackupMember>& members,
                         unsigned kinds);
 
@@ -99,5 +115,15 @@ std::string RestoreChangesText(const RestorePlan& plan);
 // archive had it (an SMS goes into its storage with its status), so a restore broken off and
 // planned again ends as a whole one. Returns false when a write was refused or broken off.
 bool ApplyRestore(AppContext& context, const RestorePlan& plan);
+
+}  // namespace tavoli
+
+namespace tavoli {
+
+// Whether a plan writes anything at all.
+inline bool RestoreWrites(const RestorePlan& plan) {
+  return !plan.entries.empty() || !plan.messages.empty() || !plan.objects.empty() ||
+         !plan.networks.empty() || !plan.centre.empty();
+}
 
 }  // namespace tavoli

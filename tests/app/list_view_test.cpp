@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/list_model.h"
 #include "app/list_painter.h"
 #include "app/qt_text.h"
 #include "gui_support/screenshot.h"
@@ -416,9 +417,14 @@ TEST(ListViewKeys, TheLetterSearchScrollsTheFirstMatchingEntryToTheTop) {
   }
   QTest::keyClick(f.view, Qt::Key_M);
   EXPECT_EQ(f.view->verticalScrollBar()->value(), 3);
+  EXPECT_EQ(f.context.view.selection.selected_row_index, 3) << "the found entry is selected";
+  EXPECT_TRUE(f.context.view.selection.entry);
 }
 
-TEST(ListViewScrolling, CommandsMoveByRowsUnitsAndPages) {
+// Up and Down move the selection from record to record and scroll only to keep it in view;
+// the pages, the top and the bottom scroll as they always did and take the selection along;
+// Left and Right scroll sideways.
+TEST(ListViewScrolling, CommandsMoveTheSelectionByRecordsAndScrollByPages) {
   ViewFixture f;
   ASSERT_TRUE(f.rig.Connect());
   f.window.resize(500, 160);
@@ -427,27 +433,58 @@ TEST(ListViewScrolling, CommandsMoveByRowsUnitsAndPages) {
   QScrollBar* h = f.view->horizontalScrollBar();
   const int page = v->pageStep();
   ASSERT_GT(page, 1);
-  EXPECT_EQ(v->maximum(), static_cast<int>(f.view->Layout().rows.size()) - 1)
+  const ViewLayout& layout = f.view->Layout();
+  EXPECT_EQ(v->maximum(), static_cast<int>(layout.rows.size()) - 1)
       << "the last row can be scrolled to the top";
   EXPECT_EQ(h->maximum(), 150);
+  std::vector<int> records;
+  for (std::size_t r = 0; r < layout.rows.size(); ++r) {
+    if (layout.rows[r].record >= 0) records.push_back(static_cast<int>(r));
+  }
+  ASSERT_GE(records.size(), 4u);
+  // The first record row at or after `row`.
+  const auto record_from = [&](int row) {
+    for (int r : records) {
+      if (r >= row) return r;
+    }
+    return records.back();
+  };
+  const int shown = f.view->viewport()->height() / f.view->RowHeight();
   struct Step {
+    const char* name;
     Command command;
-    int v, h;
+    int v, h, selected;
   };
   const Step steps[] = {
-      {Command::kLineDown, 1, 0},   {Command::kLineDown, 2, 0},
-      {Command::kLineUp, 1, 0},     {Command::kPageDown, 1 + page, 0},
-      {Command::kPageUp, 1, 0},     {Command::kColumnRight, 1, 5},
-      {Command::kColumnLeft, 1, 0}, {Command::kFarRight, 1, h->pageStep()},
-      {Command::kFarLeft, 1, 0},    {Command::kListBottom, v->maximum(), 0},
-      {Command::kListTop, 0, 0},
+      {"Down from none selects the top record", Command::kLineDown, 0, 0, records[0]},
+      {"Down", Command::kLineDown, 0, 0, records[1]},
+      {"Up", Command::kLineUp, 0, 0, records[0]},
+      {"PageDown", Command::kPageDown, page, 0, record_from(records[0] + page)},
+      {"Right", Command::kColumnRight, page, 5, record_from(records[0] + page)},
+      {"Left", Command::kColumnLeft, page, 0, record_from(records[0] + page)},
+      {"Ctrl+Right", Command::kFarRight, page, h->pageStep(), record_from(records[0] + page)},
+      {"Ctrl+Left", Command::kFarLeft, page, 0, record_from(records[0] + page)},
+      {"End", Command::kListBottom, v->maximum(), 0, records.back()},
+      {"Home", Command::kListTop, 0, 0, records[0]},
   };
   for (const Step& s : steps) {
-    SCOPED_TRACE(CommandNumber(s.command));
+    SCOPED_TRACE(s.name);
     f.view->ScrollCommand(s.command);
     EXPECT_EQ(v->value(), s.v);
     EXPECT_EQ(h->value(), s.h);
+    EXPECT_EQ(f.context.view.selection.selected_row_index, s.selected);
+    EXPECT_TRUE(f.context.view.selection.preferred_operator || s.selected < 0);
   }
+  // Down past the last row in view scrolls by as much as keeps the selection in view.
+  while (f.context.view.selection.selected_row_index < shown) {
+    f.view->ScrollCommand(Command::kLineDown);
+  }
+  const int row = f.context.view.selection.selected_row_index;
+  EXPECT_EQ(v->value(), row - shown + 1);
+  EXPECT_EQ(f.view->Model().rowCount(), static_cast<int>(layout.rows.size()));
+  const QModelIndexList selected = f.view->selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0].row(), row) << "the selection model holds the context's selection";
 }
 
 TEST(ListViewPainting, OnlyTheExposedBandIsDrawn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <set>
 
 #include "app/command_table.h"
+#include "app/list_model.h"
 #include "app/list_view.h"
 #include "app/qt_text.h"
 #include "app/status_texts.h"
@@ -297,6 +299,116 @@ TEST(MainWindow, TheTimerWritesTheStatusFieldsAndReopensTheContactCard) {
 
 // A box or dialog that a handler shows does not stop the clock; the engine's wait does. The
 // first tick's contact card waits for the window's own loop.
+// The rows with a record, first to last.
+std::vector<int> RecordRows(const ListView& list) {
+  std::vector<int> rows;
+  for (std::size_t r = 0; r < list.Layout().rows.size(); ++r) {
+    if (list.Layout().rows[r].record >= 0) rows.push_back(static_cast<int>(r));
+  }
+  return rows;
+}
+
+// Three entries in the local list, its view shown anew.
+void AddEntries(WindowRig& rig) {
+  LocalList& local = *rig.context().local_list;
+  local.entries.Insert({.index = 1, .number = "0905111111", .name = "Adam", .storage = 0});
+  local.entries.Insert({.index = 2, .number = "0905222222", .name = "Bohu\x9A", .storage = 0});
+  local.entries.Insert({.index = 3, .number = "0905333333", .name = "Cyril", .storage = 0});
+  rig.context().NotifyChanged(SessionList::kLocalList);
+}
+
+// The list's keys select the records one by one; Return and Delete act on the selected one,
+// and the letter search selects what it finds.
+TEST(MainWindow, TheListKeysMoveTheSelectionThatReturnAndDeleteActOn) {
+  std::vector<std::pair<Command, std::string>> acted;
+  CommandBindings extra;
+  for (Command command : {Command::kEditItem, Command::kDeleteItem}) {
+    extra.push_back({command, [&acted, command](WindowServices& w) {
+                       const ViewSelection& s = w.Context().view.selection;
+                       acted.emplace_back(command, s.entry ? s.entry->name : "(none)");
+                     }});
+  }
+  WindowRig rig(std::move(extra));
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  AddEntries(rig);
+  const ListView& list = w.ListViewWidget();
+  const std::vector<int> records = RecordRows(list);
+  ASSERT_GE(records.size(), 3u);
+  const ViewSelection& selection = rig.context().view.selection;
+  const auto selected = [&selection] {
+    return selection.entry ? selection.selected_row_index : -1;
+  };
+  const struct {
+    Qt::Key key;
+    int row;
+  } moves[] = {
+      {Qt::Key_Down, records[0]}, {Qt::Key_Down, records[1]},   {Qt::Key_Up, records[0]},
+      {Qt::Key_End, records.back()}, {Qt::Key_Home, records[0]}, {Qt::Key_PageDown, -2},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(QKeySequence(move.key).toString().toStdString());
+    Key(w, move.key);
+    if (move.row == -2) {
+      EXPECT_GT(selected(), records[0]) << "a page down takes the selection along";
+    } else {
+      EXPECT_EQ(selected(), move.row);
+    }
+  }
+  // The letter search selects the first entry whose name starts with the letter.
+  const QString last_name = list.Model().CellText(records.back(), 2);
+  ASSERT_FALSE(last_name.isEmpty());
+  const QChar letter = last_name[0].toLower();
+  ASSERT_TRUE(letter >= u'a' && letter <= u'z');
+  int found = -1;
+  for (int r : records) {
+    if (found < 0 && list.Model().CellText(r, 2).startsWith(letter, Qt::CaseInsensitive)) found = r;
+  }
+  Key(w, static_cast<Qt::Key>(Qt::Key_A + (letter.unicode() - u'a')));
+  EXPECT_EQ(selected(), found);
+  ASSERT_TRUE(selection.entry);
+  const std::string name = selection.entry->name;
+  Key(w, Qt::Key_Return);
+  Key(w, Qt::Key_Delete);
+  EXPECT_EQ(acted, (std::vector<std::pair<Command, std::string>>{{Command::kEditItem, name},
+                                                                  {Command::kDeleteItem, name}}));
+}
+
+// A screen reader finds the list as a table of the rows it shows, and the selected row.
+TEST(MainWindow, TheListRowsAreReadByAssistiveTechnology) {
+  WindowRig rig;
+  MainWindow& w = rig.window();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  AddEntries(rig);
+  ListView& list = w.ListViewWidget();
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+  ASSERT_NE(view, nullptr);
+  QAccessibleTableInterface* table = view->tableInterface();
+  ASSERT_NE(table, nullptr);
+  const int rows = static_cast<int>(list.Layout().rows.size());
+  EXPECT_EQ(table->rowCount(), rows);
+  EXPECT_EQ(table->columnCount(), 6);
+  const std::vector<int> records = RecordRows(list);
+  ASSERT_FALSE(records.empty());
+  for (int r : records) {
+    SCOPED_TRACE(r);
+    const ViewRow& row = list.Layout().rows[static_cast<std::size_t>(r)];
+    QAccessibleInterface* name = table->cellAt(r, 2);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(QAccessible::Name), list.Model().CellText(r, 2));
+    QAccessibleInterface* whole = table->cellAt(r, 0);
+    ASSERT_NE(whole, nullptr);
+    const QString spoken = whole->text(QAccessible::Name);
+    EXPECT_TRUE(spoken.contains(row.col4)) << spoken.toStdString();
+    EXPECT_TRUE(spoken.contains(list.Model().CellText(r, 2))) << spoken.toStdString();
+  }
+  Key(w, Qt::Key_Down);
+  EXPECT_EQ(table->selectedRowCount(), 1);
+  EXPECT_EQ(table->selectedRows(), QList<int>{records[0]});
+}
+
 TEST(MainWindow, TheClockGoesOnInADialogButWaitsDuringPhoneWork) {
   Recorder recorder;
   int fds[2];

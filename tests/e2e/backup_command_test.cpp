@@ -25,6 +25,8 @@ std::string EmptyPhoneScenario(const testing::TempDir& dir) {
   scenario["messages"]["sm"]["messages"] = Json::array();
   scenario["messages"]["me"]["messages"] = Json::array();
   scenario["objects"]["stored"] = Json::array();
+  scenario["operators"]["preferred"] = Json::array();
+  scenario["messages"]["service_centre"] = "+421900000001";
   const std::string path = dir.File("empty.json");
   testing::WriteFileBytes(path, scenario.dump());
   return path;
@@ -55,7 +57,7 @@ TEST(BackupCommand, ABackupRestoredIntoAnEmptyPhoneBacksUpTheSame) {
   const auto dry = empty.Run({"restore", archive, "--dry-run"});
   ASSERT_EQ(dry.status, 0) << dry.err;
   EXPECT_GT(Changes(dry.out, "added"), 20) << dry.out;
-  EXPECT_EQ(Changes(dry.out, "replaced"), 0) << dry.out;
+  EXPECT_EQ(Changes(dry.out, "replaced"), 1) << "the empty phone's own service centre: " << dry.out;
   EXPECT_NE(dry.out.find("{\"kind\":\"phonebooks\",\"storage\":\"SM\",\"added\":3,"),
             std::string::npos)
       << dry.out;
@@ -78,6 +80,35 @@ TEST(BackupCommand, ABackupRestoredIntoAnEmptyPhoneBacksUpTheSame) {
   EXPECT_EQ(empty.Run({"phonebook", "read", "SM", "ME", "ON"}).out,
             full.Run({"phonebook", "read", "SM", "ME", "ON"}).out);
   EXPECT_EQ(empty.Run({"calendar", "read"}).out, full.Run({"calendar", "read"}).out);
+}
+
+// --only networks writes the preferred networks and the service centre and nothing else; the
+// calls lists, locks and forwarding are listed only when everything is restored, as left.
+TEST(BackupCommand, OnlyNetworksRestoresThePreferredNetworksAndTheCentre) {
+  CtlOverSimulatedPhone full;
+  const std::string archive = full.dir.File("phone.tar");
+  ASSERT_EQ(full.Run({"backup", archive}).status, 0);
+
+  testing::TempDir scenarios;
+  CtlOverSimulatedPhone empty({"--scenario", EmptyPhoneScenario(scenarios)});
+  const auto everything = empty.Run({"restore", archive, "--dry-run"});
+  ASSERT_EQ(everything.status, 0) << everything.err;
+  EXPECT_NE(everything.out.find("{\"kind\":\"calls\",\"storage\":\"MC\",\"added\":0,"
+                                "\"replaced\":0,\"left\":2,\"restored\":false}"),
+            std::string::npos)
+      << everything.out;
+  EXPECT_NE(everything.out.find("{\"kind\":\"locks\""), std::string::npos) << everything.out;
+
+  const auto dry = empty.Run({"restore", archive, "--only", "networks", "--dry-run"});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dry.out,
+            "{\"kind\":\"networks\",\"storage\":\"\",\"added\":5,\"replaced\":0,\"left\":0}\n"
+            "{\"kind\":\"centre\",\"storage\":\"\",\"added\":0,\"replaced\":1,\"left\":0}\n");
+  const auto restored = empty.Run({"restore", archive, "--only", "networks", "--yes"});
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(empty.Run({"networks", "preferred"}).out, full.Run({"networks", "preferred"}).out);
+  EXPECT_EQ(empty.Run({"sms", "centre"}).out, "{\"centre\":\"+421903333000\"}\n");
+  EXPECT_EQ(empty.Run({"phonebook", "read", "SM"}).out, "") << "only the networks were written";
 }
 
 TEST(BackupCommand, ADamagedArchiveIsNamedAndChangesNothing) {

@@ -91,10 +91,15 @@ out=$(complete_line "$sim_completion" _tavoli_phonesim tavoli-phonesim --si)
 [[ $out == *--silent-after* ]] || fail "tavoli-phonesim --si<TAB> gave '$out'"
 
 # The example of tavoli-phonesim(1), with tavolictl in the window's place.
-out=$(PATH=$root/bin:$PATH bash -c 'coproc SIM { tavoli-phonesim --ignore-stdin; }
+# Its exec matters: SIM_PID must be the simulated phone itself, or the kill leaves it running.
+out=$(PATH=$root/bin:$PATH bash -c 'coproc SIM { exec tavoli-phonesim --ignore-stdin 2>/dev/null; }
   read -r dev <&"${SIM[0]}"
   tavolictl --data-dir "$1" --device "$dev" at AT+CGMM
-  kill $SIM_PID' _ "$work") || fail "the example of tavoli-phonesim(1): $out"
+  kill $SIM_PID
+  wait $SIM_PID
+  ! kill -0 $SIM_PID 2>/dev/null || echo "the simulated phone outlived its kill"' _ "$work") ||
+  fail "the example of tavoli-phonesim(1): $out"
+[[ $out != *outlived* ]] || fail "the example of tavoli-phonesim(1) left the phone running"
 [[ $out == *C35i* ]] || fail "the example of tavoli-phonesim(1) gave '$out'"
 # Built with Debian's hardening: position-independent, relocations read-only and bound at
 # start, fortified calls. A sanitizer's build is not hardened: it is never shipped.

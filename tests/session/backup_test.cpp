@@ -24,7 +24,23 @@ phonesim::Scenario EmptyPhone() {
   scenario.phone.messages.sm.messages.clear();
   scenario.phone.messages.me.messages.clear();
   scenario.phone.objects.stored.clear();
+  scenario.phone.operators.preferred.clear();
+  scenario.phone.messages.service_centre.clear();
   return scenario;
+}
+
+// The default phone with one SIM entry that has a number and no name.
+phonesim::Scenario PhoneWithANamelessEntry() {
+  phonesim::Scenario scenario = phonesim::DefaultScenario();
+  for (auto& storage : scenario.phone.phonebooks) {
+    if (storage.code == "SM") storage.entries.push_back({12, "0905777888", 129, ""});
+  }
+  return scenario;
+}
+
+// The members a backup keeps but a restore never writes back.
+bool KeptOnly(const std::string& name) {
+  return name.starts_with("calls/") || name.starts_with("states/");
 }
 
 // What a backup holds, without its manifest (which has the date) and with each message
@@ -32,7 +48,7 @@ phonesim::Scenario EmptyPhone() {
 std::map<std::string, std::string> Contents(const std::vector<BackupMember>& members) {
   std::map<std::string, std::string> out;
   for (const BackupMember& m : members) {
-    if (m.name == "manifest.json") continue;
+    if (m.name == "manifest.json" || KeptOnly(m.name)) continue;
     if (!m.name.starts_with("sms/")) {
       out[m.name] = m.bytes;
       continue;
@@ -53,13 +69,14 @@ std::vector<BackupMember> BackupOf(SimulatedPhoneRig& rig) {
 }
 
 TEST(Backup, RestoredIntoAnEmptyPhoneGivesTheSameContentsAlsoWhenBrokenOffAndRunAgain) {
-  SimulatedPhoneRig full;
+  SimulatedPhoneRig full(PhoneWithANamelessEntry());
   ASSERT_TRUE(full.Connect());
   const std::vector<BackupMember> saved = BackupOf(full);
   ASSERT_TRUE(VerifyBackup(saved).empty()) << VerifyBackup(saved);
   const auto expected = Contents(saved);
   for (const char* name : {"phonebooks/SM.csv", "sms/SM.pdu", "organiser/1.vcs", "logos/0.bmp",
-                           "melodies/0.mid", "cards/1.vcf"}) {
+                           "melodies/0.mid", "cards/1.vcf", "networks/preferred.csv",
+                           "networks/centre.txt"}) {
     ASSERT_TRUE(expected.contains(name)) << name;
     EXPECT_FALSE(expected.at(name).empty()) << name;
   }
@@ -75,12 +92,14 @@ TEST(Backup, RestoredIntoAnEmptyPhoneGivesTheSameContentsAlsoWhenBrokenOffAndRun
       << first.refused[0];
   int added = 0;
   for (const RestoreCount& c : first.counts) {
-    EXPECT_EQ(c.replaced, 0) << c.kind << " " << c.storage;
-    EXPECT_EQ(c.left, 0) << c.kind << " " << c.storage;
+    // The empty phone's own service centre is another one.
+    EXPECT_EQ(c.replaced, c.kind == "centre" ? 1 : 0) << c.kind << " " << c.storage;
+    if (c.restored) EXPECT_EQ(c.left, 0) << c.kind << " " << c.storage;
     added += c.added;
   }
-  EXPECT_EQ(added,
-            static_cast<int>(first.entries.size() + first.messages.size() + first.objects.size()));
+  EXPECT_EQ(added, static_cast<int>(first.entries.size() + first.messages.size() +
+                                    first.objects.size() + first.networks.size()));
+  EXPECT_EQ(first.centre, "+421903333000");
 
   // Ctrl+C half way through the messages: what was written stays, the rest is not.
   empty.EscAfter("AT+CMGW=", 4);
@@ -97,8 +116,73 @@ TEST(Backup, RestoredIntoAnEmptyPhoneGivesTheSameContentsAlsoWhenBrokenOffAndRun
   me.erase(report, me.find('\n', report) + 1 - report);
   EXPECT_EQ(Contents(BackupOf(empty)), without_report);
   const RestorePlan after = PlanRestore(empty.context, saved, kAllBackupKinds);
-  EXPECT_TRUE(after.entries.empty() && after.messages.empty() && after.objects.empty())
-      << "a restore into the same phone again changes nothing";
+  EXPECT_FALSE(RestoreWrites(after)) << "a restore into the same phone again changes nothing";
+  EXPECT_NE(expected.at("phonebooks/SM.csv").find("\"SM\",12,\"\",\"'0905777888\""),
+            std::string::npos)
+      << "the entry without a name came back: " << expected.at("phonebooks/SM.csv");
+}
+
+// The calls lists, the locks and the forwarding are in the archive as the phone reported
+// them, and a restore lists them as left, writing none of them.
+TEST(Backup, KeepsTheCallsListsLocksAndForwardingAndLeavesThemOnRestore) {
+  SimulatedPhoneRig phone;
+  ASSERT_TRUE(phone.Connect());
+  const std::vector<BackupMember> saved = BackupOf(phone);
+  std::map<std::string, std::string> by_name;
+  for (const BackupMember& m : saved) by_name[m.name] = m.bytes;
+  EXPECT_NE(by_name["calls/MC.csv"].find("'+421903555666"), std::string::npos)
+      << by_name["calls/MC.csv"];
+  EXPECT_NE(by_name["calls/RC.csv"].find("\"RC\",3,"), std::string::npos)
+      << by_name["calls/RC.csv"];
+  EXPECT_NE(by_name["calls/DC.csv"].find("\"DC\",2,"), std::string::npos)
+      << by_name["calls/DC.csv"];
+  EXPECT_NE(by_name["states/locks.jsonl"].find(
+                "{\"class\":\"voice\",\"facility\":\"OI\",\"locked\":true}"),
+            std::string::npos)
+      << by_name["states/locks.jsonl"];
+  EXPECT_NE(by_name["states/forwarding.jsonl"].find(
+                "{\"class\":\"voice\",\"reason\":1,\"active\":true,\"number\":"
+                "\"+421905000111\""),
+            std::string::npos)
+      << by_name["states/forwarding.jsonl"];
+  EXPECT_NE(saved[0].bytes.find("\"calls/MC\": 2"), std::string::npos) << saved[0].bytes;
+  EXPECT_NE(saved[0].bytes.find("\"locks\": 27"), std::string::npos) << saved[0].bytes;
+
+  SimulatedPhoneRig empty(EmptyPhone());
+  ASSERT_TRUE(empty.Connect());
+  const RestorePlan plan = PlanRestore(empty.context, saved, kAllBackupKinds);
+  int kept = 0;
+  for (const RestoreCount& c : plan.counts) {
+    if (c.restored) continue;
+    ++kept;
+    EXPECT_EQ(c.added + c.replaced, 0) << c.kind << " " << c.storage;
+  }
+  EXPECT_EQ(kept, 6) << "four calls lists, the locks and the forwarding";
+  EXPECT_NE(Cp1250ToUtf8(RestoreChangesText(plan)).find("Zoznam hovorov MC: ponechá sa, ako je"),
+            std::string::npos)
+      << Cp1250ToUtf8(RestoreChangesText(plan));
+}
+
+// A preferred network at a position the SIM's list has not is named and not written; the
+// networks alone are restored with --only networks.
+TEST(Backup, PreferredNetworksStayWithinTheSimsList) {
+  SimulatedPhoneRig phone;
+  ASSERT_TRUE(phone.Connect());
+  std::vector<BackupMember> saved = BackupOf(phone);
+  phonesim::Scenario small = EmptyPhone();
+  small.phone.operators.preferred_positions = 5;
+  SimulatedPhoneRig target(small);
+  ASSERT_TRUE(target.Connect());
+  const RestorePlan plan = PlanRestore(target.context, saved, kBackupNetworks);
+  EXPECT_TRUE(plan.entries.empty() && plan.messages.empty() && plan.objects.empty());
+  ASSERT_EQ(plan.networks.size(), 3u);  // positions 1, 3 and 4 of 1, 3, 4, 7, 9
+  ASSERT_EQ(plan.refused.size(), 2u);
+  EXPECT_NE(Cp1250ToUtf8(plan.refused[0]).find("pozíciu 7 (1 až 5)"), std::string::npos)
+      << plan.refused[0];
+  EXPECT_TRUE(ApplyRestore(target.context, plan));
+  const RestorePlan again = PlanRestore(target.context, saved, kBackupNetworks);
+  EXPECT_TRUE(again.networks.empty());
+  EXPECT_TRUE(again.centre.empty()) << "the centre was set by the first restore";
 }
 
 TEST(Backup, APhoneThatHoldsOtherThingsCountsThemAsReplacedOrLeft) {
