@@ -6,7 +6,8 @@
 // (the prompt after AT+CMGS, then +CMGS and OK) at 10 bits a byte. The gateway writes
 // each part into the phone's storage first and sends it from there (AT+CMGW, AT+CMSS,
 // AT+CMGD), the price of knowing after a crash whether a part left; floor_share says what
-// share of the floor's rate that leaves.
+// share of the plain floor's rate that leaves, exchange_floor_share the share of the floor of
+// the phone's bytes in the gateway's own exchange.
 //
 // Idle: processor time of the service while the phone is quiet and the outbox empty.
 // Memory: resident size after 1000 and after 10000 messages sent.
@@ -124,11 +125,24 @@ class Bench {
 // The phone's bytes in the plainest one-part send: the prompt, then +CMGS and OK. The
 // simulated phone paces only what it sends, so that is the floor it can show; on a real line
 // the command and the PDU add their own wire time.
-double FloorBytes() {
+double PlainSendBytes() {
   const std::string prompt = "\r\n> ";
   const std::string result = "\r\n+CMGS: 145\r\n\r\nOK\r\n";
   return static_cast<double>(prompt.size() + result.size());
 }
+
+// The phone's bytes in the exchange the gateway makes for a one-part message: the prompt and
+// +CMGW after AT+CMGW, +CMSS after AT+CMSS, OK after AT+CMGD (the storage stays selected, so
+// no other command goes between). The slot is the storage's first and the reference three
+// digits, as in this run.
+double GatewayExchangeBytes() {
+  const std::string store = "\r\n> \r\n+CMGW: 1\r\n\r\nOK\r\n";
+  const std::string send = "\r\n+CMSS: 145\r\n\r\nOK\r\n";
+  const std::string erase = "\r\nOK\r\n";
+  return static_cast<double>(store.size() + send.size() + erase.size());
+}
+
+double PerMinute(double bytes, int baud) { return 60.0 / (bytes * 10.0 / baud); }
 
 void BM_MessagesPerMinute(benchmark::State& state) {
   const int baud = static_cast<int>(state.range(0));
@@ -145,10 +159,13 @@ void BM_MessagesPerMinute(benchmark::State& state) {
     }
     const double seconds = std::chrono::duration<double>(Steady::now() - start).count();
     const double per_minute = messages * 60.0 / seconds;
-    const double floor_per_minute = 60.0 / (FloorBytes() * 10.0 / baud);
+    const double floor_per_minute = PerMinute(PlainSendBytes(), baud);
+    const double exchange_per_minute = PerMinute(GatewayExchangeBytes(), baud);
     state.counters["msgs_per_min"] = per_minute;
     state.counters["floor_msgs_per_min"] = floor_per_minute;
     state.counters["floor_share"] = per_minute / floor_per_minute;
+    state.counters["exchange_floor_msgs_per_min"] = exchange_per_minute;
+    state.counters["exchange_floor_share"] = per_minute / exchange_per_minute;
   }
 }
 BENCHMARK(BM_MessagesPerMinute)

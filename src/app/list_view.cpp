@@ -267,16 +267,23 @@ void ListView::LaidOut(bool whole) {
 
 void ListView::MirrorSelection() {
   const int y = context_.view.selection.selection_y;
-  const int row = y >= 0 ? y / row_height_ : -1;
+  MarkRow(y >= 0 ? y / row_height_ : -1);
+}
+
+int ListView::MarkRow(int row) {
+  // The selection model follows our own selection here: its change must not come back as a
+  // choice of the user's.
   mirroring_ = true;
   if (row >= 0 && row < model_->rowCount()) {
     selectionModel()->setCurrentIndex(model_->index(row, 0),
                                       QItemSelectionModel::ClearAndSelect |
                                           QItemSelectionModel::Rows);
   } else {
+    row = -1;
     selectionModel()->clear();
   }
   mirroring_ = false;
+  return row;
 }
 
 int ListView::SelectedRow() const {
@@ -288,19 +295,7 @@ void ListView::SelectionModelChanged() {
   if (!mirroring_) ApplySelection(SelectedRow());
 }
 
-void ListView::SelectRow(int row) {
-  mirroring_ = true;
-  if (row >= 0 && row < model_->rowCount()) {
-    selectionModel()->setCurrentIndex(model_->index(row, 0),
-                                      QItemSelectionModel::ClearAndSelect |
-                                          QItemSelectionModel::Rows);
-  } else {
-    row = -1;
-    selectionModel()->clear();
-  }
-  mirroring_ = false;
-  ApplySelection(row);
-}
+void ListView::SelectRow(int row) { ApplySelection(MarkRow(row)); }
 
 void ListView::ApplySelection(int row) {
   ViewSelection& selection = context_.view.selection;

@@ -138,6 +138,8 @@ class ListView : public QTableView {
   void ApplySelection(int row);
   // The context's selection shown by the selection model again (after a layout).
   void MirrorSelection();
+  // Marks `row` in the selection model (none when out of range); returns the row marked or -1.
+  int MarkRow(int row);
   void ResetModel();
   void UpdateRowBand(int row);
   bool RecordSelected() const;

@@ -75,10 +75,27 @@ void UseSlovakUsage(CLI::App& app) {
   formatter->label("Needs", "vyžaduje");
   formatter->label("Excludes", "vylučuje");
   formatter->label("TEXT", "TEXT");
+  formatter->label("INT", "ČÍSLO");
+  formatter->label("UINT", "ČÍSLO");
   app.option_defaults()->group("Voľby");
   app.group("Príkazy");
   app.set_help_flag("-h,--help", "vypíše túto pomoc a skončí");
   app.set_version_flag("--version", kVersionText, "vypíše verziu programu a skončí");
+}
+
+void FinishSlovakUsage(CLI::App& app) {
+  // A subcommand makes its help option before it takes over the parent's option defaults, so
+  // the option would stand alone under CLI11's own group name.
+  for (CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (CLI::Option* help = sub->get_help_ptr(); help != nullptr) help->group("Voľby");
+    FinishSlovakUsage(*sub);
+  }
+}
+
+void NumberFromTo(CLI::Option* option, long long lowest, long long highest) {
+  option->type_name("ČÍSLO")->check(
+      CLI::Range(lowest, highest)
+          .description(std::to_string(lowest) + " až " + std::to_string(highest)));
 }
 
 std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error) {

@@ -13,6 +13,14 @@ inline constexpr const char* kVersionText = "tavolictl 1.56";
 // is added: subcommands take these over when they are made.
 void UseSlovakUsage(CLI::App& app);
 
+// Puts the help option of every subcommand of `app` among its other options. Call after every
+// command is added.
+void FinishSlovakUsage(CLI::App& app);
+
+// A whole number from `lowest` to `highest`, as the help names it ("ČÍSLO:1 až 3600"); the
+// error for a number outside keeps the range validator's words, which UsageErrorText tells.
+void NumberFromTo(CLI::Option* option, long long lowest, long long highest);
+
 // What is wrong with the command line, in Slovak, for a parse error of `app` (one line, no
 // program name): an unknown option is named as unknown even where a command is missing too.
 std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error);

@@ -48,7 +48,7 @@ void RegisterAtCommands(CLI::App& app, Frame& frame) {
   auto* at =
       app.add_subcommand("at", "pripojí sa a vykoná príkazové riadky AT, každú odpoveď vypíše");
   auto lines = std::make_shared<std::vector<std::string>>();
-  at->add_option("LINE", *lines, "command lines, e.g. AT+CGMI AT+CSQ")->required();
+  at->add_option("LINE", *lines, "príkazové riadky, napr. AT+CGMI AT+CSQ")->required();
   at->callback(
       [&frame, lines] { frame.action = [&frame, lines] { return RunAt(frame.options, *lines); }; });
 }

@@ -126,8 +126,8 @@ void RegisterBackupCommands(CLI::App& app, Frame& frame) {
       "backup", "prečíta celý telefón do jedného archívu (--verify: skontroluje archív)");
   auto file = std::make_shared<std::string>();
   auto verify = std::make_shared<bool>(false);
-  backup->add_option("FILE", *file, "the archive (tar)")->required();
-  backup->add_flag("--verify", *verify, "check the archive against its manifest; no phone");
+  backup->add_option("FILE", *file, "archív (tar)")->required();
+  backup->add_flag("--verify", *verify, "skontroluje archív podľa jeho zoznamu; bez telefónu");
   backup->callback([&frame, file, verify] {
     frame.action = [&frame, file, verify] {
       return *verify ? Verify(*file) : Backup(frame.options, *file);
@@ -137,11 +137,12 @@ void RegisterBackupCommands(CLI::App& app, Frame& frame) {
   auto* restore =
       app.add_subcommand("restore", "zapíše archív späť do telefónu, najprv vypíše zmeny");
   auto args = std::make_shared<RestoreArgs>();
-  restore->add_option("FILE", args->file, "an archive of tavolictl backup")->required();
+  restore->add_option("FILE", args->file, "archív z príkazu tavolictl backup")->required();
   restore->add_option("--only", args->only,
-                      "kinds: phonebooks,sms,organiser,cards,logos,melodies,networks (default all)");
-  restore->add_flag("--dry-run", args->dry_run, "list the changes, write nothing");
-  restore->add_flag("--yes", args->yes, "write without asking");
+                      "druhy: phonebooks,sms,organiser,cards,logos,melodies,networks "
+                      "(predvolene všetky)");
+  restore->add_flag("--dry-run", args->dry_run, "vypíše zmeny, nič nezapíše");
+  restore->add_flag("--yes", args->yes, "zapíše bez opýtania");
   restore->callback(
       [&frame, args] { frame.action = [&frame, args] { return Restore(frame.options, *args); }; });
 }

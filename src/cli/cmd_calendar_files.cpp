@@ -91,15 +91,15 @@ int ImportIcs(const GlobalOptions& options, const std::string& file) {
 void AddCalendarFileCommands(CLI::App& calendar, Frame& frame) {
   auto file = std::make_shared<std::string>();
   auto* export_command =
-      calendar.add_subcommand("export", "read the organiser and write it as iCalendar 2.0");
-  export_command->add_option("--ics", *file, "the .ics file to write")->required();
+      calendar.add_subcommand("export", "prečíta diár a zapíše ho ako iCalendar 2.0");
+  export_command->add_option("--ics", *file, "súbor .ics, do ktorého sa zapíše")->required();
   export_command->callback([&frame, file] {
     frame.action = [&frame, file] { return ExportIcs(frame.options, *file); };
   });
   auto import_file = std::make_shared<std::string>();
   auto* import_command =
-      calendar.add_subcommand("import", "add the events of an .ics file to the organiser");
-  import_command->add_option("FILE", *import_file, "an .ics file")->required();
+      calendar.add_subcommand("import", "pridá udalosti zo súboru .ics do diára");
+  import_command->add_option("FILE", *import_file, "súbor .ics")->required();
   import_command->callback([&frame, import_file] {
     frame.action = [&frame, import_file] { return ImportIcs(frame.options, *import_file); };
   });

@@ -142,14 +142,14 @@ void RegisterContactsCommands(CLI::App& app, Frame& frame) {
   auto* contacts = app.add_subcommand("contacts", "adresár a tabuľka kontaktov");
   contacts->require_subcommand(1);
   contacts
-      ->add_subcommand("read", "read the phone's cards into the contacts table (replaced whole)")
+      ->add_subcommand("read", "prečíta vizitky telefónu do tabuľky kontaktov (nahradí ju celú)")
       ->callback([&frame] { frame.action = [&frame] { return ReadContacts(frame.options); }; });
 
   auto import_file = std::make_shared<std::string>();
   // Not called "import": formatters take that word for a module import.
   auto* import_command =
-      contacts->add_subcommand("import", "add the cards of a .vcf file to the table");
-  import_command->add_option("FILE", *import_file, "a .vcf file")->required();
+      contacts->add_subcommand("import", "pridá vizitky zo súboru .vcf do tabuľky");
+  import_command->add_option("FILE", *import_file, "súbor .vcf")->required();
   import_command->callback([&frame, import_file] {
     frame.action = [&frame, import_file] { return ImportContacts(frame.options, *import_file); };
   });
@@ -159,9 +159,9 @@ void RegisterContactsCommands(CLI::App& app, Frame& frame) {
     std::string file;
   };
   auto export_args = std::make_shared<ExportArgs>();
-  auto* exp = contacts->add_subcommand("export", "write the table's contact INDEX as a card");
-  exp->add_option("INDEX", export_args->index, "the contact's index")->required();
-  exp->add_option("FILE", export_args->file, "the .vcf file to write")->required();
+  auto* exp = contacts->add_subcommand("export", "zapíše kontakt INDEX z tabuľky ako vizitku");
+  exp->add_option("INDEX", export_args->index, "poradové číslo kontaktu")->required();
+  exp->add_option("FILE", export_args->file, "súbor .vcf, do ktorého sa zapíše")->required();
   exp->callback([&frame, export_args] {
     frame.action = [&frame, export_args] {
       return ExportContact(frame.options, export_args->index, export_args->file);
@@ -172,8 +172,9 @@ void RegisterContactsCommands(CLI::App& app, Frame& frame) {
 void RegisterCalendarCommands(CLI::App& app, Frame& frame) {
   auto* calendar = app.add_subcommand("calendar", "diár telefónu");
   calendar->require_subcommand(1);
-  calendar->add_subcommand("read", "read the organiser and print its export lines")
-      ->callback([&frame] { frame.action = [&frame] { return ReadOrganiser(frame.options); }; });
+  calendar->add_subcommand("read", "prečíta diár a vypíše jeho riadky exportu")->callback([&frame] {
+    frame.action = [&frame] { return ReadOrganiser(frame.options); };
+  });
   AddCalendarFileCommands(*calendar, frame);
 }
 

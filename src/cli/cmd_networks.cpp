@@ -79,9 +79,9 @@ void RegisterNetworksCommands(CLI::App& app, Frame& frame) {
       frame.action = [&frame, which] { return RunNetworks(frame.options, which); };
     });
   };
-  add("available", "search the networks the phone can see now", Which::kAvailable);
-  add("known", "the networks the phone has names for", Which::kKnown);
-  add("preferred", "the SIM's preferred operators (status: the position)", Which::kPreferred);
+  add("available", "vyhľadá siete, ktoré telefón práve vidí", Which::kAvailable);
+  add("known", "siete, ktorých mená telefón pozná", Which::kKnown);
+  add("preferred", "uprednostňovaní operátori SIM karty (status: pozícia)", Which::kPreferred);
 }
 
 }  // namespace tavoli::cli

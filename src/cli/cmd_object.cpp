@@ -74,7 +74,8 @@ int Run(const GlobalOptions& options, Verb verb, const ObjectArgs& args) {
     }
     // An empty write is the phone's erase: an empty file must not empty the slot.
     if (bytes.empty()) {
-      session.ui().ShowError(args.file + ": the file is empty; use object erase to empty a slot");
+      session.ui().ShowError(
+          args.file + std::string(": súbor je prázdny; pozíciu vyprázdni príkaz object erase"_cp));
       return kExitFailed;
     }
   }
@@ -131,16 +132,16 @@ void RegisterObjectCommands(CLI::App& app, Frame& frame) {
     const char* help;
     const char* file_help;
   } verbs[] = {
-      {"read", Verb::kRead, "read an object into FILE (or to stdout: no FILE, or -)",
-       "where it goes"},
-      {"write", Verb::kWrite, "send FILE as the object at INDEX", "what goes"},
-      {"erase", Verb::kErase, "empty the slot at INDEX", nullptr},
+      {"read", Verb::kRead,
+       "prečíta objekt do súboru FILE (bez FILE alebo s - na štandardný výstup)", "kam sa zapíše"},
+      {"write", Verb::kWrite, "odošle súbor FILE ako objekt na pozíciu INDEX", "čo sa odošle"},
+      {"erase", Verb::kErase, "vyprázdni pozíciu INDEX", nullptr},
   };
   for (const auto& v : verbs) {
     auto* sub = object->add_subcommand(v.name, v.help);
     auto args = std::make_shared<ObjectArgs>();
-    sub->add_option("KIND", args->kind, "bmp, mid, vcs or vcf")->required();
-    sub->add_option("INDEX", args->index, "the slot")->required();
+    sub->add_option("KIND", args->kind, "bmp, mid, vcs alebo vcf")->required();
+    sub->add_option("INDEX", args->index, "pozícia")->required();
     if (v.file_help != nullptr) sub->add_option("FILE", args->file, v.file_help);
     const Verb verb = v.verb;
     sub->callback([&frame, args, verb] {

@@ -10,6 +10,7 @@
 
 #include "cli/cli_settings.h"
 #include "cli/cli_text.h"
+#include "cli/cli_usage.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
 #include "cli/sms_submit_options.h"
@@ -153,20 +154,21 @@ void RegisterPduCommands(CLI::App& app, Frame& frame) {
   pdu->require_subcommand(1);
 
   auto* decode = pdu->add_subcommand(
-      "decode", "decode one stored PDU (service centre address first) into JSON");
+      "decode", "dekóduje jedno uložené PDU (na začiatku adresa strediska správ) do JSON");
   auto hex = std::make_shared<std::string>();
   auto length = std::make_shared<std::optional<int>>();
-  decode->add_option("HEX", *hex, "the PDU in hexadecimal, as the phone lists it")->required();
-  decode
-      ->add_option("--length", *length,
-                   "TPDU length in octets, as the listing gives it (default: all of HEX)")
-      ->check(CLI::Range(0, kMaxListedLength));
+  decode->add_option("HEX", *hex, "PDU v šestnástkovom zápise, ako ho vypisuje telefón")
+      ->required();
+  NumberFromTo(
+      decode->add_option("--length", *length,
+                         "dĺžka TPDU v oktetoch, ako ju udáva výpis (predvolene celé HEX)"),
+      0, kMaxListedLength);
   decode->callback([&frame, hex, length] {
     frame.action = [&frame, hex, length] { return Decode(frame.options, *hex, *length); };
   });
 
   auto* encode =
-      pdu->add_subcommand("encode", "the SUBMIT PDUs of a text: TPDU length and hex per part");
+      pdu->add_subcommand("encode", "PDU typu SUBMIT pre text: dĺžka TPDU a hex každej časti");
   auto options = std::make_shared<SmsSubmitOptions>();
   AddSmsSubmitOptions(encode, *options, /*smsc_required=*/true);
   encode->callback([&frame, options] {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/cli_session.h"
+#include "cli/cli_usage.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
 #include "services/call_forwarding.h"
@@ -200,7 +201,7 @@ void AddClassOption(CLI::App* command, std::shared_ptr<ClassSelector> selector) 
                         : name == "fax" ? ClassSelector::kFax
                                         : ClassSelector::kVoice;
           },
-          "class of communication: voice (the default), data or fax")
+          "trieda spojenia: voice (predvolene), data alebo fax")
       ->check(CLI::IsMember({"voice", "data", "fax"}));
 }
 
@@ -214,10 +215,10 @@ void RegisterPhoneCommands(CLI::App& app, Frame& frame) {
       frame.action = [&frame, run] { return run(frame.options); };
     });
   };
-  auto* clock = phone->add_subcommand(
-      "clock", "show the phone's clock; \"now\" sets it to the computer's time");
+  auto* clock =
+      phone->add_subcommand("clock", "ukáže hodiny telefónu; \"now\" ich nastaví na čas počítača");
   auto time = std::make_shared<std::string>();
-  clock->add_option("TIME", *time, "now, or a time yy/MM/dd,hh:mm:ss to set")
+  clock->add_option("TIME", *time, "now alebo čas na nastavenie v tvare yy/MM/dd,hh:mm:ss")
       ->check(CLI::Validator(
           [](std::string& value) -> std::string {
             return value == "now" || IsClockText(value)
@@ -229,44 +230,44 @@ void RegisterPhoneCommands(CLI::App& app, Frame& frame) {
       [&frame, time] { frame.action = [&frame, time] { return RunClock(frame.options, *time); }; });
 
   auto* monitor = phone->add_subcommand(
-      "monitor", "print signal, battery and cell as JSON lines once per interval until Ctrl+C");
+      "monitor", "vypisuje signál, batériu a bunku ako riadky JSON raz za interval až do Ctrl+C");
   auto interval = std::make_shared<int>(5);
   auto count = std::make_shared<int>(0);
-  monitor->add_option("--interval", *interval, "seconds between two lines (default 5)")
-      ->check(CLI::Range(1, 3600));
-  monitor->add_option("--count", *count, "stop after this many lines")
-      ->check(CLI::Range(1, 100000));
+  NumberFromTo(
+      monitor->add_option("--interval", *interval, "sekundy medzi dvoma riadkami (predvolene 5)"),
+      1, 3600);
+  NumberFromTo(monitor->add_option("--count", *count, "skončí po toľkých riadkoch"), 1, 100000);
   monitor->callback([&frame, interval, count] {
     frame.action = [&frame, interval, count] {
       return RunMonitor(frame.options, *interval, *count);
     };
   });
-  simple("hangup", "end the call", RunHangUp);
-  simple("off", "switch the phone off", RunOff);
+  simple("hangup", "ukončí hovor", RunHangUp);
+  simple("off", "vypne telefón", RunOff);
 
-  auto* dial = phone->add_subcommand("dial", "dial a number (a voice call)");
+  auto* dial = phone->add_subcommand("dial", "vytočí číslo (hlasový hovor)");
   auto number = std::make_shared<std::string>();
-  dial->add_option("NUMBER", *number, "digits, blanks and + * # , p w")->required();
+  dial->add_option("NUMBER", *number, "číslice, medzery a + * # , p w")->required();
   dial->callback([&frame, number] {
     frame.action = [&frame, number] { return RunDial(frame.options, *number); };
   });
 
-  auto* language = phone->add_subcommand("language", "show the menu language, or set it");
+  auto* language = phone->add_subcommand("language", "ukáže jazyk menu alebo ho nastaví");
   auto code = std::make_shared<std::optional<int>>();
-  language->add_option("CODE", *code, "language code to set (107 Slovenčina)")
-      ->check(CLI::Range(0, 255));
+  NumberFromTo(language->add_option("CODE", *code, "kód jazyka na nastavenie (107 Slovenčina)"), 0,
+               255);
   language->callback([&frame, code] {
     frame.action = [&frame, code] { return RunLanguage(frame.options, *code); };
   });
 
-  auto* locks = phone->add_subcommand("locks", "the facility locks and barrings (JSON lines)");
+  auto* locks = phone->add_subcommand("locks", "zámky a blokovania (riadky JSON)");
   auto lock_class = std::make_shared<ClassSelector>(ClassSelector::kVoice);
   AddClassOption(locks, lock_class);
   locks->callback([&frame, lock_class] {
     frame.action = [&frame, lock_class] { return RunLocks(frame.options, *lock_class); };
   });
 
-  auto* forwarding = phone->add_subcommand("forwarding", "the call forwarding (JSON lines)");
+  auto* forwarding = phone->add_subcommand("forwarding", "presmerovanie hovorov (riadky JSON)");
   auto forward_class = std::make_shared<ClassSelector>(ClassSelector::kVoice);
   AddClassOption(forwarding, forward_class);
   forwarding->callback([&frame, forward_class] {

@@ -204,24 +204,25 @@ void RegisterPhonebookCommands(CLI::App& app, Frame& frame) {
 
   auto* read = phonebook->add_subcommand(
       "read",
-      "read storages (default: those of the phone list view) and print them as local-list "
-      "lines (UTF-8 with LF; with --cp1250 the list file's own bytes)");
+      "prečíta pamäte (predvolene tie zo zoznamu telefónu) a vypíše ich ako riadky lokálneho "
+      "zoznamu (UTF-8 s LF; s --cp1250 vlastné bajty súboru zoznamu)");
   auto codes = std::make_shared<std::vector<std::string>>();
-  read->add_option("CODE", *codes, "storages: FD SM ME ON DC LD MC RC AD");
+  read->add_option("CODE", *codes, "pamäte: FD SM ME ON DC LD MC RC AD");
   read->callback([&frame, codes] {
     frame.action = [&frame, codes] { return RunRead(frame.options, *codes); };
   });
 
   auto* write = phonebook->add_subcommand(
       "write",
-      "send every entry of FILE (local-list lines) of the storages given; positions the file "
-      "does not hold are deleted (within --range)");
+      "odošle každú položku zo súboru FILE (riadky lokálneho zoznamu) pre dané pamäte; pozície, "
+      "ktoré súbor neobsahuje, sa vymažú (v rámci --range)");
   auto args = std::make_shared<WriteArgs>();
-  write->add_option("FILE", args->file, "a local-list file")->required();
-  write->add_option("CODE", args->codes, "storages: FD SM ME ON AD")->required();
-  write->add_option("--range", args->range, "only indexes A to B, both included");
-  write->add_flag("--allow-erase", args->allow_erase,
-                  "send a storage of which FILE holds no entry, deleting all its positions");
+  write->add_option("FILE", args->file, "súbor lokálneho zoznamu")->required();
+  write->add_option("CODE", args->codes, "pamäte: FD SM ME ON AD")->required();
+  write->add_option("--range", args->range, "len pozície A až B vrátane");
+  write->add_flag(
+      "--allow-erase", args->allow_erase,
+      "odošle aj pamäť, pre ktorú FILE nemá žiadnu položku, a vymaže tak všetky jej pozície");
   write->callback(
       [&frame, args] { frame.action = [&frame, args] { return RunWrite(frame.options, *args); }; });
 }

@@ -60,14 +60,14 @@ int Set(const GlobalOptions& o, const std::string& key, const std::string& value
 void RegisterSettingsCommands(CLI::App& app, Frame& frame) {
   auto* settings = app.add_subcommand("settings", "nastavenia aktuálneho profilu");
   settings->require_subcommand(1);
-  settings->add_subcommand("show", "print the settings as JSON")->callback([&frame] {
+  settings->add_subcommand("show", "vypíše nastavenia ako JSON")->callback([&frame] {
     frame.action = [&frame] { return Show(frame.options); };
   });
-  auto* set = settings->add_subcommand("set", "change one setting and save it");
+  auto* set = settings->add_subcommand("set", "zmení jedno nastavenie a uloží ho");
   auto key = std::make_shared<std::string>();
   auto value = std::make_shared<std::string>();
-  set->add_option("KEY", *key, "INI key, e.g. Speed")->required();
-  set->add_option("VALUE", *value, "new value")->required();
+  set->add_option("KEY", *key, "kľúč INI, napr. Speed")->required();
+  set->add_option("VALUE", *value, "nová hodnota")->required();
   set->callback([&frame, key, value] {
     frame.action = [&frame, key, value] { return Set(frame.options, *key, *value); };
   });

@@ -264,25 +264,25 @@ void RegisterSmsCommands(CLI::App& app, Frame& frame) {
 
   auto* list = sms->add_subcommand(
       "list",
-      "read both storages and print the export line of each message (--json: one JSON "
-      "object per message with its storage, index and parts)");
+      "prečíta obe pamäte a vypíše riadok exportu každej správy (--json: jeden objekt JSON "
+      "na správu s jej pamäťou, pozíciou a časťami)");
   auto json = std::make_shared<bool>(false);
-  list->add_flag("--json", *json, "one JSON object per message instead of the export lines");
+  list->add_flag("--json", *json, "jeden objekt JSON na správu namiesto riadkov exportu");
   list->callback(
       [&frame, json] { frame.action = [&frame, json] { return List(frame.options, *json); }; });
 
   auto* export_command = sms->add_subcommand(
-      "export", "read both storages and write every message as one JSON document or as mbox");
+      "export", "prečíta obe pamäte a zapíše všetky správy ako jeden dokument JSON alebo ako mbox");
   auto format = std::make_shared<std::string>("json");
-  export_command->add_option("--format", *format, "json (the default) or mbox")
+  export_command->add_option("--format", *format, "json (predvolene) alebo mbox")
       ->check(CLI::IsMember({"json", "mbox"}));
   export_command->callback([&frame, format] {
     frame.action = [&frame, format] { return Export(frame.options, *format); };
   });
 
-  auto* centre = sms->add_subcommand("centre", "show the service centre, or set it (AT+CSCA)");
+  auto* centre = sms->add_subcommand("centre", "ukáže stredisko správ alebo ho nastaví (AT+CSCA)");
   auto centre_number = std::make_shared<std::string>();
-  centre->add_option("NUMBER", *centre_number, "the centre's number: digits, a + in front")
+  centre->add_option("NUMBER", *centre_number, "číslo strediska: číslice, na začiatku +")
       ->check(CLI::Validator(
           [](std::string& value) -> std::string {
             const std::size_t first = !value.empty() && value.front() == '+' ? 1 : 0;
@@ -299,7 +299,7 @@ void RegisterSmsCommands(CLI::App& app, Frame& frame) {
     const bool send = mode == SmsSendMode::kSend;
     auto* command = sms->add_subcommand(
         send ? "send" : "store",
-        send ? "send a message (AT+CMGS)" : "store a message in the phone as unsent (AT+CMGW)");
+        send ? "odošle správu (AT+CMGS)" : "uloží správu do telefónu ako neodoslanú (AT+CMGW)");
     auto options = std::make_shared<SmsSubmitOptions>();
     AddSmsSubmitOptions(command, *options, /*smsc_required=*/false);
     command->callback([&frame, mode, options] {
@@ -308,10 +308,10 @@ void RegisterSmsCommands(CLI::App& app, Frame& frame) {
   }
 
   auto* erase = sms->add_subcommand(
-      "delete", "delete messages by storage index (a long message with all its parts)");
+      "delete", "vymaže správy podľa pozície v pamäti (dlhú správu so všetkými jej časťami)");
   auto storage = std::make_shared<std::string>();
   auto indices = std::make_shared<std::vector<int>>();
-  erase->add_option("--storage", *storage, "SM (the SIM) or ME (the phone)")
+  erase->add_option("--storage", *storage, "SM (SIM karta) alebo ME (telefón)")
       ->required()
       ->check(CLI::IsMember({"SM", "ME"}));
   // Our own words for an index that cannot be one, not the parser's about number ranges.
@@ -324,7 +324,7 @@ void RegisterSmsCommands(CLI::App& app, Frame& frame) {
         return {};
       },
       "INDEX >= 1");
-  erase->add_option("INDEX", *indices, "storage indices, as the export lines give them")
+  erase->add_option("INDEX", *indices, "pozície v pamäti, ako ich udávajú riadky exportu")
       ->required()
       ->check(index_check);
   erase->callback([&frame, storage, indices] {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/cli_usage.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
 #include "gateway/database.h"
@@ -167,41 +168,43 @@ int Status(const GlobalOptions& g, const SmsdOptions& o) {
 }  // namespace
 
 void RegisterSmsdCommands(CLI::App& app, Frame& frame) {
-  auto* smsd = app.add_subcommand("smsd", "odchádzajúce, prijaté správy a stav brány SMS (tavoli-smsd)");
+  auto* smsd =
+      app.add_subcommand("smsd", "odchádzajúce, prijaté správy a stav brány SMS (tavoli-smsd)");
   smsd->require_subcommand(1);
   auto options = std::make_shared<SmsdOptions>();
   smsd->add_option("--config", options->config,
-                   "the gateway's configuration (default /etc/tavoli/smsd.conf when present)");
-  smsd->add_option("--database", options->database,
-                   "the SQLite file instead of the configured one");
-  smsd->add_option("--postgres", options->postgres, "a PostgreSQL connection string instead");
+                   "konfigurácia brány (predvolene /etc/tavoli/smsd.conf, ak existuje)");
+  smsd->add_option("--database", options->database, "súbor SQLite namiesto nastaveného");
+  smsd->add_option("--postgres", options->postgres,
+                   "namiesto toho reťazec pripojenia k PostgreSQL");
 
-  auto* send = smsd->add_subcommand("send", "put a message into the outbox");
+  auto* send = smsd->add_subcommand("send", "vloží správu medzi odchádzajúce");
   auto s = std::make_shared<SendOptions>();
-  send->add_option("--to", s->to, "the recipient's number")->required();
-  send->add_option("--text", s->text, "the text")->required();
-  send->add_flag("--unicode", s->unicode, "send as UCS-2");
-  send->add_flag("--flash", s->flash, "a flash message (shown, not stored)");
-  send->add_flag("--report", s->report, "ask for a delivery report");
-  send->add_option("--validity-minutes", s->validity_minutes, "how long the centre tries")
-      ->check(CLI::Range(0, 635040));
-  send->add_option("--priority", s->priority, "higher goes first");
-  send->add_option("--not-before", s->not_before, "seconds since the epoch before which it waits");
+  send->add_option("--to", s->to, "číslo príjemcu")->required();
+  send->add_option("--text", s->text, "text správy")->required();
+  send->add_flag("--unicode", s->unicode, "odošle v UCS-2");
+  send->add_flag("--flash", s->flash, "blesková správa (zobrazí sa, neuloží sa)");
+  send->add_flag("--report", s->report, "vyžiada potvrdenie o doručení");
+  NumberFromTo(
+      send->add_option("--validity-minutes", s->validity_minutes, "ako dlho to stredisko skúša"), 0,
+      635040);
+  send->add_option("--priority", s->priority, "vyššia ide skôr");
+  send->add_option("--not-before", s->not_before, "sekundy od roku 1970, dovtedy správa čaká");
   send->callback([&frame, options, s] {
     frame.action = [&frame, options, s] { return Send(frame.options, *options, *s); };
   });
 
-  auto* inbox = smsd->add_subcommand("inbox", "the received messages, one JSON line each");
+  auto* inbox = smsd->add_subcommand("inbox", "prijaté správy, každá na jednom riadku JSON");
   auto after = std::make_shared<long long>(0);
-  inbox->add_option("--after", *after, "only those with a greater id");
+  inbox->add_option("--after", *after, "len tie s vyšším id");
   inbox->callback([&frame, options, after] {
     frame.action = [&frame, options, after] { return Inbox(frame.options, *options, *after); };
   });
-  smsd->add_subcommand("outbox", "the messages to send and sent, with their parts")
+  smsd->add_subcommand("outbox", "správy na odoslanie a odoslané, s ich časťami")
       ->callback([&frame, options] {
         frame.action = [&frame, options] { return Outbox(frame.options, *options); };
       });
-  smsd->add_subcommand("status", "each gateway's state")->callback([&frame, options] {
+  smsd->add_subcommand("status", "stav každej brány")->callback([&frame, options] {
     frame.action = [&frame, options] { return Status(frame.options, *options); };
   });
 }

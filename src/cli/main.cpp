@@ -1,7 +1,6 @@
 // tavolictl: the command-line front end over the core of Tavoli.
 #include <cstdio>
 #include <cstdlib>
-
 #include <optional>
 
 #include "cli/cli_settings.h"
@@ -68,6 +67,7 @@ int main(int argc, char** argv) {
       ->type_name("CESTA");
 
   for (RegisterFn reg : kCommandFamilies) reg(app, frame);
+  FinishSlovakUsage(app);
 
   try {
     app.parse(argc, argv);

@@ -103,7 +103,8 @@ void AddSmsSubmitOptions(CLI::App* command, SmsSubmitOptions& options, bool smsc
       command
           ->add_option("--validity-minutes", options.validity_minutes,
                        "doba platnosti v minútach (inak tá z dialógu SMS podľa profilu)")
-          ->check(CLI::NonNegativeNumber);
+          ->type_name("MINÚTY")
+          ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
   command
       ->add_option_function<std::string>(
           "--validity",

@@ -277,9 +277,10 @@ bool GatewayStore::AddParts(const std::vector<OutboxPart>& parts, int next_refer
   return Transaction([&] {
     for (const OutboxPart& p : parts) {
       if (!Exec(
-              "INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference)"
-              " VALUES ($1, $2, $3, $4, $5)",
-              {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length), Num(p.reference)})) {
+              "INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference,"
+              " state) VALUES ($1, $2, $3, $4, $5, $6)",
+              {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length), Num(p.reference),
+               p.state.empty() ? std::string("pending") : p.state})) {
         return false;
       }
     }
@@ -296,6 +297,10 @@ bool GatewayStore::UpdatePart(const OutboxPart& p) {
       " reason = $7, sent_at = $8 WHERE message_id = $1 AND sequence = $2",
       {Num(p.message_id), Num(p.sequence), p.state, NumOrNull(p.store_index, -1), Num(p.attempts),
        Num(p.next_try), p.reason, NumOrNull(p.sent_at, 0)});
+}
+
+bool GatewayStore::FinishWithPart(const OutboxPart& part, long long now) {
+  return Transaction([&] { return UpdatePart(part) && Finish(part.message_id, true, "", now); });
 }
 
 std::vector<long long> GatewayStore::UnsettledMessages() {

@@ -116,9 +116,13 @@ class GatewayStore {
   bool Finish(long long id, bool sent, const std::string& reason, long long now);
 
   std::vector<OutboxPart> Parts(long long id);
-  // Stores the encoded parts of a taken message together with the next message reference.
+  // Stores the encoded parts of a taken message together with the next message reference;
+  // each in its own state ("pending" when it has none).
   bool AddParts(const std::vector<OutboxPart>& parts, int next_reference);
   bool UpdatePart(const OutboxPart& part);
+  // The last part's final record and the message's end in one transaction (one sync of the
+  // database instead of two).
+  bool FinishWithPart(const OutboxPart& part, long long now);
   // The messages of this service with a part that was on its way to the phone when the
   // service stopped, or a sent part whose copy is still in the phone's storage.
   std::vector<long long> UnsettledMessages();

@@ -455,6 +455,10 @@ bool SmsGateway::PrepareParts(const OutboxMessage& message, long long now) {
     part.tpdu_length = pdu.tpdu_length;
     // TP-MR follows the first octet of the TPDU.
     part.reference = pdu.octets[static_cast<std::size_t>(pdu.centre_octets) + 1];
+    // The first part goes to the phone next: marked on its way with the parts themselves,
+    // it costs the database one sync less, and a run killed before AT+CMGW finds nothing
+    // stored and sends it as pending.
+    if (parts.empty()) part.state = "storing";
     parts.push_back(std::move(part));
   }
   if (encoders.empty() || parts.size() != encoders.size()) {
@@ -471,8 +475,11 @@ bool SmsGateway::PrepareParts(const OutboxMessage& message, long long now) {
   return true;
 }
 
-SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::string* reason) {
-  if (part.state == "storing" || part.state == "sending") {
+SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::string* reason,
+                                         bool last, bool* held, bool fresh) {
+  if (fresh && part.state == "storing") {
+    part.state = "pending";  // in memory only: the database has it "storing" already
+  } else if (part.state == "storing" || part.state == "sending") {
     if (!SettlePart(part, now)) return Outcome::kUnknown;
     if (part.state == "sent") return Outcome::kDone;
   }
@@ -488,7 +495,7 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
     pdu.centre_octets = (*octets)[0] + 1;
     pdu.tpdu_length = part.tpdu_length;
     part.state = "storing";
-    if (!store_.UpdatePart(part)) return Outcome::kUnknown;
+    if (!fresh && !store_.UpdatePart(part)) return Outcome::kUnknown;
     const bool stored = HandSmsToPhone(link_, SmsSendMode::kStore, pdu);
     const int index = AnsweredNumber(link_.Store(), "+CMGW:");
     if (stored && index > 0) {
@@ -520,7 +527,13 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
     if (!store_.UpdatePart(part)) return Outcome::kUnknown;
     if (Select(own_storage_) && DeleteAt(part.store_index)) {
       part.store_index = -1;
-      store_.UpdatePart(part);
+      // Left unwritten, the index only costs a restart a look at an empty slot: the part is
+      // recorded sent already.
+      if (last && held != nullptr) {
+        *held = true;
+      } else {
+        store_.UpdatePart(part);
+      }
     }
     return Outcome::kDone;
   }
@@ -569,10 +582,13 @@ void SmsGateway::Refused(const OutboxMessage& message, OutboxPart& part, const s
 
 bool SmsGateway::SendMessage(OutboxMessage message, long long now) {
   std::vector<OutboxPart> parts = store_.Parts(message.id);
+  bool fresh = false;
   if (parts.empty()) {
     if (!PrepareParts(message, now)) return true;
     parts = store_.Parts(message.id);
+    fresh = true;
   }
+  OutboxPart* held_part = nullptr;
   for (OutboxPart& part : parts) {
     if (part.state == "sent" && part.store_index < 0) continue;
     if (part.state == "failed") {
@@ -581,14 +597,19 @@ bool SmsGateway::SendMessage(OutboxMessage message, long long now) {
     }
     if (part.next_try > now) return true;
     std::string reason;
-    const Outcome outcome = SendPart(part, now, &reason);
+    bool held = false;
+    const Outcome outcome =
+        SendPart(part, now, &reason, &part == &parts.back(), &held, fresh && &part == &parts[0]);
+    if (held) held_part = &part;
     if (outcome == Outcome::kUnknown) return true;
     if (outcome == Outcome::kRefused) {
       Refused(message, part, reason, now);
       return true;
     }
   }
-  if (!store_.Finish(message.id, true, "", now)) {
+  const bool finished = held_part != nullptr ? store_.FinishWithPart(*held_part, now)
+                                             : store_.Finish(message.id, true, "", now);
+  if (!finished) {
     log_.Error("database: " + store_.error());
     return true;
   }

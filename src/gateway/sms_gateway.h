@@ -70,7 +70,12 @@ class SmsGateway {
   // the phone).
   bool SendMessage(OutboxMessage message, long long now);
   bool PrepareParts(const OutboxMessage& message, long long now);
-  Outcome SendPart(OutboxPart& part, long long now, std::string* reason);
+  // A last part leaves its final record (its copy deleted from the storage) to the caller,
+  // which writes it together with the message's end; `*held` says so.
+  // `fresh`: the part was stored "storing" with the message's parts a moment ago and has not
+  // gone to the phone since, so there is nothing to settle.
+  Outcome SendPart(OutboxPart& part, long long now, std::string* reason, bool last = false,
+                   bool* held = nullptr, bool fresh = false);
   void Refused(const OutboxMessage& message, OutboxPart& part, const std::string& reason,
                long long now);
   bool LinkGone() const;

@@ -146,6 +146,36 @@ TEST_P(GatewayStoreTest, AReportConfirmsTheLatestSentPartWithItsReference) {
   EXPECT_EQ(store.NextReference(145), 10);
 }
 
+// The first part is written "storing" with the parts (a run killed before it reached the phone
+// settles it from the phone's storage), and the last part's record ends its message with it.
+TEST_P(GatewayStoreTest, PartsKeepTheirStateAndTheLastOneEndsItsMessage) {
+  auto db = Open();
+  ASSERT_TRUE(db);
+  GatewayStore store(*db, "a");
+  ASSERT_TRUE(store.Migrate());
+  long long id = 0;
+  ASSERT_TRUE(store.Enqueue({.recipient = "+421900000001", .text = "dlhá"}, &id));
+  ASSERT_TRUE(store.TakeNext(100));
+  OutboxPart first{.message_id = id, .sequence = 1, .pdu = "00", .tpdu_length = 1, .reference = 7};
+  first.state = "storing";
+  OutboxPart second{.message_id = id, .sequence = 2, .pdu = "01", .tpdu_length = 1, .reference = 8};
+  ASSERT_TRUE(store.AddParts({first, second}, 9));
+  auto parts = store.Parts(id);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].state, "storing");
+  EXPECT_EQ(parts[1].state, "pending");
+  EXPECT_EQ(store.UnsettledMessages(), std::vector<long long>{id});
+
+  for (OutboxPart& part : parts) part.state = "sent";
+  ASSERT_TRUE(store.UpdatePart(parts[0]));
+  ASSERT_TRUE(store.FinishWithPart(parts[1], 200));
+  EXPECT_EQ(store.Parts(id)[1].state, "sent");
+  ASSERT_EQ(store.Outbox().size(), 1u);
+  EXPECT_EQ(store.Outbox()[0].state, "sent");
+  EXPECT_EQ(store.Outbox()[0].finished, 200);
+  EXPECT_TRUE(store.UnsettledMessages().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, GatewayStoreTest,
                          ::testing::Values(DatabaseKind::kSqlite, DatabaseKind::kPostgres),
                          [](const auto& info) {
