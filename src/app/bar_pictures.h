@@ -1,4 +1,5 @@
-// The pictures of the toolbar, drawn by us as SVG and kept in the resources.
+// The pictures of the toolbar, drawn by us as SVG and rendered while the program is built
+// (rendered_pictures.h).
 #pragma once
 
 #include <QPixmap>

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/menu_table.h"
+#include "app/rendered_pictures.h"
 #include "data/file_read.h"
 
 namespace tavoli {
@@ -109,7 +110,7 @@ QString HelpTopicOfCommand(Command command) {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(kHelpWindowName);
   setWindowTitle(QString::fromUtf8("Tavoli – pomocník"));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/tavoli.svg")));
+  setWindowIcon(ProgramIcon());
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("HelpBrowser"));
   // Links out of the file (a web page) go to the desktop; those inside it stay here.

@@ -23,6 +23,7 @@
 #include "app/placed_window.h"
 #include "app/qt_text.h"
 #include "app/qt_user_interface.h"
+#include "app/rendered_pictures.h"
 #include "app/status_texts.h"
 #include "app/toolkit_texts.h"
 #include "data/contact_list.h"
@@ -81,7 +82,7 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
   commands_.Add(std::move(extra));
 
   setWindowTitle(MainWindowCaption());
-  setWindowIcon(QIcon(QStringLiteral(":/icons/tavoli.svg")));
+  setWindowIcon(ProgramIcon());
   // The toolkit's words its own Slovak lacks, for every box and dialog the window opens.
   InstallToolkitTexts();
   BuildWindow(tables);

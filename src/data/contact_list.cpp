@@ -63,6 +63,11 @@ std::size_t ContactList::InsertAll(std::vector<ContactRecord> contacts) {
   return contacts_.InsertAll(std::move(contacts));
 }
 
+std::size_t ContactList::InsertAll(std::vector<std::unique_ptr<ContactRecord>> contacts) {
+  positions_valid_ = false;
+  return contacts_.InsertAll(std::move(contacts));
+}
+
 const ContactRecord* ContactList::FindByIndex(int index) const {
   const std::size_t position = PositionOf(index);
   return position == kNone ? nullptr : &contacts_[position];
@@ -129,14 +134,16 @@ bool LoadContacts(ContactList& list) {
   table.Open(list.table_path(), DbfMode::ReadOnly);
   list.set_load_error(table.LastError());
   if (table.LastError() != 0) return false;
-  std::vector<ContactRecord> contacts;
+  // Each contact is made once, on the heap, where the list keeps it.
+  std::vector<std::unique_ptr<ContactRecord>> contacts;
   const std::int64_t count = table.RecordCount();
   contacts.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, kContactIndexMax + 1)));
   for (std::int64_t record = 1; record <= count; ++record) {
     if (!ReadAt(table, record)) break;
     int index = 0;
     if (!ParseContactIndex(table.GetFieldTrimmedView(kContactIndex), index)) continue;
-    ContactRecord contact;
+    auto made = std::make_unique<ContactRecord>();
+    ContactRecord& contact = *made;
     contact.index = static_cast<std::int16_t>(index);
     for (int field = kContactRevision; field <= kContactFieldCount; ++field) {
       // Into the contact's own string: no text is made twice.
@@ -146,7 +153,7 @@ bool LoadContacts(ContactList& list) {
         c = static_cast<char>(Cp1250FromContactTable(static_cast<unsigned char>(c)));
     }
     if (contact.revision.size() > kContactRevisionMax) contact.revision.resize(kContactRevisionMax);
-    contacts.push_back(std::move(contact));
+    contacts.push_back(std::move(made));
   }
   // InsertAll keeps the first contact of an index, as the records come in file order.
   list.InsertAll(std::move(contacts));

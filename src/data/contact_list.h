@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ class ContactList {
   bool Insert(ContactRecord contact);
   // The same for many contacts at once, sorted once at the end; returns how many went in.
   std::size_t InsertAll(std::vector<ContactRecord> contacts);
+  std::size_t InsertAll(std::vector<std::unique_ptr<ContactRecord>> contacts);
   // Returns the contact with that index, or nullptr.
   const ContactRecord* FindByIndex(int index) const;
   // Removes the contact with that index; false when there is none.

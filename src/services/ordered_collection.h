@@ -235,26 +235,14 @@ class OrderedCollection {
 
   // Inserts many items as if one after another, sorting once; returns how many came in.
   std::size_t InsertAll(std::vector<T> items) {
-    std::vector<Node> nodes = TakeNodes();
-    const auto old_size = static_cast<std::ptrdiff_t>(nodes.size());
-    nodes.reserve(nodes.size() +
-                  std::min(items.size(), capacity_ - std::min(capacity_, nodes.size())));
-    std::size_t taken = 0;
-    for (T& item : items) {
-      if (nodes.size() >= capacity_ || !duplicates_.Admits(item)) continue;
-      duplicates_.Added(item);
-      const Key key = order_.KeyOf(item);
-      nodes.push_back({key, std::make_unique<T>(std::move(item))});
-      ++taken;
-    }
-    // Both steps are stable, so equal items end up in insertion order, as with Insert.
-    const auto less = [this](const Node& a, const Node& b) {
-      return order_.Less(a.key, *a.item, b.key, *b.item);
-    };
-    std::stable_sort(nodes.begin() + old_size, nodes.end(), less);
-    std::inplace_merge(nodes.begin(), nodes.begin() + old_size, nodes.end(), less);
-    Lay(std::move(nodes));
-    return taken;
+    return InsertEach(items, [](T& item) -> T* { return &item; },
+                      [](T& item) { return std::make_unique<T>(std::move(item)); });
+  }
+  // The same for items already on the heap, which are kept where they are instead of being
+  // moved once more; null ones are skipped.
+  std::size_t InsertAll(std::vector<std::unique_ptr<T>> items) {
+    return InsertEach(items, [](std::unique_ptr<T>& item) { return item.get(); },
+                      [](std::unique_ptr<T>& item) { return std::move(item); });
   }
 
   // Removes the item at `position`; false for a position past the end.
@@ -438,6 +426,31 @@ class OrderedCollection {
 
   // Hands every node, with its item, to the caller and leaves the collection empty; the
   // duplicate rule keeps what it knew.
+  template <typename Item, typename Get, typename Own>
+  std::size_t InsertEach(std::vector<Item>& items, Get get, Own own) {
+    std::vector<Node> nodes = TakeNodes();
+    const auto old_size = static_cast<std::ptrdiff_t>(nodes.size());
+    nodes.reserve(nodes.size() +
+                  std::min(items.size(), capacity_ - std::min(capacity_, nodes.size())));
+    std::size_t taken = 0;
+    for (Item& entry : items) {
+      const T* item = get(entry);
+      if (item == nullptr || nodes.size() >= capacity_ || !duplicates_.Admits(*item)) continue;
+      duplicates_.Added(*item);
+      const Key key = order_.KeyOf(*item);
+      nodes.push_back({key, own(entry)});
+      ++taken;
+    }
+    // Both steps are stable, so equal items end up in insertion order, as with Insert.
+    const auto less = [this](const Node& a, const Node& b) {
+      return order_.Less(a.key, *a.item, b.key, *b.item);
+    };
+    std::stable_sort(nodes.begin() + old_size, nodes.end(), less);
+    std::inplace_merge(nodes.begin(), nodes.begin() + old_size, nodes.end(), less);
+    Lay(std::move(nodes));
+    return taken;
+  }
+
   std::vector<Node> TakeNodes() {
     std::vector<Node> nodes;
     nodes.reserve(size_);

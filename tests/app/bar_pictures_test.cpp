@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include "app/bar_tables.h"
 #include "app/command_table.h"
+#include "app/rendered_pictures.h"
 
 namespace tavoli {
 namespace {
@@ -66,6 +69,52 @@ TEST(MiniHelpText, ButtonsNameTheirCommandsUnlessSwitchedOff) {
   EXPECT_EQ(MiniHelpText(Command::kShowCalendar, false), QString::fromUtf8("Plánovač"));
   EXPECT_TRUE(MiniHelpText(Command::kAbout, false).isEmpty());  // the About button has none
   EXPECT_TRUE(MiniHelpText(Command::kConnect, true).isEmpty());
+}
+
+}  // namespace
+}  // namespace tavoli
+
+namespace tavoli {
+namespace {
+
+// What the window drew before its pictures were rendered at build time: the SVG, live.
+QImage LiveRender(const QString& svg, QSize size) {
+  QSvgRenderer renderer(svg);
+  EXPECT_TRUE(renderer.isValid()) << svg.toStdString();
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  painter.end();
+  return image;
+}
+
+TEST(BarPictures, RenderedPicturesAreTheSvgPixelForPixel) {
+  const QString pictures = QStringLiteral(TAVOLI_SOURCE_DIR "/resources/bars/pictures/");
+  const auto tables = LoadBarTables(nullptr);
+  ASSERT_TRUE(tables.has_value());
+  for (const auto& item : tables->tool_bar) {
+    if (item.IsGap()) continue;
+    SCOPED_TRACE(item.picture);
+    const QImage loaded = LoadBarPicture(item.picture).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(loaded, LiveRender(pictures + QString::number(item.picture) + QStringLiteral(".svg"),
+                                 QSize(20, 20)));
+  }
+  EXPECT_EQ(LoadGroundPicture().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            LiveRender(pictures + QStringLiteral("zem.svg"), QSize(50, 36)));
+
+  // The icon: each size the window manager is given, as the SVG icon gives it.
+  const QIcon svg(QStringLiteral(TAVOLI_SOURCE_DIR "/packaging/icons/tavoli.svg"));
+  const QIcon icon = ProgramIcon();
+  for (const int size : kProgramIconSizes) {
+    SCOPED_TRACE(size);
+    const QImage loaded = icon.pixmap(QSize(size, size)).toImage();
+    EXPECT_EQ(loaded.size(), QSize(size, size));
+    EXPECT_EQ(loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              svg.pixmap(QSize(size, size)).toImage().convertToFormat(
+                  QImage::Format_ARGB32_Premultiplied));
+  }
 }
 
 }  // namespace

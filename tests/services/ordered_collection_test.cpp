@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +129,24 @@ TEST(OrderedCollection, ABoundedCollectionRefusesBeyondItsCapacity) {
   items.Erase(0);
   EXPECT_NE(items.Insert({0, "e"}), nullptr);
   EXPECT_EQ(Tags(items), "eba");
+}
+
+TEST(OrderedCollection, ItemsMadeOnTheHeapAreKeptWhereTheyAreUnderTheSameRules) {
+  OrderedCollection<Item, ByKey, OnePerTag> items({}, 3);
+  items.Insert({5, "a"});
+  std::vector<std::unique_ptr<Item>> made;
+  made.push_back(std::make_unique<Item>(Item{2, "b"}));
+  made.push_back(nullptr);
+  made.push_back(std::make_unique<Item>(Item{0, "a"}));  // a second a: refused
+  made.push_back(std::make_unique<Item>(Item{2, "c"}));
+  made.push_back(std::make_unique<Item>(Item{1, "d"}));  // past the capacity
+  const Item* b = made[0].get();
+  const Item* c = made[3].get();
+  EXPECT_EQ(items.InsertAll(std::move(made)), 2u);
+  EXPECT_EQ(Tags(items), "bca") << "sorted, equal keys in their arrival";
+  EXPECT_EQ(&items[0], b) << "the item is the one that was made, not a copy";
+  EXPECT_EQ(&items[1], c);
+  EXPECT_EQ(items.duplicates().size(), items.size());
 }
 
 TEST(OrderedCollection, EraseIfAsksInOrderAndEditAllRestoresTheOrder) {
