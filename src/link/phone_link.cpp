@@ -99,16 +99,21 @@ void PhoneLink::Close() {
   phone_found_ = false;
 }
 
-void PhoneLink::SendLine(std::string_view command) {
-  const Operation lone(*this);
+bool PhoneLink::MayWrite() {
   if (!MayStart()) {
     Refuse();
-    return;
+    return false;
   }
   if (abandoned_) {
     AnswerWithoutPhone();
-    return;
+    return false;
   }
+  return true;
+}
+
+void PhoneLink::SendLine(std::string_view command) {
+  const Operation lone(*this);
+  if (!MayWrite()) return;
   RunPendingReinit();
   TakePending();
   timed_out_ = false;
@@ -125,14 +130,7 @@ void PhoneLink::SendLine(std::string_view command) {
 
 void PhoneLink::SendBytes(int count) {
   const Operation lone(*this);
-  if (!MayStart()) {
-    Refuse();
-    return;
-  }
-  if (abandoned_) {
-    AnswerWithoutPhone();
-    return;
-  }
+  if (!MayWrite()) return;
   const std::size_t n = static_cast<std::size_t>(std::clamp(count, 0, kBufferSize));
   if (reinit_pending_ && !reinit_running_) {
     // The initialisation writes its own lines through OutBuffer; keep the caller's bytes.
@@ -151,14 +149,7 @@ void PhoneLink::SendBytes(int count) {
 
 void PhoneLink::WriteText(std::string_view text) {
   const Operation lone(*this);
-  if (!MayStart()) {
-    Refuse();
-    return;
-  }
-  if (abandoned_) {
-    AnswerWithoutPhone();
-    return;
-  }
+  if (!MayWrite()) return;
   // Through OutBuffer in pieces, so a body longer than the buffer is written whole.
   constexpr std::size_t kPiece = kBufferSize - 1;
   echo_length_ = 0;

@@ -289,6 +289,9 @@ class PhoneLink {
   // True when a command may start now; otherwise counts the refusal (and stops a debug
   // build). A refused command writes nothing and leaves the reply in flight alone.
   bool MayStart();
+  // Whether a write may go out now. When not, the command is answered at once: refused
+  // inside another's wait, or without a byte when its operation was given up.
+  bool MayWrite();
   // The refused command's own outcome: it failed. The wait it came from restores its flags.
   Reply Refuse();
   // The outcome of the reply just collected, from the engine's flags.
