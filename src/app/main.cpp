@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   MainWindow window(std::move(settings), port, clock, *tables, AllCommandAreas());
   if (!window.Commands().Duplicates().empty()) {
-    std::fprintf(stderr, "tavoli: command %d is bound twice\n",
-                 window.Commands().Duplicates().front());
+    std::fprintf(stderr, "tavoli: príkaz %d je viazaný dvakrát\n",
+                 static_cast<int>(window.Commands().Duplicates().front()));
     return 1;
   }
   window.Context().device_override = options.device;
