@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/file_read.h"
+#include "texts/message_text.h"
 #include "texts/cp1250.h"
 
 namespace tavoli::cli {
@@ -23,6 +24,14 @@ bool PrintLines(const GlobalOptions& options, std::string_view lines) {
   }
   const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
   return std::fflush(stdout) == 0 && written;
+}
+
+std::string FileNotCreatedText(std::string_view path) {
+  constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
+  std::string text(MessageText(kMessageFileNotCreated));
+  text += ": ";
+  text += path;
+  return text;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,

@@ -21,6 +21,9 @@ bool PrintLines(const GlobalOptions& options, std::string_view lines);
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
                    std::size_t max = kLocalListFileMax);
 
+// Returns message 33 with the path, in cp1250: "Súbor nie je možné vytvoriť: PATH".
+std::string FileNotCreatedText(std::string_view path);
+
 // The cp1250 text of a text file given by the user: taken as it is with --cp1250; else a
 // file that reads as UTF-8 (what `phonebook read` prints) is converted, and any other file
 // is taken as the cp1250 of the program's own files.

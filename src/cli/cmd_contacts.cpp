@@ -22,12 +22,10 @@
 #include "session/contact_transfer.h"
 #include "session/phone_object_stores.h"
 #include "texts/cp1250.h"
-#include "texts/message_text.h"
 
 namespace tavoli::cli {
 namespace {
 
-constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
 
 void PrintJson(const nlohmann::ordered_json& json) { std::printf("%s\n", json.dump().c_str()); }
 
@@ -81,9 +79,7 @@ int ImportContacts(const GlobalOptions& options, const std::string& file) {
   std::vector<SkippedCard> skipped;
   if (!ImportVCardFile(file, contacts, rows, &skipped)) {
     std::fprintf(stderr, "%s\n",
-                 Cp1250ToUtf8(std::string(MessageText(kMessageFileNotCreated)) + ": " +
-                              settings.local_dbf_path)
-                     .c_str());
+                 Cp1250ToUtf8(FileNotCreatedText(settings.local_dbf_path)).c_str());
     return kExitFailed;
   }
   std::set<int> added;
@@ -109,9 +105,7 @@ int ExportContact(const GlobalOptions& options, int index, const std::string& fi
     return kExitFailed;
   }
   if (!ReplaceFileContents(file, WriteVCard(ContactFromTable(contacts, record, index)))) {
-    std::fprintf(
-        stderr, "%s\n",
-        Cp1250ToUtf8(std::string(MessageText(kMessageFileNotCreated)) + ": " + file).c_str());
+    std::fprintf(stderr, "%s\n", Cp1250ToUtf8(FileNotCreatedText(file)).c_str());
     return kExitFailed;
   }
   PrintJson({{"exported", index}, {"file", file}});

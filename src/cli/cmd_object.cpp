@@ -10,12 +10,10 @@
 #include "data/atomic_file.h"
 #include "services/binary_objects.h"
 #include "texts/cp1250.h"
-#include "texts/message_text.h"
 
 namespace tavoli::cli {
 namespace {
 
-constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
 // What the program's windows and readers hold of one object: organiser entries are short.
 constexpr std::size_t kCalendarCapacity = 15000;
 constexpr std::size_t kObjectCapacity = 20000;
@@ -98,8 +96,7 @@ int Run(const GlobalOptions& options, Verb verb, const ObjectArgs& args) {
       // "-" is standard output, as for most tools.
       if (!args.file.empty() && args.file != "-") {
         if (!ReplaceFileContents(args.file, object)) {
-          session.ui().ShowError(std::string(MessageText(kMessageFileNotCreated)) + ": " +
-                                 args.file);
+          session.ui().ShowError(FileNotCreatedText(args.file));
           return kExitFailed;
         }
         return kExitOk;

@@ -3,16 +3,15 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_files.h"
 #include "cli/cli_settings.h"
 #include "cli/commands.h"
 #include "data/settings_text.h"
 #include "texts/cp1250.h"
-#include "texts/message_text.h"
 
 namespace tavoli::cli {
 namespace {
 
-constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
 
 std::string ForOutput(const GlobalOptions& o, std::string_view cp1250) {
   return o.raw_cp1250 ? std::string(cp1250) : Cp1250ToUtf8(cp1250);
@@ -48,8 +47,7 @@ int Set(const GlobalOptions& o, const std::string& key, const std::string& value
     return kExitUsage;  // the value (or the key) given is wrong, as a usage error is
   }
   if (!SaveCliSettings(settings, o)) {
-    std::cerr << ForOutput(o, MessageText(kMessageFileNotCreated)) << ": "
-              << ForOutput(o, settings.ini_path) << "\n";
+    std::cerr << ForOutput(o, FileNotCreatedText(settings.ini_path)) << "\n";
     return kExitFailed;
   }
   return kExitOk;
