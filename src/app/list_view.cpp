@@ -125,16 +125,16 @@ bool ListView::ShowKeptView() {
 }
 
 std::uint32_t ListView::PresenceBits() const {
-  const AppContext& c = context_;
-  const bool present[] = {c.local_list.has_value(),
-                          c.phone_list.has_value(),
-                          c.calls_list.has_value(),
-                          c.messages.has_value(),
-                          c.calendar.has_value(),
-                          c.networks.available.has_value(),
-                          c.networks.known.has_value(),
-                          c.phone_info.info_read,
-                          c.phonebooks.supported_storages() != 0};
+  const Session& s = context_.session;
+  const bool present[] = {s.local_list().has_value(),
+                          s.phone_list().has_value(),
+                          s.calls_list().has_value(),
+                          s.messages().has_value(),
+                          s.calendar().has_value(),
+                          s.networks().available.has_value(),
+                          s.networks().known.has_value(),
+                          s.phone_info().info_read,
+                          context_.phonebooks.supported_storages() != 0};
   std::uint32_t bits = 0;
   for (std::size_t i = 0; i < std::size(present); ++i) bits |= present[i] ? 1u << i : 0u;
   return bits;
@@ -242,9 +242,9 @@ void ListView::Relayout() {
   // The lists' numbers are indexed with the layout, not at the first paint that needs a name.
   if (std::any_of(layout_.rows.begin(), layout_.rows.end(),
                   [](const ViewRow& row) { return row.name_lookup; })) {
-    name_index_ = std::make_unique<NameIndex>(
-        NameSources{context_.phone_list ? &*context_.phone_list : nullptr,
-                    context_.local_list ? &context_.local_list->entries : nullptr});
+    name_index_ = std::make_unique<NameIndex>(NameSources{
+        context_.session.phone_list() ? &*context_.session.phone_list() : nullptr,
+        context_.session.local_list() ? &context_.session.local_list()->entries : nullptr});
   }
   if (!rows_kept) {
     LaidOut();

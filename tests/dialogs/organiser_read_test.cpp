@@ -64,15 +64,15 @@ TEST(OrganiserRead, ANewEntryCancelledWhileThePhoneWasAwayLeavesTheOrganiserUnre
   QTest::keyClick(&w.ListViewWidget(), Qt::Key_Insert);
   Settle(w);
   EXPECT_EQ(answers.dialogs, 1);
-  EXPECT_FALSE(rig.context().calendar) << "nothing was read, nothing saved";
+  EXPECT_FALSE(rig.context().session.calendar()) << "nothing was read, nothing saved";
 
   // The phone is back: Ctrl+C, Alt+O, and the organiser is read.
   QTest::keyClick(&w.ListViewWidget(), Qt::Key_C, Qt::ControlModifier);
   ASSERT_TRUE(rig.context().connection.Connected()) << answers.boxes << " boxes";
   QTest::keyClick(&w.ListViewWidget(), Qt::Key_O, Qt::AltModifier);
   Settle(w);
-  ASSERT_TRUE(rig.context().calendar) << "the calendar view read the organiser";
-  EXPECT_FALSE(rig.context().calendar->empty()) << "the simulated phone's organiser";
+  ASSERT_TRUE(rig.context().session.calendar()) << "the calendar view read the organiser";
+  EXPECT_FALSE(rig.context().session.calendar()->empty()) << "the simulated phone's organiser";
 }
 
 }  // namespace
