@@ -152,6 +152,12 @@ void ListView::NoticeRetryEvents() {
 
 void ListView::RetryReads() { attempted_.fill(false); }
 
+void ListView::ConnectionChanged() {
+  if (reading_) return;
+  NoticeRetryEvents();
+  QueueReadIfLacking();
+}
+
 void ListView::StopReading() { stopped_ = true; }
 
 void ListView::ShowView() {

@@ -211,6 +211,11 @@ void MainWindow::RefreshView() {
   list_view_->ShowView();
 }
 
+void MainWindow::ConnectionChanged() {
+  WriteConnectionState();
+  if (list_view_ != nullptr) list_view_->ConnectionChanged();
+}
+
 void MainWindow::ListNoticed() {
   if (list_view_ != nullptr) list_view_->ForgetKeptViews();
   RefreshView();
