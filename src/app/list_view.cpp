@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kHorizontalUnits = 150;  // the horizontal scroll range, in "O" widths
 constexpr int kSideStep = 5;           // units of one Left / Right
+constexpr int kBusyWaitMs = 50;        // a queued read's look whether the phone is free
 
 char16_t FoldedLetter(QChar c) {
   const char16_t code = c.toLower().unicode();
@@ -201,6 +202,14 @@ void ListView::QueueReadIfLacking() {
 
 void ListView::RunQueuedRead() {
   read_queued_ = false;
+  // Another phone operation is in course and its busy box let the window's loop run: the
+  // read waits for its end, so that it neither opens the port a second time nor counts as
+  // tried while it could not start.
+  if (!stopped_ && context_.link.Busy()) {
+    read_queued_ = true;
+    QTimer::singleShot(kBusyWaitMs, this, &ListView::RunQueuedRead);
+    return;
+  }
   const ViewKind view = context_.view.current_view;
   auto& attempted = attempted_[static_cast<std::size_t>(view)];
   if (!stopped_ && !attempted && ViewLacksData(context_, view)) {
