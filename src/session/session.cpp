@@ -31,14 +31,6 @@ const ContactList& Session::ContactsFor(const std::string& dbf_path) {
   return contacts_.For(dbf_path);
 }
 
-std::optional<SessionList> Session::Which(const PhoneBookList* list) const {
-  if (list == nullptr) return std::nullopt;
-  if (phone_list_ && list == &*phone_list_) return SessionList::kPhoneList;
-  if (calls_list_ && list == &*calls_list_) return SessionList::kCallsList;
-  if (local_list_ && list == &local_list_->entries) return SessionList::kLocalList;
-  return std::nullopt;
-}
-
 Session::Edit<PhoneBookList> Session::EditPhoneList(Missing missing) {
   if (!phone_list_ && missing == Missing::kMake) phone_list_.emplace(PhoneBookOrder::kPhoneList);
   return MakeEdit(SessionList::kPhoneList, phone_list_);
@@ -155,11 +147,6 @@ void Session::OpenLocalList(const std::string& path, const std::string& dbf_path
   SetState(SessionList::kLocalList, ListState::kRead);
   SetState(SessionList::kContacts, ListState::kRead);
   Replaced(SessionList::kLocalList);
-}
-
-bool Session::SaveLocalList(bool with_contacts) {
-  if (!local_list_) return true;
-  return tavoli::SaveLocalList(*local_list_, with_contacts ? &contacts_ : nullptr);
 }
 
 std::string Session::SaveChangedLists() {

@@ -109,8 +109,6 @@ class Session {
   // The contacts of the table at `dbf_path`, loaded when none are held or those held belong
   // to another table (loading is no change of what is shown).
   const ContactList& ContactsFor(const std::string& dbf_path);
-  // Which held list `list` is, if any (a list built for one command is none).
-  std::optional<SessionList> Which(const PhoneBookList* list) const;
 
   // The edits. A list that is not held is made empty when asked to (an entry copied or
   // saved into it before the phone was read): made so, it stays not read.
@@ -144,9 +142,6 @@ class Session {
   // The local list loaded from its file (with the contacts of its table) in place of the
   // one held: a filled notice, and a selection over it is forgotten.
   void OpenLocalList(const std::string& path, const std::string& dbf_path);
-  // Saves the local list (with the contacts when `with_contacts`) when it changed; true
-  // when none is loaded or the write succeeded.
-  bool SaveLocalList(bool with_contacts);
   // Saves the local list, then the contacts held for its table, each only when it changed.
   // Returns the path of the first file that could not be written, empty when all went well.
   std::string SaveChangedLists();
