@@ -114,7 +114,7 @@ CommandBindings MainWindow::OwnCommands() {
        [](WindowServices& w) {
          AppContext& c = w.Context();
          const auto& local_list = c.session.local_list();
-         // Made for the copy, the phone list stays not read: its view still reads the phone.
+         // Made for the copy, the phone list does not count as read from the phone.
          CopyLocalToPhone(local_list ? &*local_list : nullptr,
                           *c.session.EditPhoneList(Session::Missing::kMake), c.phonebooks);
        }},

@@ -169,8 +169,7 @@ bool SendPhonebook(AppContext& context, SessionList which, StorageSet storages, 
         list.Quiet();
         return false;
       }
-      return SendPhonebook(context, list ? &*list : nullptr, storages, only_changed, range,
-                           &contacts);
+      return SendPhonebook(context, &*list, storages, only_changed, range, &contacts);
     }
     case SessionList::kLocalList: {
       auto local = context.session.EditLocalList();
@@ -178,8 +177,7 @@ bool SendPhonebook(AppContext& context, SessionList which, StorageSet storages, 
         local.Quiet();
         return false;
       }
-      return SendPhonebook(context, local ? &local->entries : nullptr, storages, only_changed,
-                           range, &contacts);
+      return SendPhonebook(context, &local->entries, storages, only_changed, range, &contacts);
     }
     default:
       return false;
