@@ -149,11 +149,14 @@ void EditCalendarEntry(WindowServices& services, bool is_new) {
   const CalendarSlotRange range = OrganiserRange(context);
   CalendarDialog dialog(services.Window(), start, range, context.settings, now.date());
   if (dialog.exec() != QDialog::Accepted) return;
+  // The dialog's loop may have read the organiser meanwhile (asking the phone for its slots
+  // connects it, and the view reads what it lacks): the entry then goes into what was read.
   CalendarSaveResult result = CalendarSaveResult::kSaved;
-  if (held) {
-    auto calendar = context.session.EditCalendar();
+  if (auto calendar = context.session.EditCalendar()) {
     result = SaveCalendarForm(*calendar, position, dialog.Form(), range, context.ui);
     if (result != CalendarSaveResult::kSaved) calendar.Quiet();
+  } else if (held) {
+    return;  // dropped while the dialog was open: nothing to save into
   } else {
     result = SaveCalendarForm(unread, position, dialog.Form(), range, context.ui);
     if (result == CalendarSaveResult::kSaved) {
