@@ -47,6 +47,8 @@ bool EnsureSupportedStorages(AppContext& context) {
 }
 
 bool ReadPhoneListView(AppContext& context, ContactStorage* contacts) {
+  // Asked again from inside its own read (a box's loop): the read in course does it.
+  if (context.session.State(SessionList::kPhoneList) == ListState::kReading) return false;
   const PhoneLink::Operation reading(context.link);
   if (!EnsureSupportedStorages(context)) {
     context.session.ReadFailed(SessionList::kPhoneList);
@@ -85,6 +87,7 @@ bool ReadPhoneListView(AppContext& context) {
 }
 
 bool ReadCallsView(AppContext& context) {
+  if (context.session.State(SessionList::kCallsList) == ListState::kReading) return false;
   const PhoneLink::Operation reading(context.link);
   if (!EnsureSupportedStorages(context)) {
     context.session.ReadFailed(SessionList::kCallsList);

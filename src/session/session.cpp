@@ -81,6 +81,7 @@ Session::PhonebookRead Session::ReadPhoneList(
     const std::function<PhonebookRead(PhoneBookList&)>& read) {
   const bool made = !phone_list_;
   if (made) phone_list_.emplace(PhoneBookOrder::kPhoneList);
+  SetState(SessionList::kPhoneList, ListState::kReading);
   const PhonebookRead done = read(*phone_list_);
   SetState(SessionList::kPhoneList, done.whole ? ListState::kRead : ListState::kFailed);
   if (made || done.read) TellFilled(SessionList::kPhoneList);
@@ -91,6 +92,7 @@ Session::PhonebookRead Session::ReadCallsList(
     const std::function<PhonebookRead(PhoneBookList&)>& read) {
   const bool made = !calls_list_;
   if (made) calls_list_.emplace(PhoneBookOrder::kCallsList);
+  SetState(SessionList::kCallsList, ListState::kReading);
   const PhonebookRead done = read(*calls_list_);
   SetState(SessionList::kCallsList, done.whole ? ListState::kRead : ListState::kFailed);
   if (made || done.read) TellFilled(SessionList::kCallsList);
@@ -99,6 +101,7 @@ Session::PhonebookRead Session::ReadCallsList(
 
 bool Session::ReadMessages(const std::function<bool(SmsList&)>& read) {
   SmsList fresh;
+  SetState(SessionList::kMessages, ListState::kReading);
   if (!read(fresh)) {
     SetState(SessionList::kMessages, ListState::kFailed);
     return false;
@@ -111,6 +114,7 @@ bool Session::ReadMessages(const std::function<bool(SmsList&)>& read) {
 
 bool Session::ReadCalendar(const std::function<bool(CalendarList&)>& read) {
   CalendarList fresh;
+  SetState(SessionList::kCalendar, ListState::kReading);
   if (!read(fresh)) {
     SetState(SessionList::kCalendar, ListState::kFailed);
     return false;
@@ -122,6 +126,7 @@ bool Session::ReadCalendar(const std::function<bool(CalendarList&)>& read) {
 }
 
 bool Session::ReadPhoneInfo(const std::function<void(PhoneInfo&)>& read) {
+  SetState(SessionList::kPhoneInfo, ListState::kReading);
   read(phone_info_);
   if (!phone_info_.info_read) {
     SetState(SessionList::kPhoneInfo, ListState::kFailed);
@@ -133,6 +138,7 @@ bool Session::ReadPhoneInfo(const std::function<void(PhoneInfo&)>& read) {
 }
 
 bool Session::ReadNetworks(const std::function<bool(NetworkLists&)>& read) {
+  SetState(SessionList::kNetworks, ListState::kReading);
   const bool filled = read(networks_);
   const bool whole = networks_.available && networks_.known;
   SetState(SessionList::kNetworks, whole ? ListState::kRead : ListState::kFailed);

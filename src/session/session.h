@@ -40,6 +40,7 @@ enum class ListState {
   kNotRead,  // never read since the start or the last drop (an edit does not read it)
   kRead,     // a read gave it whole
   kFailed,   // the last read did not: the phone was away, refused or broke off
+  kReading,  // a read is in course: another must not start inside it
 };
 
 // True when `view` shows (rows of) `list`: the local list view also shows the contacts.
@@ -124,8 +125,8 @@ class Session {
   // The reads. The phonebooks read into the list held (made when missing): `read` says what
   // it did, and a filled notice follows when the list was made or something was read. The
   // others read into a fresh list that replaces the one held only when `read` returns true
-  // (a filled notice; a selection over it is forgotten); false keeps what was held. Each
-  // returns what `read` returned.
+  // (a filled notice; a selection over it is forgotten); false keeps what was held. While
+  // `read` runs the list is kReading. Each returns what `read` returned.
   PhonebookRead ReadPhoneList(const std::function<PhonebookRead(PhoneBookList&)>& read);
   PhonebookRead ReadCallsList(const std::function<PhonebookRead(PhoneBookList&)>& read);
   bool ReadMessages(const std::function<bool(SmsList&)>& read);

@@ -19,8 +19,14 @@ bool StoragesLack(const AppContext& context, const std::vector<int>& storages) {
   return false;
 }
 
+// Read whole, or being read: no read of the list is to start.
+bool Settled(const AppContext& context, SessionList list) {
+  const ListState state = context.session.State(list);
+  return state == ListState::kRead || state == ListState::kReading;
+}
+
 bool ReadMessages(AppContext& context) {
-  if (context.session.State(SessionList::kMessages) == ListState::kRead) return false;
+  if (Settled(context, SessionList::kMessages)) return false;
   if (!context.connection.Connect()) {
     context.session.ReadFailed(SessionList::kMessages);
     return false;
@@ -48,7 +54,7 @@ void KeepUnreadEntries(const CalendarList& unread, CalendarList& read,
 }
 
 bool ReadOrganiser(AppContext& context) {
-  if (context.session.State(SessionList::kCalendar) == ListState::kRead) return false;
+  if (Settled(context, SessionList::kCalendar)) return false;
   if (!context.connection.Connect()) {
     context.session.ReadFailed(SessionList::kCalendar);
     return false;
@@ -71,19 +77,21 @@ bool ViewLacksData(const AppContext& context, ViewKind view) {
     case ViewKind::kLocalList:
       return !context.session.local_list();
     case ViewKind::kPhoneList:
+      if (context.session.State(SessionList::kPhoneList) == ListState::kReading) return false;
       return context.session.State(SessionList::kPhoneList) != ListState::kRead ||
              StoragesLack(context, PhoneListViewStorages(context.settings));
     case ViewKind::kCalls:
+      if (context.session.State(SessionList::kCallsList) == ListState::kReading) return false;
       return context.session.State(SessionList::kCallsList) != ListState::kRead ||
              StoragesLack(context, CallsViewStorages());
     case ViewKind::kSms:
-      return context.session.State(SessionList::kMessages) != ListState::kRead;
+      return !Settled(context, SessionList::kMessages);
     case ViewKind::kInfo:
       return !context.session.phone_info().info_read;
     case ViewKind::kNetworks:
       return !context.session.networks().available || !context.session.networks().known;
     case ViewKind::kCalendar:
-      return context.session.State(SessionList::kCalendar) != ListState::kRead;
+      return !Settled(context, SessionList::kCalendar);
   }
   return false;
 }

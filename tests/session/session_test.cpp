@@ -66,6 +66,18 @@ TEST(Session, OnlyAReadThatGaveTheListWholeMakesItRead) {
   }
 }
 
+TEST(Session, AListIsReadingWhileItsReadRuns) {
+  ViewState view;
+  Session session(view);
+  ListState during = ListState::kNotRead;
+  session.ReadCalendar([&](CalendarList&) {
+    during = session.State(SessionList::kCalendar);
+    return true;
+  });
+  EXPECT_EQ(during, ListState::kReading);
+  EXPECT_EQ(session.State(SessionList::kCalendar), ListState::kRead);
+}
+
 TEST(Session, AFailedReadKeepsWhatWasHeld) {
   ViewState view;
   Session session(view);
