@@ -1,8 +1,8 @@
 // The lists of a run — what was read from the phone, the local list with the contacts of its
 // table, the organiser, the messages, the networks and the Info values — with what is known of
-// each (not read, read, failed), behind one owner that tells its observer of every change it
-// makes. Nobody else changes a list, so no change goes untold and no list stands for read
-// unless a read filled it.
+// each (not read, reading, read, failed), behind one owner that tells its observer of every
+// change it makes. Nobody else changes a list, so no change goes untold and no list stands for
+// read unless a read filled it.
 //
 //   if (context.session.State(SessionList::kCalendar) != ListState::kRead) ...
 //   {
