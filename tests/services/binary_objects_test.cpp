@@ -94,7 +94,7 @@ class BinaryObjectsOnScript : public ::testing::Test {
 
   std::string Read(Type type, int index, std::size_t capacity = 64) {
     std::vector<char> buffer(capacity);
-    const std::size_t n = ReadBinaryObject(link_, caps_, type, index, buffer);
+    const std::size_t n = ReadBinaryObject(link_, caps_, type, index, buffer).value;
     return std::string(buffer.data(), n);
   }
 
@@ -172,7 +172,7 @@ class BinaryObjectsOnPhone : public ::testing::Test {
   PhoneLink& link() { return rig_->context.link; }
   std::string ReadBack(Type type, int index) {
     std::vector<char> buffer(20000);  // what the logo and melody windows and the contacts use
-    const std::size_t n = ReadBinaryObject(link(), caps_, type, index, buffer);
+    const std::size_t n = ReadBinaryObject(link(), caps_, type, index, buffer).value;
     return std::string(buffer.data(), n);
   }
   // The segment headers of the AT^SBNW lines written.
