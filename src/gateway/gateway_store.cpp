@@ -144,9 +144,13 @@ bool GatewayStore::Fail() {
 }
 
 bool GatewayStore::Transaction(const std::function<bool()>& work) {
+  if (transaction_depth_ > 0) return work();  // part of the one around it
   error_.clear();
   if (!db_.Begin()) return Fail();
-  if (!work()) {
+  ++transaction_depth_;
+  const bool done = work();
+  --transaction_depth_;
+  if (!done) {
     db_.Rollback();
     return false;
   }
@@ -208,6 +212,12 @@ bool GatewayStore::Enqueue(const OutboxMessage& m, long long* id) {
 }
 
 std::optional<OutboxMessage> GatewayStore::TakeNext(long long now) {
+  if (std::optional<OutboxMessage> own = TakeOwn(now)) return own;
+  if (!error_.empty()) return std::nullopt;
+  return TakeQueued(now);
+}
+
+std::optional<OutboxMessage> GatewayStore::TakeOwn(long long now) {
   error_.clear();
   std::vector<SqlRow> rows;
   const std::string columns(kOutboxColumns);
@@ -219,7 +229,14 @@ std::optional<OutboxMessage> GatewayStore::TakeNext(long long now) {
             {owner_, Num(now)}, &rows)) {
     return std::nullopt;
   }
-  if (!rows.empty()) return OutboxFrom(rows[0]);
+  if (rows.empty()) return std::nullopt;
+  return OutboxFrom(rows[0]);
+}
+
+std::optional<OutboxMessage> GatewayStore::TakeQueued(long long now) {
+  error_.clear();
+  std::vector<SqlRow> rows;
+  const std::string columns(kOutboxColumns);
   // SKIP LOCKED lets the other gateways pass by the row one of them is taking.
   const std::string lock = db_.kind() == DatabaseKind::kPostgres ? " FOR UPDATE SKIP LOCKED" : "";
   if (!Exec("UPDATE outbox SET state = 'taken', owner = $1 WHERE id = (SELECT id FROM outbox"
@@ -276,11 +293,10 @@ std::vector<OutboxPart> GatewayStore::Parts(long long id) {
 bool GatewayStore::AddParts(const std::vector<OutboxPart>& parts, int next_reference) {
   return Transaction([&] {
     for (const OutboxPart& p : parts) {
-      if (!Exec(
-              "INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference,"
-              " state) VALUES ($1, $2, $3, $4, $5, $6)",
-              {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length), Num(p.reference),
-               p.state.empty() ? std::string("pending") : p.state})) {
+      if (!Exec("INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference,"
+                " state) VALUES ($1, $2, $3, $4, $5, $6)",
+                {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length), Num(p.reference),
+                 p.state.empty() ? std::string("pending") : p.state})) {
         return false;
       }
     }
