@@ -643,16 +643,11 @@ int SmsGateway::SendBatch(long long now, int most, bool* stop) {
     OutboxMessage message;
     std::vector<OutboxPart> parts;
   };
-  std::vector<Taken> batch;
   int taken = 0;
-  const std::uint8_t first_reference = references_.NextMessageReference();
-  // The first transaction: the copies deleted since the last batch, and the new messages
-  // with their parts, all "storing". A run killed after it lists the storage: a copy marked
-  // sent proves a part left, one marked unsent goes from there, none means not on the phone.
-  const bool claimed = store_.Atomically([&] {
-    for (const OutboxPart& part : deleted_copies_) {
-      if (!store_.UpdatePart(part)) return false;
-    }
+  // Takes the next batch inside the transaction under way: the new messages with their
+  // parts, all "storing". A run killed after it lists the storage: a copy marked sent proves
+  // a part left, one marked unsent goes from there, none means it never reached the phone.
+  const auto claim = [&](std::vector<Taken>* into) {
     int parts = 0;
     while (parts < batch_parts_ && taken < most) {
       std::optional<OutboxMessage> message = store_.TakeQueued(now);
@@ -666,11 +661,21 @@ int SmsGateway::SendBatch(long long now, int most, bool* stop) {
       for (OutboxPart& part : encoded) part.state = "storing";
       if (!store_.AddParts(encoded, references_.NextMessageReference())) return false;
       parts += static_cast<int>(encoded.size());
-      batch.push_back({std::move(*message), std::move(encoded)});
+      into->push_back({std::move(*message), std::move(encoded)});
     }
     return true;
-  });
-  if (!claimed) {
+  };
+  // The copies deleted since they were recorded sent go into the same transaction.
+  const auto record_deleted = [this] {
+    for (const OutboxPart& part : deleted_copies_) {
+      if (!store_.UpdatePart(part)) return false;
+    }
+    return true;
+  };
+
+  std::vector<Taken> batch;
+  std::uint8_t first_reference = references_.NextMessageReference();
+  if (!store_.Atomically([&] { return record_deleted() && claim(&batch); })) {
     references_.SetNextMessageReference(first_reference);
     log_.Error("database: " + store_.error());
     *stop = true;
@@ -678,100 +683,111 @@ int SmsGateway::SendBatch(long long now, int most, bool* stop) {
   }
   deleted_copies_.clear();
 
-  // Handing over. Nothing is written while the batch goes, unless a part is refused.
-  OutboxPart* refused = nullptr;
-  const OutboxMessage* refused_message = nullptr;
-  std::string reason;
-  bool halted = false;  // the rest of the batch did not go to the phone
-  bool unknown = false;
-  const OutboxPart* in_doubt = nullptr;  // the part under way when the phone went away
-  int sent = 0;
-  for (Taken& t : batch) {
-    for (OutboxPart& part : t.parts) {
-      if (halted) {
-        part.state = "pending";
-        continue;
-      }
-      const Outcome outcome = HandOver(part, &reason);
-      if (outcome == Outcome::kDone) {
-        part.sent_at = now;
-        ++sent;
-        continue;
-      }
-      halted = true;
-      if (outcome == Outcome::kUnknown) {
-        unknown = true;  // stays "storing": the storage tells at the next connection
-        in_doubt = &part;
-        continue;
-      }
-      if (sent > 0 && part.state == "pending" && reason.find("memory full") != std::string::npos) {
-        // Our own sent copies fill the storage: they go below, and this part with the next
-        // batch (which is made no bigger than what fitted), without counting as a try.
-        batch_parts_ = sent;
-        continue;
-      }
-      refused = &part;
-      refused_message = &t.message;
-    }
-  }
-
-  // The second transaction: what left the phone (with the place of its copy), the messages
-  // that left whole, and the parts that never went back to "pending".
-  std::vector<const Taken*> finished;
-  const bool recorded = store_.Atomically([&] {
-    for (const Taken& t : batch) {
-      bool whole = true;
-      for (const OutboxPart& part : t.parts) {
-        if (&part == refused || &part == in_doubt) {
-          whole = false;
+  while (!batch.empty()) {
+    // Handing over. Nothing is written while the batch goes, unless a part is refused.
+    OutboxPart* refused = nullptr;
+    const OutboxMessage* refused_message = nullptr;
+    std::string reason;
+    bool halted = false;  // the rest of the batch did not go to the phone
+    bool unknown = false;
+    const OutboxPart* in_doubt = nullptr;  // the part under way when the phone went away
+    int sent = 0;
+    for (Taken& t : batch) {
+      for (OutboxPart& part : t.parts) {
+        if (halted) {
+          part.state = "pending";
           continue;
         }
-        if (part.state != "sent") whole = false;
-        if (!store_.UpdatePart(part)) return false;
-      }
-      if (whole) {
-        if (!store_.Finish(t.message.id, true, "", now)) return false;
-        finished.push_back(&t);
-      }
-    }
-    return true;
-  });
-  if (!recorded) {
-    // The parts stay "storing" and their copies, marked sent, stay too: the next round's
-    // settling finds them.
-    log_.Error("database: " + store_.error());
-    *stop = true;
-    return taken;
-  }
-  for (const Taken* t : finished) {
-    log_.Info("sent message " + std::to_string(t->message.id) + " to " + t->message.recipient +
-              " (" + std::to_string(t->parts.size()) +
-              (t->parts.size() == 1 ? " part)" : " parts)"));
-  }
-  if (refused != nullptr) Refused(*refused_message, *refused, reason, now);
-  if (unknown || LinkGone()) {
-    *stop = true;
-    return taken;
-  }
-  // The copies go only now that the database holds the parts as sent.
-  for (Taken& t : batch) {
-    for (OutboxPart& part : t.parts) {
-      if (part.state != "sent" || part.store_index < 0) continue;
-      if (!Select(own_storage_) || !DeleteAt(part.store_index)) {
-        // A copy left behind is deleted by the next round's settling; a phone gone silent
-        // is not asked again for each of the others.
-        if (LinkGone()) {
-          *stop = true;
-          return taken;
+        const Outcome outcome = HandOver(part, &reason);
+        if (outcome == Outcome::kDone) {
+          part.sent_at = now;
+          ++sent;
+          continue;
         }
-        continue;
+        halted = true;
+        if (outcome == Outcome::kUnknown) {
+          unknown = true;  // stays "storing": the storage tells at the next connection
+          in_doubt = &part;
+          continue;
+        }
+        if (sent > 0 && part.state == "pending" &&
+            reason.find("memory full") != std::string::npos) {
+          // Our own sent copies fill the storage: they go below, and this part with the
+          // next batch (which is made no bigger than what fitted), without counting as a try.
+          batch_parts_ = sent;
+          continue;
+        }
+        refused = &part;
+        refused_message = &t.message;
       }
-      part.store_index = -1;
-      deleted_copies_.push_back(part);
     }
+
+    // The second transaction: what left the phone (with the place of its copy), the
+    // messages that left whole, the parts that never went back to "pending", and, while all
+    // goes well, the next batch.
+    std::vector<const Taken*> finished;
+    std::vector<Taken> next;
+    const bool go_on = !halted && !arrived_ && taken < most;
+    first_reference = references_.NextMessageReference();
+    const bool recorded = store_.Atomically([&] {
+      if (!record_deleted()) return false;
+      for (const Taken& t : batch) {
+        bool whole = true;
+        for (const OutboxPart& part : t.parts) {
+          if (&part == refused || &part == in_doubt) {
+            whole = false;
+            continue;
+          }
+          if (part.state != "sent") whole = false;
+          if (!store_.UpdatePart(part)) return false;
+        }
+        if (whole) {
+          if (!store_.Finish(t.message.id, true, "", now)) return false;
+          finished.push_back(&t);
+        }
+      }
+      return !go_on || claim(&next);
+    });
+    if (!recorded) {
+      // The parts stay "storing" and their copies, marked sent, stay too: the next round's
+      // settling finds them.
+      references_.SetNextMessageReference(first_reference);
+      log_.Error("database: " + store_.error());
+      *stop = true;
+      return taken;
+    }
+    deleted_copies_.clear();
+    for (const Taken* t : finished) {
+      log_.Info("sent message " + std::to_string(t->message.id) + " to " + t->message.recipient +
+                " (" + std::to_string(t->parts.size()) +
+                (t->parts.size() == 1 ? " part)" : " parts)"));
+    }
+    if (refused != nullptr) Refused(*refused_message, *refused, reason, now);
+    if (unknown || LinkGone()) {
+      *stop = true;
+      return taken;
+    }
+    // The copies go only now that the database holds the parts as sent.
+    for (Taken& t : batch) {
+      for (OutboxPart& part : t.parts) {
+        if (part.state != "sent" || part.store_index < 0) continue;
+        if (!Select(own_storage_) || !DeleteAt(part.store_index)) {
+          // A copy left behind is deleted by the next round's settling; a phone gone silent
+          // is not asked again for each of the others.
+          if (LinkGone()) {
+            *stop = true;
+            return taken;
+          }
+          continue;
+        }
+        part.store_index = -1;
+        deleted_copies_.push_back(part);
+      }
+    }
+    if (refused != nullptr) *stop = true;
+    if (!halted) batch_parts_ = std::min(kBatchParts, batch_parts_ + 1);
+    batch = std::move(next);
   }
-  if (refused != nullptr) *stop = true;
-  if (!halted) batch_parts_ = std::min(kBatchParts, batch_parts_ + 1);
   return taken;
 }
 

@@ -71,8 +71,9 @@ class SmsGateway {
   bool SendMessage(OutboxMessage message, long long now);
   bool PrepareParts(const OutboxMessage& message, long long now);
   bool EncodeParts(const OutboxMessage& message, std::vector<OutboxPart>* out);
-  // New messages, taken and sent a batch at a time (kBatchParts parts). Returns how many
-  // were taken; *stop when something (a refusal, the database) ends the round's sending.
+  // New messages, taken and sent a batch at a time (kBatchParts parts), up to `most`: one
+  // transaction records a batch as sent and takes the next. Returns how many were taken;
+  // *stop when something (a refusal, the phone, the database) ends the round's sending.
   int SendBatch(long long now, int most, bool* stop);
   // AT+CMGW and AT+CMSS for a part that is not on the phone, recording nothing: kDone with
   // the part "sent" and its copy at store_index; kRefused with the part "pending" (or
