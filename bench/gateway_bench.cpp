@@ -11,7 +11,7 @@
 // which could not tell. line_bytes_per_msg is what actually crossed the line per message.
 //
 // Idle: processor time of the service while the phone is quiet and the outbox empty.
-// Memory: resident size after 1000 and after 10000 messages sent.
+// Memory: resident size after 1000, 10000 and 20000 messages sent.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -251,7 +251,18 @@ void BM_IdleAndMemory(benchmark::State& state) {
         return;
       }
     }
-    state.counters["rss_growth_kb"] = static_cast<double>(ResidentKb() - after_1000);
+    const long after_10000 = ResidentKb();
+    state.counters["rss_growth_kb"] = static_cast<double>(after_10000 - after_1000);
+    // Ten thousand more: what grew above is the database's page cache filling up to its
+    // bound (SQLite's 2 MB), after which nothing grows.
+    for (int round = 0; round < 10; ++round) {
+      bench.Enqueue(1000);
+      if (!bench.Drain(600)) {
+        state.SkipWithError("the outbox did not empty");
+        return;
+      }
+    }
+    state.counters["rss_growth_late_kb"] = static_cast<double>(ResidentKb() - after_10000);
   }
 }
 BENCHMARK(BM_IdleAndMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
