@@ -262,6 +262,12 @@ bool GatewayStore::Finish(long long id, bool sent, const std::string& reason, lo
               {Num(id), std::string(sent ? "sent" : "failed"), reason, Num(now)});
 }
 
+bool GatewayStore::GiveBack(long long id) {
+  return Transaction([&] {
+    return Exec("DELETE FROM outbox_parts WHERE message_id = $1", {Num(id)}) && Release(id, 0, "");
+  });
+}
+
 std::vector<OutboxPart> GatewayStore::Parts(long long id) {
   std::vector<SqlRow> rows;
   std::vector<OutboxPart> parts;

@@ -118,6 +118,9 @@ class GatewayStore {
   // Gives a message this service took back to the queue, due again at `next_try`.
   bool Release(long long id, long long next_try, const std::string& reason);
   bool Finish(long long id, bool sent, const std::string& reason, long long now);
+  // Gives back a taken message none of whose parts went to the phone: queued again at once,
+  // its parts forgotten (whoever takes it encodes them anew).
+  bool GiveBack(long long id);
 
   std::vector<OutboxPart> Parts(long long id);
   // Stores the encoded parts of a taken message together with the next message reference;

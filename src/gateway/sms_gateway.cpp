@@ -653,6 +653,10 @@ int SmsGateway::SendBatch(long long now, int most, bool* stop) {
       std::optional<OutboxMessage> message = store_.TakeQueued(now);
       if (!message) return store_.error().empty();
       ++taken;
+      // A message given back after a refusal keeps its parts and their history: it stays
+      // this gateway's and goes on its own (TakeOwn) once the batch is done.
+      if (!store_.Parts(message->id).empty()) continue;
+      if (!store_.error().empty()) return false;
       std::vector<OutboxPart> encoded;
       if (!EncodeParts(*message, &encoded)) {
         if (!store_.Finish(message->id, false, kCannotEncode, now)) return false;
@@ -733,17 +737,24 @@ int SmsGateway::SendBatch(long long now, int most, bool* stop) {
       if (!record_deleted()) return false;
       for (const Taken& t : batch) {
         bool whole = true;
+        bool untouched = true;  // none of its parts went to the phone
         for (const OutboxPart& part : t.parts) {
           if (&part == refused || &part == in_doubt) {
             whole = false;
+            untouched = false;
             continue;
           }
           if (part.state != "sent") whole = false;
+          if (part.state != "pending") untouched = false;
           if (!store_.UpdatePart(part)) return false;
         }
         if (whole) {
           if (!store_.Finish(t.message.id, true, "", now)) return false;
           finished.push_back(&t);
+        } else if (untouched && !store_.GiveBack(t.message.id)) {
+          // What the halted batch never handed over goes back to the queue, for this
+          // gateway's next batch or another gateway's.
+          return false;
         }
       }
       return !go_on || claim(&next);

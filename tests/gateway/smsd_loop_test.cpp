@@ -474,6 +474,39 @@ TEST(SmsdAnnouncements, MessagesArriveWhileTheServiceRuns) {
   EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
 }
 
+// A part the phone refuses goes back to the queue with its try counted and is sent once it
+// is due again; the other messages of its batch go meanwhile (a full storage, with no copy
+// of ours in it, is a refusal that costs no try).
+TEST(SmsdFaults, ARefusedPartIsSentWhenItsTurnComesAgain) {
+  const struct {
+    const char* name;
+    int cms;
+    int attempts;
+  } cases[] = {{"network refusal", 500, 1}, {"memory full", 322, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    json phone = testing::EmptyPhone(10, rig.sent_log());
+    phone["faults"] = {{"errors", {{{"command", "+CMSS"}, {"cms", c.cms}, {"times", 1}}}}};
+    if (c.cms == 322) phone["faults"]["errors"][0]["command"] = "+CMGW";
+    rig.StartPhone(phone);
+    rig.WriteConfig();
+    std::map<std::string, int> wanted;
+    for (int i = 0; i < 5; ++i) {
+      const std::string text = "znova " + std::to_string(i);
+      rig.Enqueue("+421900000001", text);
+      wanted[text] = 1;
+    }
+    rig.StartGateway();
+    ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 5; }, 30)) << rig.Log();
+    EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
+    const auto outbox = rig.store().Outbox();
+    for (const auto& m : outbox) EXPECT_EQ(m.state, "sent") << m.text;
+    EXPECT_EQ(rig.store().Parts(outbox.at(0).id).at(0).attempts, c.attempts);
+    EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
+  }
+}
+
 // Twelve messages at once for a storage of three: the network keeps what finds no room and
 // offers it again; the gateway empties the storage, so all arrive.
 TEST(SmsdFaults, AFullStorage) {
