@@ -244,6 +244,7 @@ void BM_IdleAndMemory(benchmark::State& state) {
     bench.Enqueue(1000);
     bench.Drain(600);
     const long after_1000 = ResidentKb();
+    const double cpu_at_1000 = CpuSeconds();
     for (int round = 0; round < 9; ++round) {
       bench.Enqueue(1000);
       if (!bench.Drain(600)) {
@@ -252,6 +253,7 @@ void BM_IdleAndMemory(benchmark::State& state) {
       }
     }
     const long after_10000 = ResidentKb();
+    const double cpu_at_10000 = CpuSeconds();
     state.counters["rss_growth_kb"] = static_cast<double>(after_10000 - after_1000);
     // Ten thousand more: what grew above is the database's page cache filling up to its
     // bound (SQLite's 2 MB), after which nothing grows.
@@ -263,6 +265,10 @@ void BM_IdleAndMemory(benchmark::State& state) {
       }
     }
     state.counters["rss_growth_late_kb"] = static_cast<double>(ResidentKb() - after_10000);
+    // The service's processor time per message (with the simulated phone's, which runs in a
+    // process of its own, left out) early and late: a table that grows must not slow it.
+    state.counters["cpu_us_per_msg"] = 1e6 * (cpu_at_10000 - cpu_at_1000) / 9000;
+    state.counters["cpu_us_per_msg_late"] = 1e6 * (CpuSeconds() - cpu_at_10000) / 10000;
   }
 }
 BENCHMARK(BM_IdleAndMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -85,6 +85,15 @@ const std::vector<std::vector<std::string_view>>& MigrationSteps() {
           " value TEXT NOT NULL,"
           " PRIMARY KEY (owner, name))",
       },
+      {
+          // The queue in the order it is taken (priority first, highest first), so taking a
+          // message reads one entry instead of sorting every queued one.
+          "DROP INDEX outbox_due",
+          "CREATE INDEX outbox_queue ON outbox (state, priority DESC, id)",
+          // The few parts a restart must settle, found without reading the whole history.
+          "CREATE INDEX outbox_parts_open ON outbox_parts (message_id)"
+          " WHERE state IN ('storing', 'sending') OR store_index IS NOT NULL",
+      },
   };
   return steps;
 }
@@ -328,8 +337,12 @@ bool GatewayStore::FinishWithPart(const OutboxPart& part, long long now) {
 std::vector<long long> GatewayStore::UnsettledMessages() {
   std::vector<SqlRow> rows;
   std::vector<long long> ids;
-  if (!Exec("SELECT DISTINCT o.id FROM outbox o JOIN outbox_parts p ON p.message_id = o.id"
-            " WHERE o.owner = $1 AND ((o.state = 'taken' AND p.state IN ('storing', 'sending'))"
+  // The first condition is the open-parts index's own, so that the index serves it, and the
+  // cross join makes SQLite walk those few parts rather than the whole outbox.
+  if (!Exec("SELECT DISTINCT o.id FROM outbox_parts p CROSS JOIN outbox o"
+            " WHERE o.id = p.message_id"
+            " AND (p.state IN ('storing', 'sending') OR p.store_index IS NOT NULL)"
+            " AND o.owner = $1 AND ((o.state = 'taken' AND p.state IN ('storing', 'sending'))"
             " OR (p.state = 'sent' AND p.store_index IS NOT NULL))"
             " ORDER BY o.id",
             {owner_}, &rows)) {

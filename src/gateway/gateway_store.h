@@ -19,7 +19,7 @@
 namespace tavoli::gateway {
 
 // The newest schema this program knows; Migrate brings an older database up to it.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Texts are UTF-8 in the database.
 struct OutboxMessage {

@@ -61,6 +61,16 @@ TEST_P(GatewayStoreTest, MigratesOnceAndRefusesANewerSchema) {
   ASSERT_TRUE(store.Migrate()) << store.error();
   ASSERT_TRUE(store.Migrate()) << "a second start finds its tables: " << store.error();
   EXPECT_EQ(store.SchemaVersion(), kSchemaVersion);
+  {
+    SCOPED_TRACE("a database of version 1 is brought up to date");
+    ASSERT_TRUE(db->Exec("DROP INDEX outbox_queue"));
+    ASSERT_TRUE(db->Exec("DROP INDEX outbox_parts_open"));
+    ASSERT_TRUE(db->Exec("CREATE INDEX outbox_due ON outbox (state, priority, id)"));
+    ASSERT_TRUE(db->Exec("UPDATE smsd_schema SET version = 1"));
+    ASSERT_TRUE(store.Migrate()) << store.error();
+    EXPECT_EQ(store.SchemaVersion(), 2);
+    EXPECT_FALSE(db->Exec("CREATE INDEX outbox_queue ON outbox (id)")) << "made by the step";
+  }
   ASSERT_TRUE(db->Exec("UPDATE smsd_schema SET version = 99"));
   EXPECT_FALSE(store.Migrate());
   EXPECT_NE(store.error().find("newer"), std::string::npos) << store.error();
