@@ -166,6 +166,9 @@ class PacedInput {
     if (queue_.empty()) return std::nullopt;
     return queue_.front().at_ns;
   }
+  // Whether more may be read from the pty: a line that has a few kilobytes on their way
+  // leaves the rest in the pty, whose writer then waits as it would on a real line.
+  bool HasRoom() const { return queue_.size() < kChunk; }
 
  private:
   struct Byte {
@@ -263,7 +266,7 @@ int ServePty(const Scenario& scenario, std::ostream& first_line, const PtyServer
     timeout.tv_sec = static_cast<time_t>(timeout_ns / 1'000'000'000);
     timeout.tv_nsec = static_cast<long>(timeout_ns % 1'000'000'000);
 
-    pollfd fds[4] = {{master.get(), POLLIN, 0},
+    pollfd fds[4] = {{master.get(), static_cast<short>(input.HasRoom() ? POLLIN : 0), 0},
                      {options.stdin_fd, POLLIN, 0},
                      {options.stop_fd, POLLIN, 0},
                      {control.fd(), POLLIN, 0}};
