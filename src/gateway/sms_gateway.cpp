@@ -602,11 +602,12 @@ SmsGateway::Outcome SmsGateway::HandOver(OutboxPart& part, std::string* reason) 
   }
   part.state = "stored";
   part.store_index = index;
+  bool sent = false;
   {
     ScopedReplyTimeout patience(link_, kSendFromStorageTimeout);
-    link_.Execute("AT+CMSS=" + std::to_string(index));
+    sent = link_.Execute("AT+CMSS=" + std::to_string(index)).ok();
   }
-  if (link_.LastOk()) {
+  if (sent) {
     part.state = "sent";
     const int reference = AnsweredNumber(link_.Store(), "+CMSS:");
     if (reference >= 0) part.reference = reference;
