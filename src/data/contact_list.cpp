@@ -130,10 +130,12 @@ ContactList OpenContactList(const std::string& path, bool recreate) {
 bool LoadContacts(ContactList& list) {
   list.Clear();
   list.table_index().Invalidate();
+  list.set_left_out(0);
   DbfTable table;
   table.Open(list.table_path(), DbfMode::ReadOnly);
   list.set_load_error(table.LastError());
   if (table.LastError() != 0) return false;
+  std::size_t left_out = 0;
   // Each contact is made once, on the heap, where the list keeps it.
   std::vector<std::unique_ptr<ContactRecord>> contacts;
   const std::int64_t count = table.RecordCount();
@@ -141,7 +143,11 @@ bool LoadContacts(ContactList& list) {
   for (std::int64_t record = 1; record <= count; ++record) {
     if (!ReadAt(table, record)) break;
     int index = 0;
-    if (!ParseContactIndex(table.GetFieldTrimmedView(kContactIndex), index)) continue;
+    const std::string_view index_text = table.GetFieldTrimmedView(kContactIndex);
+    if (!ParseContactIndex(index_text, index)) {
+      if (!TrimBlanks(index_text).empty()) ++left_out;
+      continue;
+    }
     auto made = std::make_unique<ContactRecord>();
     ContactRecord& contact = *made;
     contact.index = static_cast<std::int16_t>(index);
@@ -156,7 +162,9 @@ bool LoadContacts(ContactList& list) {
     contacts.push_back(std::move(made));
   }
   // InsertAll keeps the first contact of an index, as the records come in file order.
-  list.InsertAll(std::move(contacts));
+  const std::size_t made = contacts.size();
+  left_out += made - list.InsertAll(std::move(contacts));
+  list.set_left_out(left_out);
   return true;
 }
 

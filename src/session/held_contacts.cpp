@@ -45,9 +45,10 @@ ContactList& HeldContacts::For(const std::string& dbf_path) {
   return *list_;
 }
 
-void HeldContacts::AddContactRows(const std::string& dbf_path, PhoneBookList& rows) {
+std::size_t HeldContacts::AddContactRows(const std::string& dbf_path, PhoneBookList& rows) {
   Load(dbf_path);
-  ContactsToPhonebookRows(*list_, rows);
+  const std::size_t rowless = list_->size() - ContactsToPhonebookRows(*list_, rows);
+  return list_->left_out() + rowless;
 }
 
 void HeldContacts::SaveContacts(const std::string& dbf_path) {

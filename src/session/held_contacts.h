@@ -45,7 +45,7 @@ class HeldContacts : public LocalListContacts {
   // only when a write was needed and failed.
   bool SaveIfChanged(const std::string& dbf_path);
 
-  void AddContactRows(const std::string& dbf_path, PhoneBookList& rows) override;
+  std::size_t AddContactRows(const std::string& dbf_path, PhoneBookList& rows) override;
   void SaveContacts(const std::string& dbf_path) override;
 
  private:

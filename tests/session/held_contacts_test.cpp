@@ -44,6 +44,32 @@ TEST_F(HeldContactsTest, TheLocalListLoadsAndSavesItsContactsThroughTheTable) {
   EXPECT_EQ(ContactRows(again), (std::vector<std::string>{"1 Anna", "2 Boris"}));
 }
 
+// A full list file leaves no room for the contacts: they are counted, not dropped, and a
+// save keeps them in the table.
+TEST_F(HeldContactsTest, ContactsPastTheListsCapacityAreCountedAndKeptInTheTable) {
+  std::string text;
+  for (std::size_t i = 1; i <= PhoneBookList::kMaxEntries - 1; ++i) {
+    text += "\"ME\"," + std::to_string(i) + ",\"Meno\",\"'0905\",\" \",129\r\n";
+  }
+  testing::WriteFileBytes(csv(), text);
+  SaveAsEarlierRun({Contact(1, "Anna", "0905000001"), Contact(2, "Boris", "0905000002"),
+                    Contact(3, "Cyril", "0905000003")});
+  SetRawField(3, kContactIndex, "2");  // Cyril's record: a second one of index 2
+
+  HeldContacts contacts;
+  LocalList local = OpenLocalList(csv(), path(), &contacts);
+  EXPECT_EQ(local.entries.size(), PhoneBookList::kMaxEntries);
+  EXPECT_EQ(ContactRows(local), (std::vector<std::string>{"1 Anna"}));
+  EXPECT_EQ(local.contacts_left_out, 2u) << "Boris had no room, Cyril's index was taken";
+  ASSERT_NE(contacts.held(), nullptr);
+  EXPECT_EQ(contacts.held()->left_out(), 1u);
+
+  ASSERT_TRUE(SaveLocalList(local, &contacts));
+  HeldContacts next_run;
+  EXPECT_EQ(Indexes(next_run.For(path())), (std::vector<int>{1, 2}));
+  EXPECT_EQ(RawField(3, kContactDisplay), "Cyril");
+}
+
 TEST_F(HeldContactsTest, ContactsOfAnotherTableAreNeverWrittenIntoThisOne) {
   SaveAsEarlierRun({Contact(1, "Anna")});
   HeldContacts contacts;

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr tavoli::BackupArchiveFunctions kFunctions{
-    &tavoli::Sha256Hex, &tavoli::WriteBackupFile, &tavoli::ReadBackupFile};
+constexpr tavoli::BackupArchiveFunctions kFunctions{&tavoli::Sha256Hex, &tavoli::WriteBackupFile,
+                                                    &tavoli::ReadBackupFile};
 
 }  // namespace
 
