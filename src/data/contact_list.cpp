@@ -54,17 +54,17 @@ std::size_t ContactList::PositionOf(int index) const {
 
 bool ContactList::Insert(ContactRecord contact) {
   if (contacts_.Insert(std::move(contact)) == nullptr) return false;
-  positions_valid_ = false;
+  Changed();
   return true;
 }
 
 std::size_t ContactList::InsertAll(std::vector<ContactRecord> contacts) {
-  positions_valid_ = false;
+  Changed();
   return contacts_.InsertAll(std::move(contacts));
 }
 
 std::size_t ContactList::InsertAll(std::vector<std::unique_ptr<ContactRecord>> contacts) {
-  positions_valid_ = false;
+  Changed();
   return contacts_.InsertAll(std::move(contacts));
 }
 
@@ -77,7 +77,7 @@ bool ContactList::Remove(int index) {
   const std::size_t position = PositionOf(index);
   if (position == kNone) return false;
   contacts_.Erase(position);
-  positions_valid_ = false;
+  Changed();
   return true;
 }
 
@@ -87,15 +87,16 @@ bool ContactList::Replace(ContactRecord contact) {
   // Most changes leave the display name, and so the place, as it was.
   if (contacts_[position].display_name == contact.display_name) {
     contacts_.MutableAt(position) = std::move(contact);
+    ++changes_.count;  // in its place: the look-up by index stays
     return true;
   }
-  positions_valid_ = false;
+  Changed();
   return contacts_.Replace(position, std::move(contact)) != nullptr;
 }
 
 void ContactList::Clear() {
   contacts_.Clear();
-  positions_valid_ = false;
+  Changed();
 }
 
 void ContactList::SetRecordNumber(std::size_t position, std::int32_t record_number) {

@@ -94,6 +94,11 @@ class ContactList {
   // The table's LastError at the last LoadContacts (kDbfDamaged, say), 0 when it loaded.
   int load_error() const { return load_error_; }
   void set_load_error(int error) { load_error_ = error; }
+  // Counts the changes of the contacts (a record number given is none), so that a holder can
+  // tell whether they changed without a copy of them: the count grows with every change,
+  // and a list given other contents by assignment counts a change too.
+  std::uint64_t changes() const { return changes_.count; }
+
   // The records holding a contact that the last LoadContacts did not take (see there).
   std::size_t left_out() const { return left_out_; }
   void set_left_out(std::size_t records) { left_out_ = records; }
@@ -106,7 +111,24 @@ class ContactList {
   // The position of the contact with that index, or kNone.
   std::size_t PositionOf(int index) const;
 
+  struct ChangeCount {
+    std::uint64_t count = 0;
+    ChangeCount() = default;
+    ChangeCount(const ChangeCount&) = default;
+    ChangeCount& operator=(const ChangeCount& other) {
+      count = std::max(count, other.count) + 1;
+      return *this;
+    }
+  };
+
+  // The contacts changed: the look-up by index is made again, the change counted.
+  void Changed() {
+    positions_valid_ = false;
+    ++changes_.count;
+  }
+
   Contacts contacts_;
+  ChangeCount changes_;
   // By index: the contact's position, rebuilt on the first look-up after the order changed.
   mutable std::vector<std::size_t> position_;
   mutable bool positions_valid_ = false;
