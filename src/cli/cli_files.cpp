@@ -30,7 +30,7 @@ std::string FileNotCreatedText(std::string_view path) {
   constexpr int kMessageFileNotCreated = 33;  // "Súbor nie je možné vytvoriť"
   std::string text(MessageText(kMessageFileNotCreated));
   text += ": ";
-  text += path;
+  text += Utf8ToCp1250(path);
   return text;
 }
 
@@ -38,7 +38,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
                    std::size_t max) {
   FileRead read = ReadFileBytes(path, max);
   if (!read.ok()) {
-    error = path + ": " + FileReadReason(read);
+    error = Utf8ToCp1250(path) + ": " + FileReadReason(read);
     if (read.error != 0 && read.outcome != FileReadOutcome::kNotAFile) {
       error += " (" + std::string(std::strerror(read.error)) + ")";
     }

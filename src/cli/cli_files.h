@@ -17,11 +17,14 @@ bool PrintLines(const GlobalOptions& options, std::string_view lines);
 
 // Reads the regular file at `path` whole into `bytes` (ReadFileBytes: a folder, a device or a
 // FIFO is refused, and so is a file longer than `max` bytes). On failure returns false with
-// the reason, the path first, in `error` (cp1250).
+// the reason, the path first, in `error` (cp1250; the path, named as the file system names
+// it, in UTF-8, is converted like every other text).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
                    std::size_t max = kLocalListFileMax);
 
-// Returns message 33 with the path, in cp1250: "Súbor nie je možné vytvoriť: PATH".
+// Returns message 33 with the path, in cp1250: "Súbor nie je možné vytvoriť: PATH". `path` is
+// the file system's name (UTF-8), so that a Slovak folder name reads right when the message is
+// printed.
 std::string FileNotCreatedText(std::string_view path);
 
 // The cp1250 text of a text file given by the user: taken as it is with --cp1250; else a

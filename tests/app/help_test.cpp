@@ -141,6 +141,7 @@ TEST(HelpWindow, ShowsTheFileAtTheTopic) {
   QTest::qWait(50);
   const int at_transfer = browser.verticalScrollBar()->value();
   EXPECT_GT(at_transfer, 0) << "scrolled down to the topic";
+  EXPECT_FALSE(browser.horizontalScrollBar()->isVisible()) << "the page fits the window's width";
   testing::SaveScreenshot(*window, QStringLiteral("help_window"));
 
   // A second request reuses the window and moves to the new topic.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,33 @@ TEST(CtlUsage, ErrorsSayWhatIsWrongInSlovak) {
     for (const char* english : {"required", "expected", "Run with"}) {
       EXPECT_EQ(run.err.find(english), std::string::npos) << run.err;
     }
+  }
+}
+
+// A path the user gave, or one under a folder with Slovak letters, reads in an error as the file
+// system names it: converted once to the core's cp1250 and back, never twice.
+TEST(CtlUsage, FileErrorsNameTheirSlovakPathsRight) {
+  testing::TempDir dir;
+  const std::string file = dir.path() + "/súbor";
+  { std::ofstream(file) << ""; }
+  const std::string missing = dir.path() + "/vizitky-čšž.vcf";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {"a settings file that cannot be made",
+       {"--data-dir", file + "/Dáta", "settings", "set", "Speed", "57600"},
+       "Súbor nie je možné vytvoriť: " + file + "/Dáta/Tavoli.ini"},
+      {"a file that cannot be read",
+       {"--data-dir", dir.path(), "contacts", "import", missing},
+       missing + ": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult run = Ctl(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
   }
 }
 
