@@ -73,7 +73,7 @@ std::optional<QString> LockDialog::AskCodeInBox(QWidget* parent, const QString& 
                                                 const QString& offered) {
   QInputDialog box(parent);
   box.setWindowTitle(ToQString(MessageText(kTextPassword)));
-  box.setLabelText(WithKey(prompt, QLatin1Char('k')));
+  box.setLabelText(WithKey(prompt, QLatin1Char('k')));  // "Zadajte &kód ..."
   box.setCancelButtonText(CancelButtonText());
   box.setTextEchoMode(QLineEdit::Password);
   box.setTextValue(offered);

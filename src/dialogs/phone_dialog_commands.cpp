@@ -33,6 +33,7 @@ constexpr int kTextNumberPrompt = 127;   // "Zadajte číslo"
 std::optional<std::string> AskNumberInBox(QWidget* parent) {
   QInputDialog box(parent);
   box.setWindowTitle(ToQString(MessageText(kTextNumberCaption)));
+  // "čí&slo": the word's first letter without a diacritic mark.
   box.setLabelText(WithKey(ToQString(MessageText(kTextNumberPrompt)), QLatin1Char('s')));
   box.setCancelButtonText(CancelButtonText());
   if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(kDialNumberMax);
