@@ -168,7 +168,7 @@ void BM_EngineQuery(benchmark::State& state) {
     allocations = counting.Allocations();
   }
   ReportPerCommand(state, allocations, std::chrono::steady_clock::now() - started);
-  if (!link.LastOk()) state.SkipWithError("the reply was not recognised");
+  if (!link.Query("AT+CSQ").ok()) state.SkipWithError("the reply was not recognised");
 }
 BENCHMARK(BM_EngineQuery);
 
@@ -196,7 +196,8 @@ void BM_InProcessPhoneQuery(benchmark::State& state) {
     allocations = counting.Allocations();
   }
   ReportPerCommand(state, allocations, std::chrono::steady_clock::now() - started);
-  if (!link.LastOk() || link.Query("AT+CSQ").line != "17,99") {
+  const Reply last = link.Query("AT+CSQ");
+  if (!last.ok() || last.line != "17,99") {
     state.SkipWithError("the simulated phone's reply was not recognised");
   }
 }

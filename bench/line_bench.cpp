@@ -91,7 +91,8 @@ void BM_LastByteToReply(benchmark::State& state) {
   {
     TwoPartPhone phone(pty.master());
     for (auto _ : state) {
-      const bool ok = link.Query("AT+CSQ").line == "17,99" && link.LastOk();
+      const Reply reply = link.Query("AT+CSQ");
+      const bool ok = reply.line == "17,99" && reply.ok();
       const int64_t done = NowNs();
       if (!ok) {
         state.SkipWithError("the reply was not recognised");

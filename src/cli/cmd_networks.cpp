@@ -39,22 +39,20 @@ int RunNetworks(const GlobalOptions& options, Which which) {
   switch (which) {
     case Which::kAvailable:
       session.ui().ShowProgress(MessageText(kAvailableHeading));
-      ReadAvailableNetworks(link, context.settings.avail_nets_timeout, lists);
-      ok = link.LastOk();
+      ok = ReadAvailableNetworks(link, context.settings.avail_nets_timeout, lists) ==
+           ReplyStatus::kOk;
       if (lists.available) list = &*lists.available;
       break;
     case Which::kKnown:
       session.ui().ShowProgress(MessageText(kKnownHeading));
-      ReadKnownNetworks(link, lists);
-      ok = link.LastOk();
+      ok = ReadKnownNetworks(link, lists) == ReplyStatus::kOk;
       if (lists.known) list = &*lists.known;
       break;
     case Which::kPreferred:
       // The names come from the known list, so it is read first, as the view reads them.
       session.ui().ShowProgress(MessageText(kPreferredHeading));
       ReadKnownNetworks(link, lists);
-      ReadPreferredOperators(link, lists);
-      ok = link.LastOk();
+      ok = ReadPreferredOperators(link, lists) == ReplyStatus::kOk;
       if (lists.preferred) {
         list = &*lists.preferred;
       } else if (link.PhoneFound()) {

@@ -84,10 +84,11 @@ int Run(const GlobalOptions& options, Verb verb, const ObjectArgs& args) {
     case Verb::kRead: {
       std::vector<char> buffer(*type == BinaryObjectType::kVcs ? kCalendarCapacity
                                                                : kObjectCapacity);
-      const std::size_t n = ReadBinaryObject(link, context.object_caps, *type, args.index, buffer);
+      const Answer<std::size_t> read =
+          ReadBinaryObject(link, context.object_caps, *type, args.index, buffer);
       session.ui().EndProgress();
-      if (!link.LastOk()) return kExitFailed;  // the engine has told why
-      const std::string_view object(buffer.data(), n);
+      if (!read.ok()) return kExitFailed;  // the engine has told why
+      const std::string_view object(buffer.data(), read.value);
       // An empty slot is no object: no file is made (nor an old one emptied).
       if (object.empty()) {
         session.ui().ShowError(EmptySlotText(args.kind, args.index));
@@ -110,9 +111,11 @@ int Run(const GlobalOptions& options, Verb verb, const ObjectArgs& args) {
       session.ui().EndProgress();
       return succeeded ? kExitOk : kExitFailed;
     }
-    case Verb::kErase:
-      WriteBinaryObject(link, context.object_caps, *type, args.index, {});
-      return link.LastOk() ? kExitOk : kExitFailed;
+    case Verb::kErase: {
+      bool erased = false;
+      WriteBinaryObject(link, context.object_caps, *type, args.index, {}, &erased);
+      return erased ? kExitOk : kExitFailed;
+    }
   }
   return kExitFailed;
 }

@@ -56,8 +56,9 @@ int RunClock(const GlobalOptions& options, const std::string& time) {
     PhoneLink& link = context.link;
     std::string shown;
     if (time.empty()) {
-      std::string_view reply = link.Query("AT+CCLK?").line;
-      if (!link.LastOk()) return kExitFailed;
+      const Reply clock = link.Query("AT+CCLK?");
+      if (!clock.ok()) return kExitFailed;
+      const std::string_view reply = clock.line;
       const std::size_t open = reply.find('"');
       const std::size_t close = reply.find('"', open + 1);
       if (open == std::string_view::npos || close == std::string_view::npos) return kExitFailed;
@@ -67,8 +68,7 @@ int RunClock(const GlobalOptions& options, const std::string& time) {
       if (!SetClock(link, now)) return kExitFailed;
       shown = ClockText(now);
     } else {
-      link.Query("AT+CCLK=\"" + time + "\"");
-      if (!link.LastOk()) return kExitFailed;
+      if (!link.Query("AT+CCLK=\"" + time + "\"").ok()) return kExitFailed;
       shown = time;
     }
     JsonObject out = JsonObject::object();
@@ -92,9 +92,9 @@ int RunMonitor(const GlobalOptions& options, int interval_s, int count) {
         }
         if (session.ui().EscPressed()) break;
       }
-      const std::string signal = SignalText(link);
+      const std::string signal = SignalText(link).value;
       const std::string battery = BatteryText(link);
-      const std::string registration_line = ReadRegistrationLine(link);
+      const std::string registration_line = ReadRegistrationLine(link).value;
       const RegistrationParts cell = RegistrationTexts(registration_line);
       if (link.DeviceLost()) return kExitFailed;
       const std::time_t now = std::time(nullptr);
@@ -138,8 +138,7 @@ int RunOff(const GlobalOptions& options) {
       link.ui().ShowError(MessageText(kCommandFailed));
       return kExitFailed;
     }
-    SwitchOff(link);
-    const bool ok = link.LastOk();
+    const bool ok = SwitchOff(link);
     context.connection.Disconnect();  // the phone says nothing more
     return Status(ok);
   });
@@ -153,11 +152,11 @@ int RunLanguage(const GlobalOptions& options, std::optional<int> code) {
       link.ui().ShowError(MessageText(kCommandFailed));
       return kExitFailed;
     }
-    const int current = ReadLanguage(link);
-    if (!link.LastOk()) return kExitFailed;
+    const Answer<int32_t> current = ReadLanguage(link);
+    if (!current.ok()) return kExitFailed;
     JsonObject out = JsonObject::object();
-    out["code"] = current;
-    out["name"] = JsonText(LanguageName(current));
+    out["code"] = current.value;
+    out["name"] = JsonText(LanguageName(current.value));
     PrintJson(out, options.raw_cp1250);
     return kExitOk;
   });
@@ -166,7 +165,7 @@ int RunLanguage(const GlobalOptions& options, std::optional<int> code) {
 int RunLocks(const GlobalOptions& options, ClassSelector selector) {
   return WithPhone(options, [&](CliSession&, AppContext& context) {
     for (int facility = 0; facility < kDialogFacilities; ++facility) {
-      const bool locked = QueryLock(context.link, facility, selector);
+      const bool locked = QueryLock(context.link, facility, selector).value;
       JsonObject line = JsonObject::object();
       line["facility"] = std::string(FacilityCode(facility));
       line["locked"] = locked;
@@ -179,7 +178,7 @@ int RunLocks(const GlobalOptions& options, ClassSelector selector) {
 int RunForwarding(const GlobalOptions& options, ClassSelector selector) {
   return WithPhone(options, [&](CliSession&, AppContext& context) {
     for (int reason = 0; reason < kForwardReasons; ++reason) {
-      const ForwardingState state = QueryForwarding(context.link, reason, selector);
+      const ForwardingState state = QueryForwarding(context.link, reason, selector).value;
       JsonObject line = JsonObject::object();
       line["reason"] = reason;
       line["active"] = state.active;

@@ -114,7 +114,7 @@ int Submit(const GlobalOptions& o, SmsSendMode mode, const SmsSubmitOptions& opt
   if (!session.Connect()) return kExitFailed;
   AppContext& context = session.context();
   // As the SMS dialog offers it when it opens: the centre the phone keeps.
-  if (options.smsc.empty()) request->service_centre = ReadServiceCentre(context.link);
+  if (options.smsc.empty()) request->service_centre = ReadServiceCentre(context.link).value;
   context.connection.ShowBusyBox();
   SmsSendReport report;
   const bool done = SendSms(context.link, context.sms_references, mode, *request, &report);
@@ -246,12 +246,11 @@ int Centre(const GlobalOptions& o, const std::string& number) {
   if (!number.empty()) {
     // 145: an international number ("+" in front), 129: a national one.
     const std::string type = number.front() == '+' ? "145" : "129";
-    link.Query("AT+CSCA=" + QuotedParameter(number) + "," + type);
-    if (!link.LastOk()) return kExitFailed;
+    if (!link.Query("AT+CSCA=" + QuotedParameter(number) + "," + type).ok()) return kExitFailed;
   }
-  const std::string centre = ReadServiceCentre(link);
-  if (!link.LastOk()) return kExitFailed;
-  std::cout << nlohmann::ordered_json{{"centre", Cp1250ToUtf8(centre)}}.dump() << "\n"
+  const Answer<std::string> centre = ReadServiceCentre(link);
+  if (!centre.ok()) return kExitFailed;
+  std::cout << nlohmann::ordered_json{{"centre", Cp1250ToUtf8(centre.value)}}.dump() << "\n"
             << std::flush;
   return kExitOk;
 }

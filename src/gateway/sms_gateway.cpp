@@ -243,7 +243,7 @@ void SmsGateway::SetUp() {
   // refuses is polled: the storages are read every poll_interval seconds either way.
   announced_ = link_.Query("AT+CNMI=1,1,0,2,1", Boxes::kQuiet).ok();
   service_centre_ =
-      config_.service_centre.empty() ? ReadServiceCentre(link_) : config_.service_centre;
+      config_.service_centre.empty() ? ReadServiceCentre(link_).value : config_.service_centre;
   references_.SetNextMessageReference(
       static_cast<std::uint8_t>(store_.NextReference(kFirstReference) & 0xFF));
 }
@@ -261,7 +261,7 @@ bool SmsGateway::Select(SmsStorage storage) {
 bool SmsGateway::ListStorage(SmsStorage storage, std::vector<Listed>* out) {
   out->clear();
   if (!Select(storage)) return false;
-  link_.Execute(SmsListCommand(link_.ExtendedCommands()));
+  const Reply listing = link_.Execute(SmsListCommand(link_.ExtendedCommands()));
   const std::string_view store = link_.Store();
   for (int pos = 0;;) {
     const std::string_view line = link_.NextLine(pos);
@@ -282,12 +282,11 @@ bool SmsGateway::ListStorage(SmsStorage storage, std::vector<Listed>* out) {
     out->push_back(std::move(entry));
   }
   // A listing that broke off may have cut its last PDU: only a whole listing is trusted.
-  return link_.LastOk();
+  return listing.ok();
 }
 
 bool SmsGateway::ReadOne(int index, Listed* out) {
-  link_.Execute("AT+CMGR=" + std::to_string(index));
-  if (!link_.LastOk()) return false;
+  if (!link_.Execute("AT+CMGR=" + std::to_string(index)).ok()) return false;
   const std::string_view store = link_.Store();
   const std::size_t head = store.find("+CMGR:");
   if (head == std::string_view::npos) return false;
@@ -302,10 +301,7 @@ bool SmsGateway::ReadOne(int index, Listed* out) {
   return !out->pdu.empty();
 }
 
-bool SmsGateway::DeleteAt(int index) {
-  link_.Query(SmsDeleteCommand(index));
-  return link_.LastOk();
-}
+bool SmsGateway::DeleteAt(int index) { return link_.Query(SmsDeleteCommand(index)).ok(); }
 
 void SmsGateway::ReceiveAll(long long now) {
   for (SmsStorage storage : storages_) {
@@ -511,11 +507,12 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
   if (part.state != "stored") return Outcome::kDone;
   part.state = "sending";
   if (!store_.UpdatePart(part)) return Outcome::kUnknown;
+  bool sent = false;
   {
     ScopedReplyTimeout patience(link_, kSendFromStorageTimeout);
-    link_.Execute("AT+CMSS=" + std::to_string(part.store_index));
+    sent = link_.Execute("AT+CMSS=" + std::to_string(part.store_index)).ok();
   }
-  if (link_.LastOk()) {
+  if (sent) {
     part.state = "sent";
     part.sent_at = now;
     const int reference = AnsweredNumber(link_.Store(), "+CMSS:");

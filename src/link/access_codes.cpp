@@ -25,9 +25,9 @@ int KindNamedIn(std::string_view text) {
 
 }  // namespace
 
-int QueryPinState(PhoneLink& link) {
+int QueryPinState(PhoneLink& link, Boxes boxes) {
   if (const int kind = KindNamedIn(link.ErrorText()); kind != kNoAccessCode) return kind;
-  return KindNamedIn(link.Query("AT+CPIN?").line);
+  return KindNamedIn(link.Query("AT+CPIN?", boxes).line);
 }
 
 bool IsSendableAccessCode(std::string_view code) {
@@ -40,7 +40,8 @@ bool IsSendableAccessCode(std::string_view code) {
   return true;
 }
 
-bool EnterAccessCode(PhoneLink& link, std::string_view code, std::string_view new_code) {
+bool EnterAccessCode(PhoneLink& link, std::string_view code, std::string_view new_code,
+                     Boxes boxes) {
   if (!IsSendableAccessCode(code) || !IsSendableAccessCode(new_code)) return false;
   // Room for the whole line up front: a growing string would leave copies of the code in
   // the memory it gives back.
@@ -48,7 +49,7 @@ bool EnterAccessCode(PhoneLink& link, std::string_view code, std::string_view ne
   command.reserve(code.size() + new_code.size() + 16);
   command.append("AT+CPIN=\"").append(code).push_back(kQuote);
   if (!new_code.empty()) command.append(",\"").append(new_code).push_back(kQuote);
-  const bool accepted = link.Query(command).line.find("OK") != std::string_view::npos;
+  const bool accepted = link.Query(command, boxes).line.find("OK") != std::string_view::npos;
   explicit_bzero(command.data(), command.size());
   link.ForgetExchange();
   return accepted;

@@ -61,7 +61,8 @@ enum class CodeAnswer { kAccepted, kRefused, kCancelled, kNotAsked };
 
 // Asks for the code of `kind` with the PIN or the PUK box and hands it to the phone; a refused
 // code shows "Chybný PIN" / "Chybný PUK". kNotAsked for a kind no box asks for (0: none).
-CodeAnswer AskAndEnterCode(PhoneLink& link, int kind) {
+// `boxes` goes with the command that hands the code over.
+CodeAnswer AskAndEnterCode(PhoneLink& link, int kind, Boxes boxes = Boxes::kShow) {
   UserInterface& ui = link.ui();
   bool accepted = false;
   int refusal = kMessageWrongPin;
@@ -72,7 +73,7 @@ CodeAnswer AskAndEnterCode(PhoneLink& link, int kind) {
       code = ui.AskAccessCode(PinKindName(kind));
     }
     if (!code) return CodeAnswer::kCancelled;
-    accepted = EnterAccessCode(link, *code);
+    accepted = EnterAccessCode(link, *code, {}, boxes);
     Wipe(*code);
   } else if (kind == kSimPuk || kind == kPhoneSimPuk || kind == kSimPuk2) {
     // The PUK's code is the PIN of the kind just below it.
@@ -84,7 +85,7 @@ CodeAnswer AskAndEnterCode(PhoneLink& link, int kind) {
       answer = ui.AskPuk(PinKindName(kind), new_label);
     }
     if (!answer) return CodeAnswer::kCancelled;
-    accepted = EnterAccessCode(link, answer->puk, answer->new_code);
+    accepted = EnterAccessCode(link, answer->puk, answer->new_code, boxes);
     Wipe(answer->puk);
     Wipe(answer->new_code);
     refusal = kMessageWrongPuk;
@@ -103,20 +104,15 @@ CodeAnswer AskAndEnterCode(PhoneLink& link, int kind) {
 // anything else, as a phone asks when it is switched on. Cancel leaves the link connected
 // and the code unentered; the commands that need the SIM then fail as they would.
 void EnterWaitingCode(PhoneLink& link) {
-  // A refused code says "Chybný PIN", not the engine's words about a failed command.
-  const bool quiet = link.QuietErrors();
-  link.SetQuietErrors(true);
-  struct Restore {
-    PhoneLink& link;
-    bool quiet;
-    ~Restore() { link.SetQuietErrors(quiet); }
-  } restore{link, quiet};
+  // A refused code says "Chybný PIN", not the engine's words about a failed command: each
+  // command here is quiet about a refusal. A refusal also puts the phone right before the
+  // next command; that re-initialisation runs with the boxes off whatever its caller asked.
   for (;;) {
-    const int kind = QueryPinState(link);
+    const int kind = QueryPinState(link, Boxes::kQuiet);
     if (kind != kSimPin && kind != kSimPuk && kind != kPhoneSimPin && kind != kPhoneSimPuk) {
       return;
     }
-    if (AskAndEnterCode(link, kind) == CodeAnswer::kCancelled) return;
+    if (AskAndEnterCode(link, kind, Boxes::kQuiet) == CodeAnswer::kCancelled) return;
     if (!link.PhoneFound()) return;
   }
 }

@@ -410,7 +410,7 @@ void PhoneLink::CollectReply(Boxes boxes) {
     last_ok_ = false;
     reinit_pending_ = true;
     failure_to_report_ = true;
-  } else if (!last_ok_ && !quiet_errors_ && boxes == Boxes::kShow) {
+  } else if (!last_ok_ && boxes == Boxes::kShow) {
     reinit_pending_ = true;
     failure_to_report_ = true;
   }

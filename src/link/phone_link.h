@@ -153,7 +153,7 @@ class PhoneLink {
 
   // Collects the reply to what was just written, until a final OK, an error line, the
   // awaited Prompt(), ReplyTimeout() of silence, a nearly full store, or the loss of the
-  // device. Afterwards LastOk, TimedOut, Overflow, ErrorText and Store describe the reply
+  // device. Afterwards TimedOut, Overflow, ErrorText and Store describe the reply
   // (line noise read together with the final result is no part of it, see ReplyLength).
   // A reply too long for the store keeps its beginning; the rest is read to its end and
   // dropped. Unsolicited codes and line noise are cut out (unsolicited_filter.h); a reply
@@ -220,7 +220,6 @@ class PhoneLink {
   bool PortOpen() const { return port_open_; }
   bool PhoneFound() const { return phone_found_; }
   void SetPhoneFound(bool found) { phone_found_ = found; }
-  bool LastOk() const { return last_ok_; }
   bool Overflow() const { return overflow_; }
   bool TimedOut() const { return timed_out_; }
   // The last wait ended because Esc was pressed.
@@ -265,9 +264,6 @@ class PhoneLink {
   void SetReinitPending(bool pending) { reinit_pending_ = pending; }
   // The initialisation sequence is running; no second one starts inside it.
   bool ReinitRunning() const { return reinit_running_; }
-  // A failed command shows no error box (time-outs and overflows still do).
-  bool QuietErrors() const { return quiet_errors_; }
-  void SetQuietErrors(bool quiet) { quiet_errors_ = quiet; }
   // The phone accepted the maker's extended commands at initialisation.
   bool ExtendedCommands() const { return extended_commands_; }
   void SetExtendedCommands(bool on) { extended_commands_ = on; }
@@ -350,7 +346,6 @@ class PhoneLink {
   bool timeout_seen_ = false;
   bool reinit_pending_ = false;
   bool reinit_running_ = false;
-  bool quiet_errors_ = false;
   bool extended_commands_ = false;
   bool semicolon_fields_ = false;
 

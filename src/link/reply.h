@@ -36,4 +36,16 @@ struct Reply {
   bool ok() const { return status == ReplyStatus::kOk; }
 };
 
+// A value a service read from the phone, with the outcome of the command that gave it: the
+// caller tells a refusal from an empty answer without asking the link afterwards.
+//   const Answer<std::string> centre = ReadServiceCentre(link);
+//   if (!centre.ok()) return false;
+template <typename T>
+struct Answer {
+  T value{};
+  ReplyStatus status = ReplyStatus::kDeviceLost;
+
+  bool ok() const { return status == ReplyStatus::kOk; }
+};
+
 }  // namespace tavoli

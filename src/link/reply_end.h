@@ -15,11 +15,11 @@ inline constexpr std::size_t kTailSize = 30;
 std::string_view TailOf(std::string_view store);
 
 // The final-OK test: nullopt while the tail is shorter than 4 bytes or does not end in CR LF
-// (the last command's LastOk stays as it is); otherwise whether the last line is exactly
-// "OK". A data line that merely ends in "OK" ("NOTEBOOK" of an ATI answer) is data: taking it
-// for the end would leave the rest of the reply to answer the next command. The phone always
-// answers in words (the initialisation sets ATV1), so the whole line can be asked for.
-// FinalOk("\r\nOK\r\n") is true, FinalOk("BOOK\r\n") is false, FinalOk("\r\nO") is nullopt.
+// (no outcome yet); otherwise whether the last line is exactly "OK". A data line that merely ends
+// in "OK" ("NOTEBOOK" of an ATI answer) is data: taking it for the end would leave the rest of the
+// reply to answer the next command. The phone always answers in words (the initialisation sets
+// ATV1), so the whole line can be asked for. FinalOk("\r\nOK\r\n") is true, FinalOk("BOOK\r\n") is
+// false, FinalOk("\r\nO") is nullopt.
 std::optional<bool> FinalOk(std::string_view tail);
 
 // Returns the last line of `store` when the store ends in CR LF (without leading CR or LF

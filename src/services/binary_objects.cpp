@@ -82,13 +82,12 @@ void PutHex(std::string_view bytes, char* out) {
 // The hex of a segment of more than 200 bytes does not fit OutBuffer with its Ctrl-Z (the last
 // segment of a big object carries all the rest): its hex goes ahead as plain text in pieces,
 // and only the Ctrl-Z through OutBuffer, which ends the data exactly as the one-block write.
-void SendSegment(PhoneLink& link, std::string_view bytes) {
+Reply SendSegment(PhoneLink& link, std::string_view bytes) {
   auto out = link.OutBuffer();
   if (2 * bytes.size() + 1 <= out.size()) {
     PutHex(bytes, out.data());
     out[2 * bytes.size()] = kCtrlZ;
-    link.ExecuteRaw(static_cast<int>(2 * bytes.size() + 1));
-    return;
+    return link.ExecuteRaw(static_cast<int>(2 * bytes.size() + 1));
   }
   // WriteText passes its text through OutBuffer, so the pieces are made outside it.
   std::array<char, PhoneLink::kBufferSize - 1> piece;
@@ -99,7 +98,7 @@ void SendSegment(PhoneLink& link, std::string_view bytes) {
     link.WriteText({piece.data(), 2 * part.size()});
   }
   out[0] = kCtrlZ;
-  link.ExecuteRaw(1);
+  return link.ExecuteRaw(1);
 }
 
 // One attempt: every segment, each after its own prompt; false at the first that fails.
@@ -110,9 +109,10 @@ bool WriteSegments(PhoneLink& link, BinaryObjectType type, int index, std::strin
   for (int segment = 1; segment <= plan.count; ++segment) {
     if (ShowsProgress(type)) link.ShowProgress(Progress(segment, plan.count));
     link.SetPrompt(kPrompt);
-    link.Execute(command_start + std::to_string(segment) + "," + std::to_string(plan.count));
+    const Reply prompt =
+        link.Execute(command_start + std::to_string(segment) + "," + std::to_string(plan.count));
     link.SetPrompt({});
-    if (!link.LastOk()) {
+    if (!prompt.ok()) {
       link.SetReinitPending(true);
       return false;
     }
@@ -122,9 +122,9 @@ bool WriteSegments(PhoneLink& link, BinaryObjectType type, int index, std::strin
     UserInterface& ui = link.ui();
     const bool boxes = ui.error_boxes_enabled();
     if (type == BinaryObjectType::kVcf) ui.set_error_boxes_enabled(false);
-    SendSegment(link, data.substr(offset, length));
+    const Reply stored = SendSegment(link, data.substr(offset, length));
     ui.set_error_boxes_enabled(boxes);
-    if (!link.LastOk()) {
+    if (!stored.ok()) {
       link.SetReinitPending(true);
       return false;
     }
@@ -255,18 +255,20 @@ std::size_t CollectObjectSegments(std::string_view reply, bool ended_ok, std::sp
   return stored;
 }
 
-std::size_t ReadBinaryObject(PhoneLink& link, BinaryObjectCaps& caps, BinaryObjectType type,
-                             int index, std::span<char> buffer) {
-  if (!link.ExtendedCommands() || !KindAvailable(link, caps, type)) return 0;
+Answer<std::size_t> ReadBinaryObject(PhoneLink& link, BinaryObjectCaps& caps, BinaryObjectType type,
+                                     int index, std::span<char> buffer) {
+  if (!link.ExtendedCommands() || !KindAvailable(link, caps, type)) {
+    return {0, ReplyStatus::kError};
+  }
   ScopedReplyTimeout patience(link, kReadTimeout);
-  link.Execute(ObjectCommand("R", type, index));
+  const Reply reply = link.Execute(ObjectCommand("R", type, index));
   std::function<void(int, int)> progress;
   if (ShowsProgress(type)) {
     progress = [&link](int segment, int segments) {
       link.ShowProgress(Progress(segment, segments));
     };
   }
-  return CollectObjectSegments(link.Store(), link.LastOk(), buffer, progress);
+  return {CollectObjectSegments(reply.lines, reply.ok(), buffer, progress), reply.status};
 }
 
 std::size_t WriteBinaryObject(PhoneLink& link, BinaryObjectCaps& caps, BinaryObjectType type,
@@ -276,9 +278,10 @@ std::size_t WriteBinaryObject(PhoneLink& link, BinaryObjectCaps& caps, BinaryObj
   ScopedReplyTimeout patience(link, kWriteTimeout);
   const std::string erase = ObjectCommand("W", type, index) + ",0";
   if (data.empty()) {
-    link.Execute(erase);
+    const bool erased = link.Execute(erase).ok();
     // Whatever the phone made of it, the next command starts from a known state.
     link.SetReinitPending(true);
+    if (succeeded != nullptr) *succeeded = erased;
     return 0;
   }
   bool written = false;

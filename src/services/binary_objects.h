@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "link/field_tokenizer.h"
+#include "link/reply.h"
 
 namespace tavoli {
 
@@ -73,11 +74,13 @@ std::size_t CollectObjectSegments(std::string_view reply, bool ended_ok, std::sp
 
 // Reads object `index` of kind `type` ("AT^SBNR=\"VCF\",7"), every segment of it, into
 // `buffer`; bytes beyond its size are dropped. Returns how many bytes it stored: 0 for an
-// empty slot, a refusal, or a kind the phone does not have (asked once more first). An error
-// or a time-out in the middle keeps the bytes of the segments before it; the engine reports
-// the failure as it reports any, which callers silence with the error boxes when they must.
-std::size_t ReadBinaryObject(PhoneLink& link, BinaryObjectCaps& caps, BinaryObjectType type,
-                             int index, std::span<char> buffer);
+// empty slot, a refusal, or a kind the phone does not have (asked once more first), with the
+// outcome of the read (kError when nothing was asked: no maker's commands or no such kind).
+// An error or a time-out in the middle keeps the bytes of the segments before it; the engine
+// reports the failure as it reports any, which callers silence with the error boxes when
+// they must.
+Answer<std::size_t> ReadBinaryObject(PhoneLink& link, BinaryObjectCaps& caps, BinaryObjectType type,
+                                     int index, std::span<char> buffer);
 
 // The segments a write cuts `length` bytes into: length / 120 + 1 of them, all of 119 bytes
 // but the last, which carries the rest (120 bytes go as 119 + 1; 250 as 119 + 119 + 12).
@@ -92,7 +95,8 @@ SegmentPlan PlanSegments(std::size_t length);
 // object at `index` is erased instead ("AT^SBNW=\"BMP\",0,0"). Returns data.size() when a
 // write was attempted and 0 otherwise (no maker's commands, a kind the phone lacks, an
 // erase). After three failed attempts "Nie je možné zapísať položku: ID=<index>" is shown.
-// `succeeded`, when given, tells whether one attempt went through whole.
+// `succeeded`, when given, tells whether one attempt went through whole (for an erase:
+// whether the phone confirmed it).
 std::size_t WriteBinaryObject(PhoneLink& link, BinaryObjectCaps& caps, BinaryObjectType type,
                               int index, std::string_view data, bool* succeeded = nullptr);
 

@@ -18,13 +18,13 @@ bool IsForwardingNumber(std::string_view number) {
 
 }  // namespace
 
-ForwardingState QueryForwarding(PhoneLink& link, int reason, ClassSelector selector) {
-  if (reason < 0 || reason >= kForwardReasons) return {};
+Answer<ForwardingState> QueryForwarding(PhoneLink& link, int reason, ClassSelector selector) {
+  if (reason < 0 || reason >= kForwardReasons) return {{}, ReplyStatus::kError};
   ScopedReplyTimeout patience(link, kForwardReplyTimeout);
-  const std::string_view line =
+  const Reply reply =
       link.Query("AT+CCFC=" + std::to_string(reason) + "," + std::string(kQueryModeDigit) + ",,," +
-                 std::string(ClassDigit(selector)))
-          .line;
+                 std::string(ClassDigit(selector)));
+  const std::string_view line = reply.line;
   // 1,1,"+421905000111",145,20: status, class, number, type, time; only this line counts,
   // the answer for the class asked.
   ForwardingState state;
@@ -34,7 +34,7 @@ ForwardingState QueryForwarding(PhoneLink& link, int reason, ClassSelector selec
   state.number = NextField(line, pos);
   NextField(line, pos);
   state.time = NextNumber(line, pos);
-  return state;
+  return {state, reply.status};
 }
 
 bool SetForwarding(PhoneLink& link, int reason, ClassSelector selector, int mode,

@@ -45,8 +45,9 @@ struct ForwardingState {
 };
 
 // Reads the forwarding of one reason for one class from the first answer line. An unknown
-// reason, a failed command or no phone reads as inactive.
-ForwardingState QueryForwarding(PhoneLink& link, int reason, ClassSelector selector);
+// reason, a failed command or no phone reads as inactive; the outcome tells them from an
+// inactive reason (kError for an unknown reason: nothing is sent).
+Answer<ForwardingState> QueryForwarding(PhoneLink& link, int reason, ClassSelector selector);
 
 // Applies mode `mode` to reason `reason` for the class, with `number` as typed (it goes
 // unquoted) and `time`. True only when the phone confirmed with its final OK: a time-out or a

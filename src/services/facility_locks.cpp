@@ -46,15 +46,15 @@ std::string_view FacilityCode(int facility) {
   return kFacilityCodes[static_cast<std::size_t>(facility)];
 }
 
-bool QueryLock(PhoneLink& link, int facility, ClassSelector selector) {
+Answer<bool> QueryLock(PhoneLink& link, int facility, ClassSelector selector) {
   const std::string_view code = FacilityCode(facility);
-  if (code.empty()) return false;
+  if (code.empty()) return {false, ReplyStatus::kError};
   const std::string command = "AT+CLCK=" + Quoted(code) + "," + std::string(kQueryDigit) + ",," +
                               std::string(ClassDigit(selector));
   LockCommandScope scope(link);
-  const std::string_view line = link.Query(command, Boxes::kQuiet).line;  // 1 or 1,1
+  const Reply reply = link.Query(command, Boxes::kQuiet);  // 1 or 1,1
   int pos = 1;
-  return NextNumber(line, pos) == 1;
+  return {NextNumber(reply.line, pos) == 1, reply.status};
 }
 
 bool SetLock(PhoneLink& link, int facility, ClassSelector selector, bool lock,

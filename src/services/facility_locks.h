@@ -35,8 +35,9 @@ inline constexpr int kLockReplyTimeout = 500;  // hundredths: the network answer
 std::string_view FacilityCode(int facility);
 
 // True when the phone reports the facility locked for the class: the first number of the
-// first reply line is 1. False for an unknown facility (nothing is sent).
-bool QueryLock(PhoneLink& link, int facility, ClassSelector selector);
+// first reply line is 1; with the outcome of the query, so that a state the phone would not
+// tell is known for one. False and kError for an unknown facility (nothing is sent).
+Answer<bool> QueryLock(PhoneLink& link, int facility, ClassSelector selector);
 
 // Locks (`lock`) or unlocks a facility, with the password when one is given; the class goes
 // with barring facilities only. True only when the phone confirmed with its final OK: a

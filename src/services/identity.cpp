@@ -51,18 +51,22 @@ std::string SignalTextOf(std::string_view csq_line) {
 
 std::string BatteryText(PhoneLink& link) { return BatteryTextOf(link.Query("AT+CBC").line); }
 
-std::string SignalText(PhoneLink& link) {
+Answer<std::string> SignalText(PhoneLink& link) {
   const Reply reply = link.Query("AT+CSQ");
   // A refusal holds no rssi: read as a number it would show the weakest signal as measured.
-  if (!reply.ok()) return std::string(reply.line);
-  return SignalTextOf(reply.line);
+  if (!reply.ok()) return {std::string(reply.line), reply.status};
+  return {SignalTextOf(reply.line), reply.status};
 }
 
-std::string ReadRegistrationLine(PhoneLink& link) {
-  return std::string(link.Query("AT+CREG?").line);
+Answer<std::string> ReadRegistrationLine(PhoneLink& link) {
+  const Reply reply = link.Query("AT+CREG?");
+  return {std::string(reply.line), reply.status};
 }
 
-std::string ReadOperatorLine(PhoneLink& link) { return std::string(link.Query("AT+COPS?").line); }
+Answer<std::string> ReadOperatorLine(PhoneLink& link) {
+  const Reply reply = link.Query("AT+COPS?");
+  return {std::string(reply.line), reply.status};
+}
 
 RegistrationParts RegistrationTexts(std::string_view line) {
   if (line.empty()) return {};
@@ -92,9 +96,9 @@ void ReadPhoneInfo(Connection& connection, PhoneInfo& info) {
   info.firmware = Value(link.Query("AT+CGMR").line);
   info.imei = Value(link.Query("AT+CGSN").line);
   info.battery = Value(BatteryText(link));
-  info.signal = Value(SignalText(link));
-  info.registration_line = Value(ReadRegistrationLine(link));
-  info.operator_line = Value(ReadOperatorLine(link));
+  info.signal = Value(SignalText(link).value);
+  info.registration_line = Value(ReadRegistrationLine(link).value);
+  info.operator_line = Value(ReadOperatorLine(link).value);
   info.imsi = Value(link.Query("AT+CIMI").line);
   info.sim_number = link.ExtendedCommands() ? Value(link.Query("AT^SCID").line) : std::string();
   info.info_read = true;

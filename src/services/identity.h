@@ -48,12 +48,13 @@ void ReadPhoneInfo(Connection& connection, PhoneInfo& info);
 std::string BatteryText(PhoneLink& link);
 // Returns the signal from AT+CSQ: "-79dB (-113..-51dB)" for rssi 17, "?" for rssi 99 (the phone
 // cannot tell), "" for an empty answer. A failed command gives its answer line as it stands
-// ("+CME ERROR: SIM busy"), like every other value of the Info view.
-std::string SignalText(PhoneLink& link);
+// ("+CME ERROR: SIM busy"), like every other value of the Info view. Each comes with the
+// outcome of its command.
+Answer<std::string> SignalText(PhoneLink& link);
 // Returns the first reply line of AT+CREG? (2,1,"0A1B","3C4D").
-std::string ReadRegistrationLine(PhoneLink& link);
+Answer<std::string> ReadRegistrationLine(PhoneLink& link);
 // Returns the first reply line of AT+COPS? (0,0,"EUROTEL - SK").
-std::string ReadOperatorLine(PhoneLink& link);
+Answer<std::string> ReadOperatorLine(PhoneLink& link);
 
 // The same texts as pure functions of the answer line, for tests and the cell log.
 std::string BatteryTextOf(std::string_view cbc_line);

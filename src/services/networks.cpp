@@ -105,12 +105,13 @@ int OperatorList::Find(int32_t key) const {
 
 // --- Reading and writing ---------------------------------------------------------------------
 
-void ReadAvailableNetworks(PhoneLink& link, int search_timeout, NetworkLists& lists) {
-  if (!link.PhoneFound()) return;
+ReplyStatus ReadAvailableNetworks(PhoneLink& link, int search_timeout, NetworkLists& lists) {
+  if (!link.PhoneFound()) return ReplyStatus::kDeviceLost;
   OperatorList& list = lists.available.emplace(OperatorList::Order::kByCountry);
+  ReplyStatus status = ReplyStatus::kDeviceLost;
   {
     ScopedReplyTimeout patience(link, search_timeout);
-    link.Execute("AT+COPS=?");
+    status = link.Execute("AT+COPS=?").status;
   }
   // (2,"EUROTEL - SK",,"23102"),(1,"Orange SK",,"23101"),,(0,1,3,4),(0,2)
   for (int pos = 0;;) {
@@ -124,12 +125,13 @@ void ReadAvailableNetworks(PhoneLink& link, int search_timeout, NetworkLists& li
     if (entry.code < kLowestNetworkCode) break;
     list.Insert(std::move(entry));
   }
+  return status;
 }
 
-void ReadKnownNetworks(PhoneLink& link, NetworkLists& lists) {
-  if (!link.PhoneFound()) return;
+ReplyStatus ReadKnownNetworks(PhoneLink& link, NetworkLists& lists) {
+  if (!link.PhoneFound()) return ReplyStatus::kDeviceLost;
   OperatorList& list = lists.known.emplace(OperatorList::Order::kByCountry);
-  link.Execute("AT+COPN");
+  const ReplyStatus status = link.Execute("AT+COPN").status;
   for (int pos = 0;;) {
     const std::string_view line = link.NextLine(pos);  // "23101","Orange SK"
     int field = 1;
@@ -142,6 +144,7 @@ void ReadKnownNetworks(PhoneLink& link, NetworkLists& lists) {
   for (const BuiltInNetwork& net : kBuiltInNetworks) {
     list.Insert({0, 0, std::string(net.name), net.code});
   }
+  return status;
 }
 
 std::string KnownNetworkName(const NetworkLists& lists, int32_t code) {
@@ -150,12 +153,15 @@ std::string KnownNetworkName(const NetworkLists& lists, int32_t code) {
   return at < 0 ? std::string() : (*lists.known)[static_cast<std::size_t>(at)].name;
 }
 
-void ReadPreferredOperators(PhoneLink& link, NetworkLists& lists) {
-  if (!link.PhoneFound() || !link.ExtendedCommands()) return;
+ReplyStatus ReadPreferredOperators(PhoneLink& link, NetworkLists& lists) {
+  if (!link.PhoneFound()) return ReplyStatus::kDeviceLost;
+  if (!link.ExtendedCommands()) return ReplyStatus::kError;
   OperatorList& list = lists.preferred.emplace(OperatorList::Order::kByPosition);
   link.Query("AT^SPLR=?");  // (1-30)
   const Range range = FirstGroupRange(link);
-  link.Execute("AT^SPLR=" + std::to_string(range.first) + "," + std::to_string(range.last));
+  const ReplyStatus status =
+      link.Execute("AT^SPLR=" + std::to_string(range.first) + "," + std::to_string(range.last))
+          .status;
   // One line per position asked; missing lines and the final OK read as code 0.
   int pos = 0;
   for (int position = range.first; position <= range.last; ++position) {
@@ -166,6 +172,7 @@ void ReadPreferredOperators(PhoneLink& link, NetworkLists& lists) {
     if (code <= 0) continue;
     list.Insert({static_cast<int16_t>(index), 0, KnownNetworkName(lists, code), code});
   }
+  return status;
 }
 
 void WritePreferredOperators(PhoneLink& link, const NetworkLists& lists) {

@@ -101,16 +101,18 @@ inline constexpr int kDefaultAvailNetsTimeOut = 3000;  // hundredths: a search t
 
 // Replaces the available list with the networks of AT+COPS=?, waiting up to
 // `search_timeout` hundredths of silence (the setting AvailNetsTimeOut). The groups received
-// before a time-out still count. Does nothing without a phone.
-void ReadAvailableNetworks(PhoneLink& link, int search_timeout, NetworkLists& lists);
+// before a time-out still count. Does nothing without a phone (kDeviceLost). Returns the
+// outcome of the search.
+ReplyStatus ReadAvailableNetworks(PhoneLink& link, int search_timeout, NetworkLists& lists);
 // Replaces the known list with the networks of AT+COPN, then the built-in PAEGAS-CZ,
 // EUROTEL - CZ and OSKAR - CZ where the phone has no name for their codes. Does nothing
-// without a phone.
-void ReadKnownNetworks(PhoneLink& link, NetworkLists& lists);
+// without a phone (kDeviceLost). Returns the outcome of AT+COPN.
+ReplyStatus ReadKnownNetworks(PhoneLink& link, NetworkLists& lists);
 // Replaces the preferred list with the SIM's list (AT^SPLR), naming each code after the
-// known list (empty when it has no such code). Does nothing without a phone or without the
-// maker's commands.
-void ReadPreferredOperators(PhoneLink& link, NetworkLists& lists);
+// known list (empty when it has no such code). Does nothing without a phone (kDeviceLost) or
+// without the maker's commands (kError: the phone cannot list them). Returns the outcome of
+// the reading.
+ReplyStatus ReadPreferredOperators(PhoneLink& link, NetworkLists& lists);
 // Writes the preferred list over the SIM's whole range (AT^SPLW): a position with an entry
 // gets its code, every other one is cleared. Refusals are the engine's to show; the writing
 // goes on. Does nothing without a phone, the maker's commands or a preferred list.

@@ -81,9 +81,10 @@ void SetAlertMode(PhoneLink& link, int mode) { Send(link, "AT+CALM=", mode); }
 
 // --- Language --------------------------------------------------------------------------------
 
-int32_t ReadLanguage(PhoneLink& link) {
-  if (!link.ExtendedCommands()) return 0;
-  return FirstNumber(link.Query("AT^SLNG?").line);
+Answer<int32_t> ReadLanguage(PhoneLink& link) {
+  if (!link.ExtendedCommands()) return {0, ReplyStatus::kError};
+  const Reply reply = link.Query("AT^SLNG?");
+  return {FirstNumber(reply.line), reply.status};
 }
 
 bool SetLanguage(PhoneLink& link, int code) {
@@ -95,7 +96,7 @@ bool SetLanguage(PhoneLink& link, int code) {
 }
 
 LanguageChoice::LanguageChoice(PhoneLink& link)
-    : current_code_(ReadLanguage(link)), chosen_code_(current_code_) {
+    : current_code_(ReadLanguage(link).value), chosen_code_(current_code_) {
   const std::span<const int> all = codes();
   const auto it = std::find(all.begin(), all.end(), current_code_);
   selected_item_ = it == all.end() ? 0 : static_cast<int>(it - all.begin());
@@ -136,9 +137,7 @@ bool SetClock(PhoneLink& link, const ClockTime& time) {
   return HoldsOk(link.Query("AT+CCLK=\"" + ClockText(time) + "\"").line);
 }
 
-void SwitchOff(PhoneLink& link) {
-  if (link.ExtendedCommands()) link.Query("AT^SMSO").line;
-}
+bool SwitchOff(PhoneLink& link) { return link.ExtendedCommands() && link.Query("AT^SMSO").ok(); }
 
 bool DeleteDialledNumbers(PhoneLink& link) {
   if (!link.ExtendedCommands()) return true;

@@ -48,8 +48,9 @@ void SetAlertMode(PhoneLink& link, int mode);
 
 // --- Language --------------------------------------------------------------------------------
 
-// Returns the menu language's code (AT^SLNG?: 107), 0 without the maker's commands.
-int32_t ReadLanguage(PhoneLink& link);
+// Returns the menu language's code (AT^SLNG?: 107) with the outcome of the query; 0 and
+// kError without the maker's commands (nothing is sent).
+Answer<int32_t> ReadLanguage(PhoneLink& link);
 // Sets the menu language (AT^SLNG=107). When the phone does not answer OK, text 11 "Jazyk nie
 // je podporovaný" is shown and the result is false. Without the maker's commands nothing is
 // sent and the language counts as unsupported.
@@ -101,8 +102,8 @@ std::string ClockText(const ClockTime& time);
 bool SetClock(PhoneLink& link, const ClockTime& time);
 
 // Switches the phone off (AT^SMSO); nothing without the maker's commands. The phone answers
-// no more afterwards: the caller disconnects.
-void SwitchOff(PhoneLink& link);
+// no more afterwards: the caller disconnects. True when the phone confirmed it.
+bool SwitchOff(PhoneLink& link);
 
 // Deletes the phone's list of dialled numbers (AT^SDLD); true when the answer line holds OK,
 // and true unsent without the maker's commands (there is nothing the program can delete).

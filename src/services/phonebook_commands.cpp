@@ -27,13 +27,13 @@ std::uint16_t Counter(int32_t value) {
 
 }  // namespace
 
-bool SelectStorage(PhoneLink& link, PhoneBookState& state, int storage) {
+bool SelectStorage(PhoneLink& link, PhoneBookState& state, int storage, Boxes boxes) {
   const std::string_view code = StorageCode(storage);
   if (code.empty()) return false;
   std::string command = "AT+CPBS=\"";
   command.append(code);
   command.push_back('"');
-  if (!Answered(link.Query(command).line)) return false;
+  if (!Answered(link.Query(command, boxes).line)) return false;
   state.set_current_storage_code(std::string(code));
   return true;
 }
@@ -84,8 +84,9 @@ std::optional<PhoneBookEntry> ParseEntryLine(std::string_view line, int storage)
   return entry;
 }
 
-std::optional<PhoneBookEntry> ReadEntry(PhoneLink& link, int index, int storage) {
-  return ParseEntryLine(link.Query("AT+CPBR=" + std::to_string(index)).line, storage);
+Answer<std::optional<PhoneBookEntry>> ReadEntry(PhoneLink& link, int index, int storage) {
+  const Reply reply = link.Query("AT+CPBR=" + std::to_string(index));
+  return {ParseEntryLine(reply.line, storage), reply.status};
 }
 
 std::optional<std::string> WriteEntryCommand(const PhoneBookEntry& entry) {
@@ -141,8 +142,8 @@ std::optional<PhonebookWriteLimits> ParseWriteLimits(std::string_view line) {
   return PhonebookWriteLimits{indexes.first, indexes.last, *number_length, *name_length};
 }
 
-std::optional<PhonebookWriteLimits> QueryWriteLimits(PhoneLink& link) {
-  const Reply reply = link.Query("AT+CPBW=?");
+std::optional<PhonebookWriteLimits> QueryWriteLimits(PhoneLink& link, Boxes boxes) {
+  const Reply reply = link.Query("AT+CPBW=?", boxes);
   if (!reply.ok()) return std::nullopt;
   return ParseWriteLimits(reply.line);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/reply.h"
 #include "services/binary_objects.h"
 #include "services/phonebook_entry.h"
 #include "services/storage_state.h"
@@ -31,7 +32,8 @@ struct StorageStatus {
 
 // Selects `storage` with AT+CPBS="<code>"; true when the answer holds "OK", and then its
 // code becomes the state's current storage code. A storage outside 0-8 sends nothing.
-bool SelectStorage(PhoneLink& link, PhoneBookState& state, int storage);
+// `boxes` as for the link's commands: kQuiet leaves a refusal to the caller.
+bool SelectStorage(PhoneLink& link, PhoneBookState& state, int storage, Boxes boxes = Boxes::kShow);
 
 // Reads an answer to AT+CPBS? into `status`: the first of the nine codes, in table order,
 // that occurs in it, and the numbers after the first field. An answer that names no code
@@ -53,8 +55,9 @@ StorageSet QuerySupportedStorages(PhoneLink& link, PhoneBookState& state, Binary
 // ending in "!" is a VIP, without the "!". The entry is not changed-marked.
 // "7,\"0905111222\",129,\"M{siar!\"" gives index 7, 0905111222, 129, "Mäsiar", VIP.
 std::optional<PhoneBookEntry> ParseEntryLine(std::string_view line, int storage);
-// Reads position `index` of the selected storage (AT+CPBR=<index>).
-std::optional<PhoneBookEntry> ReadEntry(PhoneLink& link, int index, int storage);
+// Reads position `index` of the selected storage (AT+CPBR=<index>), with the outcome of the
+// read: an empty position is answered (kOk), a refused one is not.
+Answer<std::optional<PhoneBookEntry>> ReadEntry(PhoneLink& link, int index, int storage);
 
 // Returns the AT+CPBW line that writes `entry`: its index, the number and the name (in the
 // GSM alphabet, "!" after it for a VIP) in double quotes, the type left to the phone:
@@ -77,8 +80,8 @@ struct PhonebookWriteLimits {
 // ("(1-250),20,(129,145),14"); nullopt for a line that does not give all four.
 std::optional<PhonebookWriteLimits> ParseWriteLimits(std::string_view line);
 // Asks the selected storage's limits; nullopt when the phone does not say (a refusal is
-// reported by the engine, as any other).
-std::optional<PhonebookWriteLimits> QueryWriteLimits(PhoneLink& link);
+// reported by the engine, as any other, unless `boxes` is kQuiet).
+std::optional<PhonebookWriteLimits> QueryWriteLimits(PhoneLink& link, Boxes boxes = Boxes::kShow);
 // How many characters of a name the phone counts for `entry`: the name and the VIP mark.
 std::size_t WrittenNameLength(const PhoneBookEntry& entry);
 

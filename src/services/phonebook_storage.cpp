@@ -69,13 +69,14 @@ void ReadStorage(const PhonebookAccess& access, PhoneBookList& list, int storage
     bool dropped = false;     // an entry read so far did not fit the list
     for (int index = 1;; ++index) {
       progress();
-      if (const std::optional<PhoneBookEntry> entry = ReadEntry(link, index, storage)) {
-        if (list.Insert(*entry) == nullptr) dropped = true;
+      const Answer<std::optional<PhoneBookEntry>> entry = ReadEntry(link, index, storage);
+      if (entry.value) {
+        if (list.Insert(*entry.value) == nullptr) dropped = true;
         ++found;
       }
       // Such a position may hold an entry the list lacks: whatever lies beyond it counts
       // as unseen, even if the reading goes on.
-      if (!link.LastOk()) unanswered = true;
+      if (!entry.ok()) unanswered = true;
       if (!unanswered && !dropped) known_through = index;
       if (found == status.used) {
         // Every used position is found, so the refused ones were empty; a dropped entry
@@ -211,15 +212,14 @@ int StorageNameLength(const PhonebookAccess& access, int storage) {
   if (known.name_length > 0) return known.name_length;
   PhoneLink& link = access.link();
   if (!access.connection.Connected() || link.Busy()) return 0;
-  const bool quiet = link.QuietErrors();
-  link.SetQuietErrors(true);
-  if (SelectStorage(link, access.state, storage)) {
-    const std::optional<PhonebookWriteLimits> limits = QueryWriteLimits(link);
+  // A phone that will not say is no error to the user: the editor does without the length.
+  // A re-initialisation that a refusal here leads to shows no box of its own either way.
+  if (SelectStorage(link, access.state, storage, Boxes::kQuiet)) {
+    const std::optional<PhonebookWriteLimits> limits = QueryWriteLimits(link, Boxes::kQuiet);
     if (limits && limits->name_length > 0) {
       known.name_length = static_cast<std::uint16_t>(std::min(limits->name_length, 255));
     }
   }
-  link.SetQuietErrors(quiet);
   return known.name_length;
 }
 

@@ -126,8 +126,9 @@ std::string SmsWriteStorage(PhoneLink& link) {
   return std::string(line.substr(open + 1, close - open - 1));
 }
 
-std::string ReadServiceCentre(PhoneLink& link) {
-  return ServiceCentreFromReply(link.Query(kServiceCentreQuery).line);
+Answer<std::string> ReadServiceCentre(PhoneLink& link) {
+  const Reply reply = link.Query(kServiceCentreQuery);
+  return {ServiceCentreFromReply(reply.line), reply.status};
 }
 
 }  // namespace tavoli

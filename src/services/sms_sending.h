@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/reply.h"
 #include "services/sms_references.h"
 #include "services/sms_splitting.h"
 #include "services/sms_submit_encoder.h"
@@ -56,8 +57,8 @@ std::string SmsWriteStorage(PhoneLink& link);
 bool HandSmsToPhone(PhoneLink& link, SmsSendMode mode, const EncodedSmsSubmit& pdu);
 
 // The service centre number the phone keeps, as AT+CSCA? gives it ("+421903333000"), or ""
-// when the phone does not answer with one.
-std::string ReadServiceCentre(PhoneLink& link);
+// when the phone does not answer with one; with the outcome of AT+CSCA?.
+Answer<std::string> ReadServiceCentre(PhoneLink& link);
 
 // The line handed to Execute: "AT+CMGW=19\r" to store, "AT+CMGS=19\r" to send. The engine
 // adds its own carriage return, so the phone gets two; it takes the second as the end of an

@@ -82,7 +82,7 @@ bool IsHex(std::string_view text) {
 bool ListRawMessages(PhoneLink& link, SmsStorage storage, std::vector<RawMessage>& out) {
   out.clear();
   if (!SelectSmsStorage(link, storage)) return false;
-  link.Execute(link.ExtendedCommands() ? "AT^SMGL=4" : "AT+CMGL=4");
+  const Reply listing = link.Execute(link.ExtendedCommands() ? "AT^SMGL=4" : "AT+CMGL=4");
   for (int pos = 0;;) {
     const std::string_view line = link.NextLine(pos);
     int field = 1;
@@ -96,7 +96,7 @@ bool ListRawMessages(PhoneLink& link, SmsStorage storage, std::vector<RawMessage
     if (!IsHex(m.hex)) break;
     out.push_back(std::move(m));
   }
-  return link.LastOk();
+  return listing.ok();
 }
 
 int HexByte(std::string_view hex, std::size_t at) {
@@ -168,7 +168,8 @@ std::string ReadObject(AppContext& context, BinaryObjectType type, int index) {
   const bool boxes = ui.error_boxes_enabled();
   ui.set_error_boxes_enabled(false);
   std::vector<char> buffer(kObjectCapacity);
-  const std::size_t n = ReadBinaryObject(context.link, context.object_caps, type, index, buffer);
+  const std::size_t n =
+      ReadBinaryObject(context.link, context.object_caps, type, index, buffer).value;
   ui.set_error_boxes_enabled(boxes);
   return std::string(buffer.data(), n);
 }
@@ -273,8 +274,7 @@ std::vector<RestorePlan::Network> PreferredOf(std::string_view text) {
 
 // The range of positions the SIM's preferred list takes (AT^SPLW=?: "(1-30)").
 Range PreferredRange(PhoneLink& link) {
-  link.Query("AT^SPLW=?");
-  if (!link.LastOk()) return Range{1, 0};
+  if (!link.Query("AT^SPLW=?").ok()) return Range{1, 0};
   int pos = 0;
   return ParseRange(link.NextGroup(pos));
 }
@@ -291,9 +291,9 @@ std::string LocksText(PhoneLink& link) {
   std::string text;
   for (const ClassSelector selector : kClasses) {
     for (int facility = 0; facility < kDialogFacilities; ++facility) {
-      const bool locked = QueryLock(link, facility, selector);
+      const Answer<bool> locked = QueryLock(link, facility, selector);
       Json line = {{"class", ClassName(selector)}, {"facility", FacilityCode(facility)}};
-      line["locked"] = link.LastOk() ? Json(locked) : Json(nullptr);
+      line["locked"] = locked.ok() ? Json(locked.value) : Json(nullptr);
       text += line.dump() + "\n";
     }
   }
@@ -308,12 +308,12 @@ std::string ForwardingText(AppContext& context) {
   std::string text;
   for (const ClassSelector selector : kClasses) {
     for (int reason = 0; reason < kForwardReasons; ++reason) {
-      const ForwardingState state = QueryForwarding(link, reason, selector);
+      const Answer<ForwardingState> state = QueryForwarding(link, reason, selector);
       Json line = {{"class", ClassName(selector)}, {"reason", reason}};
-      if (link.LastOk()) {
-        line["active"] = state.active;
-        line["number"] = Cp1250ToUtf8(state.number);
-        line["time"] = state.time;
+      if (state.ok()) {
+        line["active"] = state.value.active;
+        line["number"] = Cp1250ToUtf8(state.value.number);
+        line["time"] = state.value.time;
       } else {
         line["active"] = nullptr;
       }
@@ -424,10 +424,10 @@ bool ReadPhoneBackup(AppContext& context, std::vector<BackupMember>& members) {
   if (link.ExtendedCommands()) {
     link.ShowProgress("Preferované siete"_cp.data());
     NetworkLists lists;
-    ReadPreferredOperators(link, lists);
+    const ReplyStatus preferred = ReadPreferredOperators(link, lists);
     if (Stopped(context)) return false;
     // A SIM that would not list them gets no member: an empty one would say it has none.
-    const bool listed = link.LastOk() && lists.preferred.has_value();
+    const bool listed = preferred == ReplyStatus::kOk && lists.preferred.has_value();
     const Range range = PreferredRange(link);
     if (listed && range.last >= range.first) {
       read.push_back({std::string(kPreferredName), PreferredText(*lists.preferred)});
@@ -435,11 +435,11 @@ bool ReadPhoneBackup(AppContext& context, std::vector<BackupMember>& members) {
       limits["networks"] = {range.first, range.last};
     }
   }
-  const std::string centre = ReadServiceCentre(link);
+  const Answer<std::string> centre = ReadServiceCentre(link);
   if (Stopped(context)) return false;
-  if (link.LastOk()) {
-    read.push_back({std::string(kCentreName), centre.empty() ? "" : centre + "\n"});
-    counts["centre"] = centre.empty() ? 0 : 1;
+  if (centre.ok()) {
+    read.push_back({std::string(kCentreName), centre.value.empty() ? "" : centre.value + "\n"});
+    counts["centre"] = centre.value.empty() ? 0 : 1;
   }
 
   // The locks and the forwarding: kept to be looked at, never written back.
@@ -653,8 +653,10 @@ RestorePlan PlanRestore(AppContext& context, const std::vector<BackupMember>& me
         plan.refused.push_back(std::string("Preferované siete: telefón ich zapísať nedá"_cp));
       } else {
         NetworkLists lists;
-        ReadPreferredOperators(link, lists);
-        if (Stopped(context) || !link.LastOk() || !lists.preferred) plan.read_ok = false;
+        const ReplyStatus read = ReadPreferredOperators(link, lists);
+        if (Stopped(context) || read != ReplyStatus::kOk || !lists.preferred) {
+          plan.read_ok = false;
+        }
         const Range range = PreferredRange(link);
         for (const RestorePlan::Network& n : PreferredOf(member->bytes)) {
           if (n.position < range.first || n.position > range.last) {
@@ -682,8 +684,9 @@ RestorePlan PlanRestore(AppContext& context, const std::vector<BackupMember>& me
       std::string_view first_line = member->bytes;
       first_line = first_line.substr(0, first_line.find_first_of("\r\n"));
       const std::string saved(TrimBlanks(first_line));
-      const std::string present = ReadServiceCentre(link);
-      if (!link.LastOk()) plan.read_ok = false;
+      const Answer<std::string> centre = ReadServiceCentre(link);
+      if (!centre.ok()) plan.read_ok = false;
+      const std::string& present = centre.value;
       if (saved.empty() || saved == present) {
         ++count.left;
       } else if (!IsCentreNumber(saved)) {
@@ -809,16 +812,17 @@ bool ApplyRestore(AppContext& context, const RestorePlan& plan) {
   }
   for (const RestorePlan::Network& n : plan.networks) {
     progress();
-    link.Query("AT^SPLW=" + std::to_string(n.position) + ",\"" + std::to_string(n.code) + "\"");
-    if (!link.LastOk()) all = false;
+    const std::string command =
+        "AT^SPLW=" + std::to_string(n.position) + ",\"" + std::to_string(n.code) + "\"";
+    if (!link.Query(command).ok()) all = false;
     if (Stopped(context)) return false;
   }
   if (!plan.centre.empty()) {
     progress();
     // 145: an international number ("+" in front), 129: a national one.
-    link.Query("AT+CSCA=" + QuotedParameter(plan.centre) + "," +
-               (plan.centre.front() == '+' ? "145" : "129"));
-    if (!link.LastOk()) all = false;
+    const std::string command = "AT+CSCA=" + QuotedParameter(plan.centre) + "," +
+                                (plan.centre.front() == '+' ? "145" : "129");
+    if (!link.Query(command).ok()) all = false;
     if (Stopped(context)) return false;
   }
   return all;

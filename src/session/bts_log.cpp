@@ -117,25 +117,22 @@ BtsLog::PollResult BtsLog::Poll(const ClockTime& now) {
   }
   PhoneLink& link = context_.link;
   BtsSample sample;
-  const std::string creg = ReadRegistrationLine(link);
-  const bool creg_ok = link.LastOk();
-  const std::string cops = ReadOperatorLine(link);
-  const bool cops_ok = link.LastOk();
-  const std::string signal = SignalText(link);
-  const bool csq_ok = link.LastOk();
+  const Answer<std::string> creg = ReadRegistrationLine(link);
+  const Answer<std::string> cops = ReadOperatorLine(link);
+  const Answer<std::string> signal = SignalText(link);
   if (!context_.connection.Connected()) {
     // The phone went away during the poll: that is no change of cell.
     link_down_ = true;
     return PollResult::kDisconnected;
   }
   link_down_ = false;
-  if (creg_ok) {
-    const RegistrationParts parts = RegistrationTexts(creg);
+  if (creg.ok()) {
+    const RegistrationParts parts = RegistrationTexts(creg.value);
     sample.cell = parts.location.substr(0, kBtsTextMax + 1);
     sample.status = parts.state;
   }
-  if (cops_ok) sample.operator_name = OperatorTexts(cops).name.substr(0, kBtsTextMax + 1);
-  if (csq_ok) sample.signal = signal.substr(0, kBtsTextMax + 1);
+  if (cops.ok()) sample.operator_name = OperatorTexts(cops.value).name.substr(0, kBtsTextMax + 1);
+  if (signal.ok()) sample.signal = signal.value.substr(0, kBtsTextMax + 1);
   if (sample.cell == last_.cell && sample.signal == last_.signal) return PollResult::kUnchanged;
   const IniStore store = IniStore::Open(context_.settings.ini_path);
   description_ = store.ReadString(kBtsSection, CellKey(sample.cell), "");

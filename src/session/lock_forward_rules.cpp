@@ -62,7 +62,7 @@ std::array<bool, kDialogFacilities> ReadLocks(AppContext& context, ClassSelector
   std::array<bool, kDialogFacilities> locked{};
   ScopedBusyBox busy(context.connection);
   for (int f = 0; f < kDialogFacilities; ++f) {
-    locked[static_cast<std::size_t>(f)] = QueryLock(context.link, f, selector);
+    locked[static_cast<std::size_t>(f)] = QueryLock(context.link, f, selector).value;
   }
   return locked;
 }
@@ -81,7 +81,7 @@ bool ChangeLock(AppContext& context, int facility, ClassSelector selector, bool 
   bool state = false;
   {
     ScopedBusyBox busy(context.connection);
-    state = QueryLock(context.link, facility, selector);
+    state = QueryLock(context.link, facility, selector).value;
   }
   context.ui.ShowError(MessageText(kTextRequestRefused));
   return state;
@@ -91,7 +91,7 @@ ForwardRows ReadForwardRows(AppContext& context, ClassSelector selector) {
   ForwardRows rows;
   ScopedBusyBox busy(context.connection);
   for (int r = 0; r < kForwardReasons; ++r) {
-    rows[static_cast<std::size_t>(r)] = RowOf(QueryForwarding(context.link, r, selector));
+    rows[static_cast<std::size_t>(r)] = RowOf(QueryForwarding(context.link, r, selector).value);
   }
   return rows;
 }
@@ -112,7 +112,7 @@ int ApplyForwarding(AppContext& context, ClassSelector selector, int mode, Forwa
     }
     if (!ok) context.ui.ShowError(MessageText(kTextRequestRefused));
     ScopedBusyBox busy(context.connection);
-    stored[i] = RowOf(QueryForwarding(context.link, r, selector));
+    stored[i] = RowOf(QueryForwarding(context.link, r, selector).value);
   }
   return applied;
 }

@@ -66,7 +66,7 @@ PhoneObjectFile WriteObjectFile(AppContext& context, std::string& folder, const 
 std::size_t ReadObject(AppContext& context, BinaryObjectType type, int slot,
                        std::span<char> buffer) {
   ScopedBusyBox busy(context.connection);
-  return ReadBinaryObject(context.link, context.object_caps, type, slot, buffer);
+  return ReadBinaryObject(context.link, context.object_caps, type, slot, buffer).value;
 }
 
 SendResult Send(AppContext& context, BinaryObjectType type, int slot,

@@ -32,7 +32,7 @@ std::size_t PhoneCalendarStore::Read(std::uint16_t slot, std::span<char> buffer)
   UserInterface& ui = link_.ui();
   const bool boxes = ui.error_boxes_enabled();
   ui.set_error_boxes_enabled(false);
-  const std::size_t n = ReadBinaryObject(link_, caps_, BinaryObjectType::kVcs, slot, buffer);
+  const std::size_t n = ReadBinaryObject(link_, caps_, BinaryObjectType::kVcs, slot, buffer).value;
   ui.set_error_boxes_enabled(boxes);
   return n;
 }
@@ -55,7 +55,7 @@ bool PhoneVCardStore::Read(int index, std::size_t capacity, std::string& bytes) 
   bytes.clear();
   if (!KindRange(link_, caps_, BinaryObjectType::kVcf)) return true;  // no cards: an empty slot
   std::vector<char> buffer(capacity);
-  const std::size_t n = ReadBinaryObject(link_, caps_, BinaryObjectType::kVcf, index, buffer);
+  const std::size_t n = ReadBinaryObject(link_, caps_, BinaryObjectType::kVcf, index, buffer).value;
   bytes.assign(buffer.data(), n);
   return Answered(link_);
 }
@@ -69,8 +69,9 @@ bool PhoneVCardStore::Write(int index, std::string_view bytes) {
 
 bool PhoneVCardStore::Erase(int index) {
   if (!KindRange(link_, caps_, BinaryObjectType::kVcf)) return false;
-  WriteBinaryObject(link_, caps_, BinaryObjectType::kVcf, index, {});
-  return link_.LastOk();
+  bool erased = false;
+  WriteBinaryObject(link_, caps_, BinaryObjectType::kVcf, index, {}, &erased);
+  return erased;
 }
 
 }  // namespace tavoli

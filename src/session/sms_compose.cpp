@@ -88,7 +88,7 @@ SmsForm OpenSmsForm(AppContext& context) {
   form.remove_diacritics = options.remove_diacritics;
   form.unicode = options.unicode;
   form.validity = std::to_string(context.settings.sms_validity_count);
-  form.service_centre = ReadServiceCentre(context.link);
+  form.service_centre = ReadServiceCentre(context.link).value;
   return form;
 }
 

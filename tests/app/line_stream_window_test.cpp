@@ -80,21 +80,38 @@ TEST(LineStreamWindow, APhoneThatEchoesWholeLinesIsFoundAndReadAsAQuietOne) {
   EXPECT_EQ(boxes, Strings{});
 }
 
+// Where a report begins right after a final OK, its first bytes come with the OK and the rest
+// only once the window has written its next command. A run for every fourth final OK of the
+// whole exchange (a window costs a moment to make), over a phone that echoes byte by byte
+// and, at other OKs, over one that echoes whole lines.
 TEST(LineStreamWindow, ACellReportCutInTwoByAWriteChangesNoEntry) {
-  Strings boxes;
-  testing::WindowRig plain;
-  const Strings expected = ReadPhoneListThroughTheWindow(plain, &boxes);
-  ASSERT_EQ(boxes, Strings{});
-  // Offsets spread over the connection and the reads; the first bytes of the report go
-  // before the program's next write, the rest after it.
-  for (int64_t offset = 150; offset < 3000; offset += 230) {
-    SCOPED_TRACE("report at byte " + std::to_string(offset));
-    phonesim::Scenario scenario = LineEchoingPhone();
-    scenario.faults.unsolicited.push_back(
-        {{.at_byte = offset}, "+CREG: 1,\"0A1B\",\"3C4D\"", "", 9});
-    testing::WindowRig rig({}, {}, scenario);
-    EXPECT_EQ(ReadPhoneListThroughTheWindow(rig, &boxes), expected);
-    EXPECT_EQ(boxes, Strings{});
+  for (const bool whole_lines : {false, true}) {
+    SCOPED_TRACE(whole_lines ? "whole-line echo" : "echo per byte");
+    const phonesim::Scenario phone = whole_lines ? LineEchoingPhone() : phonesim::DefaultScenario();
+    Strings boxes;
+    testing::WindowRig plain({}, {}, phone);
+    plain.port().record_received = true;
+    const Strings expected = ReadPhoneListThroughTheWindow(plain, &boxes);
+    ASSERT_EQ(boxes, Strings{});
+    ASSERT_GT(expected.size(), 1u);
+    // The phone counts what it has sent from its first byte: each final OK's line end.
+    const std::string& stream = plain.port().received;
+    std::vector<int64_t> final_oks;
+    for (std::size_t at = stream.find("\r\nOK\r\n"); at != std::string::npos;
+         at = stream.find("\r\nOK\r\n", at + 1)) {
+      final_oks.push_back(static_cast<int64_t>(at + 5));
+    }
+    ASSERT_GT(final_oks.size(), 10u);
+    for (std::size_t i = whole_lines ? 2 : 0; i < final_oks.size(); i += 4) {
+      const int64_t offset = final_oks[i];
+      SCOPED_TRACE("report after the OK ending at byte " + std::to_string(offset));
+      phonesim::Scenario scenario = phone;
+      scenario.faults.unsolicited.push_back(
+          {{.at_byte = offset}, "+CREG: 1,\"0A1B\",\"3C4D\"", "", 9});
+      testing::WindowRig rig({}, {}, scenario);
+      EXPECT_EQ(ReadPhoneListThroughTheWindow(rig, &boxes), expected);
+      EXPECT_EQ(boxes, Strings{});
+    }
   }
 }
 

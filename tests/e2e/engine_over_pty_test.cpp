@@ -38,11 +38,9 @@ TEST_F(EngineOverPty, TalksToTheSimulatedPhoneAtLineSpeedAndNoticesItGoing) {
   ASSERT_EQ(phone.path().rfind("/dev/", 0), 0u) << phone.path();
   ASSERT_TRUE(link.Open(phone.path(), 9600));
   link.SendLine("ATZ");
-  link.WaitReply();
-  ASSERT_TRUE(link.LastOk()) << "the echo of ATZ and OK";
+  ASSERT_TRUE(link.WaitReply().ok()) << "the echo of ATZ and OK";
   link.SetPhoneFound(true);
-  link.Execute("ATE0");
-  ASSERT_TRUE(link.LastOk());
+  ASSERT_TRUE(link.Execute("ATE0").ok());
 
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(link.Query("AT+CGMI").line, "SIEMENS");
@@ -88,9 +86,9 @@ TEST_F(EngineOverPty, RingsDoNotHoldAWaitOpenAndEscEndsIt) {
   ui.boxes.clear();
   ui.esc_presses = 1;
   const auto pressed = std::chrono::steady_clock::now();
-  link.Execute("AT+CPBS=?");
+  const Reply reply = link.Execute("AT+CPBS=?");
   EXPECT_TRUE(link.Cancelled());
-  EXPECT_FALSE(link.LastOk());
+  EXPECT_EQ(reply.status, ReplyStatus::kCancelled);
   EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(1));
   EXPECT_EQ(ui.ErrorTexts(), Strings{}) << "Esc is the user's own doing";
   EXPECT_TRUE(link.BreakPressed()) << "the loop around it hears the Esc";

@@ -84,14 +84,17 @@ TEST(LineLeftBehind, APhoneThatEchoesTheWholeLineWithItsEscIsFound) {
   ASSERT_EQ(ctl.phone.Stop(), 0);
 }
 
-// Cell reports arriving in pieces of 7 bytes, each cut in two by the next command going out:
-// the read gives the phone's entries, not pieces of the reports.
+// Cell reports cut in two by the next command going out, over a line that delivers in packets
+// of 16 bytes 20 ms apart (a USB adapter's latency timer): where a report begins right after
+// a final OK, its first bytes come in the OK's own packet and the rest only after the next
+// write. The reply still ends at its OK, and the read gives the phone's entries, not pieces
+// of the reports.
 TEST(LineLeftBehind, ACellReportCutInTwoByAWriteChangesNoEntry) {
   Ctl plain;
   const RunResult expected = plain.Run({"phonebook", "read", "SM"});
   ASSERT_EQ(expected.status, 0) << expected.err;
   ASSERT_EQ(plain.phone.Stop(), 0);
-  std::vector<std::string> options = {"--chunks", "7:5"};
+  std::vector<std::string> options = {"--chunks", "16:20"};
   for (int offset = 100; offset < 2000; offset += 60) {
     options.insert(options.end(),
                    {"--urc-offset", std::to_string(offset) + ":12=+CREG: 1,\"0A1B\",\"3C4D\""});

@@ -193,8 +193,8 @@ TEST_F(ConnectionOnSimulatedPhone, AWaitingSimCodeIsAskedForAtConnect) {
     EXPECT_TRUE(connection_->Connected()) << "Cancel too leaves the link connected";
     EXPECT_EQ(ui_->access_labels, c.labels);
     EXPECT_EQ(ui_->ErrorTexts(), c.errors);
-    const std::string_view imsi = link_->Query("AT+CIMI").line;
-    EXPECT_EQ(link_->LastOk(), c.ready) << imsi;
+    const Reply imsi = link_->Query("AT+CIMI");
+    EXPECT_EQ(imsi.ok(), c.ready) << imsi.line;
   }
 }
 
@@ -270,18 +270,14 @@ TEST_F(ConnectionOnSimulatedPhone, FailedCommandIsFollowedByInitialisationWithRe
   phonesim::Scenario scenario = phonesim::DefaultScenario();
   scenario.faults.errors.push_back({.command = "+CSQ", .times = 1});
   Connected(scenario);
-  link_->Execute("AT+CSQ");
-  EXPECT_FALSE(link_->LastOk());
+  EXPECT_FALSE(link_->Execute("AT+CSQ").ok());
   EXPECT_EQ(link_->Query("AT+CSQ").line, "17,99");
   EXPECT_EQ(Lines(), Join(Join({"AT+CSQ", "ATZ"}, kInitialisation), {"AT+CSQ"}));
   EXPECT_TRUE(link_->ExtendedCommands());
 }
 
 // Reset of the call meter: the simulated phone's write that needs PIN2.
-bool ResetCallMeter(PhoneLink& link) {
-  link.Execute("AT+CACM");
-  return link.LastOk();
-}
+bool ResetCallMeter(PhoneLink& link) { return link.Execute("AT+CACM").ok(); }
 
 TEST_F(ConnectionOnSimulatedPhone, WriteAsksForTheCodeThePhoneWantsAndWritesAgain) {
   using Puk = UserInterface::PukAnswer;

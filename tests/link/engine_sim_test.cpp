@@ -44,11 +44,12 @@ class EngineOnSimulatedPhone : public ::testing::Test {
       link.SendLine("ATZ");
       link.WaitReply();
     }
+    bool last_ok = false;
     for (const char* command : {"ATE0", "ATV1", "ATQ0", "AT+CREG=2", "AT+CMEE=2", "AT^SMGL=?"}) {
       link.SendLine(command);
-      link.WaitReply();
+      last_ok = link.WaitReply().ok();
     }
-    link.SetExtendedCommands(link.LastOk());
+    link.SetExtendedCommands(last_ok);
     link.SetReinitPending(false);
     link.ClearErrorText();
   }
@@ -62,8 +63,7 @@ class EngineOnSimulatedPhone : public ::testing::Test {
       link.Delay(250);
       ui_->set_error_boxes_enabled(false);
       link.SendLine("ATZ");
-      link.WaitReply();
-      found = link.LastOk();
+      found = link.WaitReply().ok();
     }
     ui_->set_error_boxes_enabled(!found);
     if (found) {
@@ -95,8 +95,9 @@ TEST_F(EngineOnSimulatedPhone, ConnectsAndReadsAnswersAsTheRealPhoneGivesThem) {
   EXPECT_EQ(link_->Query("AT+CSQ").line, "17,99");
   EXPECT_EQ(link_->Query("AT+CBC").line, "0,80");
   EXPECT_EQ(link_->Query("AT+CREG?").line, "2,1,\"0A1B\",\"3C4D\"");
-  EXPECT_EQ(link_->Query("AT+CPIN?").line, "READY");
-  EXPECT_TRUE(link_->LastOk());
+  const Reply pin = link_->Query("AT+CPIN?");
+  EXPECT_EQ(pin.line, "READY");
+  EXPECT_TRUE(pin.ok());
   EXPECT_TRUE(ui_->boxes.empty());
   EXPECT_EQ(port_->written.find('\n'), std::string::npos) << "the engine never sends LF";
 }
@@ -135,9 +136,9 @@ TEST_F(EngineOnSimulatedPhone, AVerboseErrorEndsAtOnceAndCostsOneReinitialisatio
   Start(scenario);
   ASSERT_TRUE(Connect());
   const int64_t before = clock_.NowMs();
-  link_->Query("AT+CSQ");
+  const Reply refused = link_->Query("AT+CSQ");
   EXPECT_LT(clock_.NowMs() - before, 1000) << "no waiting for a time-out";
-  EXPECT_FALSE(link_->LastOk());
+  EXPECT_FALSE(refused.ok());
   EXPECT_FALSE(link_->TimedOut());
   EXPECT_EQ(link_->ErrorText(), "ROR: operation not supported\r\n");
   const Strings box = {Message(4) + "\n" + std::string("Telefón hlási: "_cp) +
@@ -182,9 +183,9 @@ TEST_F(EngineOnSimulatedPhone, AHangUpInTheMiddleOfAReplyEndsTheCommandAsLost) {
   Start(scenario);
   ASSERT_TRUE(Connect());
   const int64_t before = clock_.NowMs();
-  link_->Query("AT+CGMI");
+  const Reply reply = link_->Query("AT+CGMI");
   EXPECT_LT(clock_.NowMs() - before, 7500);
-  EXPECT_FALSE(link_->LastOk());
+  EXPECT_FALSE(reply.ok());
   EXPECT_FALSE(link_->TimedOut());
   EXPECT_FALSE(link_->PortOpen());
   EXPECT_TRUE(link_->DeviceLost());

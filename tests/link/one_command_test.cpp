@@ -75,7 +75,8 @@ class OneCommandTest : public ::testing::Test {
 
 struct EntryPoint {
   const char* name;
-  // Starts the intruding command; returns whether it reported success.
+  // Starts the intruding command; returns whether it reported success (a write, which reports
+  // nothing, unless it was refused).
   std::function<bool(PhoneLink&)> start;
 };
 
@@ -83,32 +84,29 @@ const std::vector<EntryPoint>& EntryPoints() {
   static const std::vector<EntryPoint> points = {
       {"Query",
        [](PhoneLink& link) {
-         const bool empty = link.Query("AT+CPBW=1,\"1\",129,\"X\"").line.empty();
-         return link.LastOk() || !empty;
+         const Reply reply = link.Query("AT+CPBW=1,\"1\",129,\"X\"");
+         return reply.ok() || !reply.line.empty();
        }},
-      {"Execute",
-       [](PhoneLink& link) {
-         link.Execute("AT+CPBW=1,\"1\",129,\"X\"");
-         return link.LastOk();
-       }},
+      {"Execute", [](PhoneLink& link) { return link.Execute("AT+CPBW=1,\"1\",129,\"X\"").ok(); }},
       {"ExecuteRaw",
        [](PhoneLink& link) {
          const std::string raw = "AT+CPBW=2\r";
          std::copy(raw.begin(), raw.end(), link.OutBuffer().begin());
-         link.ExecuteRaw(static_cast<int>(raw.size()));
-         return link.LastOk();
+         return link.ExecuteRaw(static_cast<int>(raw.size())).ok();
        }},
       {"WriteText",
        [](PhoneLink& link) {
+         const int refused = link.RefusedCommands();
          link.WriteText("0011000C91\x1A");
-         return link.LastOk();
+         return link.RefusedCommands() == refused;
        }},
       {"SendBytes",
        [](PhoneLink& link) {
          const std::string raw = "AT+CPBW=3\r";
          std::copy(raw.begin(), raw.end(), link.OutBuffer().begin());
+         const int refused = link.RefusedCommands();
          link.SendBytes(static_cast<int>(raw.size()));
-         return link.LastOk();
+         return link.RefusedCommands() == refused;
        }},
   };
   return points;
@@ -128,8 +126,9 @@ TEST_F(OneCommandTest, ACommandFromInsideTheWaitOfAnotherIsRefused) {
       intruder_ok = point.start(link);
     };
 
-    EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
-    EXPECT_TRUE(link.LastOk());
+    const Reply csq = link.Query("AT+CSQ");
+    EXPECT_EQ(csq.line, "17,99");
+    EXPECT_TRUE(csq.ok());
     EXPECT_FALSE(intruder_ok) << "the refused command reports failure";
     EXPECT_TRUE(busy_inside);
     EXPECT_FALSE(link.Busy());
@@ -149,8 +148,8 @@ TEST_F(OneCommandTest, ACommandFromInsideTheBoxOfAFailedCommandIsRefused) {
     bool intruder_ok = true;
     ui.in_box = [&] { intruder_ok = point.start(link); };
 
-    link.Execute("AT+CPBW=9");
-    EXPECT_FALSE(link.LastOk()) << "the refused command never came back as a success";
+    EXPECT_FALSE(link.Execute("AT+CPBW=9").ok())
+        << "the refused command never came back as a success";
     EXPECT_FALSE(intruder_ok);
     EXPECT_EQ(link.Store(), "\r\n+CME ERROR: 21\r\n") << "the failed reply stays as it came";
     EXPECT_EQ(link.ErrorText(), "\r\n+CME ERROR: 21\r\n");
@@ -185,8 +184,7 @@ TEST_F(OneCommandTest, ACommandFromInsideACodePromptOfARefusedWriteIsRefused) {
       };
 
       EXPECT_FALSE(WriteWithAccessCodes(connection, [this] {
-        link.Execute("AT+CACM");
-        return link.LastOk();
+        return link.Execute("AT+CACM").ok();
       })) << "the prompt was cancelled";
       EXPECT_TRUE(busy_inside) << "the prompt is part of the write's operation";
       EXPECT_FALSE(intruder_ok);
@@ -221,8 +219,7 @@ TEST_F(OneCommandTest, AnOperationHoldsThePhoneBetweenItsCommands) {
     PhoneLink::Operation reading(link);
     EXPECT_FALSE(reading.Refused());
     EXPECT_TRUE(link.Busy());
-    link.Execute("AT+CPBS=\"SM\"");
-    EXPECT_TRUE(link.LastOk());
+    EXPECT_TRUE(link.Execute("AT+CPBS=\"SM\"").ok());
     ui.in_yield = [&] {
       // A timer that respects Busy() waits; one that does not is refused all the same.
       timer_saw_busy = link.Busy();
@@ -234,9 +231,8 @@ TEST_F(OneCommandTest, AnOperationHoldsThePhoneBetweenItsCommands) {
       // The operation's own helpers open operations of their own: they join it.
       PhoneLink::Operation inner(link);
       EXPECT_FALSE(inner.Refused());
-      link.Execute("AT+CPBR=1");
+      EXPECT_TRUE(link.Execute("AT+CPBR=1").ok());
     }
-    EXPECT_TRUE(link.LastOk());
     EXPECT_TRUE(link.Busy());
   }
   EXPECT_FALSE(link.Busy());
@@ -266,10 +262,12 @@ TEST_F(OneCommandTest, ABoxShownByAnOperationHoldsThePhone) {
 TEST_F(OneCommandTest, ADelayInsideAnOperationKeepsThePreviousOutcome) {
   port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
   PhoneLink::Operation op(link);
-  link.Execute("AT+CSQ");
+  ASSERT_TRUE(link.Execute("AT+CSQ").ok());
+  const std::string reply(link.Store());
   ui.in_yield = [&] { link.Execute("AT+CSQ"); };
   link.Delay(250);
-  EXPECT_TRUE(link.LastOk()) << "a refused intruder leaves the operation's outcome alone";
+  EXPECT_EQ(link.Store(), reply) << "a refused intruder leaves the operation's reply alone";
+  EXPECT_FALSE(link.TimedOut());
   EXPECT_EQ(port.lines.size(), 1u);
 }
 

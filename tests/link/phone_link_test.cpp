@@ -37,8 +37,9 @@ class PhoneLinkTest : public ::testing::Test {
 
 TEST_F(PhoneLinkTest, QueryWritesOneLineWithCrAndReturnsTheFirstReplyLine) {
   port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
-  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
-  EXPECT_TRUE(link.LastOk());
+  const Reply reply = link.Query("AT+CSQ");
+  EXPECT_EQ(reply.line, "17,99");
+  EXPECT_TRUE(reply.ok());
   EXPECT_EQ(port.written, "AT+CSQ\r");
   EXPECT_EQ(link.Tail(), "\r\n+CSQ: 17,99\r\n\r\nOK\r\n");
   EXPECT_TRUE(ui.boxes.empty());
@@ -88,9 +89,9 @@ TEST_F(PhoneLinkTest, SilenceNotTotalTimeEndsTheWait) {
     const std::string command = "AT+ROW" + std::to_string(++row);
     port.Answer(command, c.chunks);
     const int64_t row_start = clock.NowMs();
-    link.Execute(command);
+    const Reply reply = link.Execute(command);
     EXPECT_EQ(link.TimedOut(), c.timed_out) << "row: " << c.name;
-    EXPECT_EQ(link.LastOk(), !c.timed_out) << "row: " << c.name;
+    EXPECT_EQ(reply.ok(), !c.timed_out) << "row: " << c.name;
     EXPECT_EQ(clock.NowMs() - row_start, c.elapsed) << "row: " << c.name;
     EXPECT_EQ(ui.ErrorTexts(), c.timed_out ? Strings{Message(2)} : Strings{}) << "row: " << c.name;
     EXPECT_EQ(link.ReinitPending(), c.timed_out) << "row: " << c.name;
@@ -117,9 +118,9 @@ TEST_F(PhoneLinkTest, ErrorRepliesEndAtOnceWhateverTheirLength) {
     ui.boxes.clear();
     link.SetReinitPending(false);
     port.Answer("AT+CPBW=1", {{0, reply}}, 1);
-    link.Execute("AT+CPBW=1");
+    const bool ok = link.Execute("AT+CPBW=1").ok();
     const std::string store(reply);
-    EXPECT_FALSE(link.LastOk()) << "row: " << reply;
+    EXPECT_FALSE(ok) << "row: " << reply;
     EXPECT_FALSE(link.TimedOut()) << "row: " << reply;
     EXPECT_EQ(clock.NowMs(), row_start) << "row: " << reply;
     EXPECT_EQ(link.ErrorText(), store.substr(store.size() - std::min<size_t>(30, store.size())))
@@ -161,8 +162,9 @@ TEST_F(PhoneLinkTest, ErrorInsideALineOfDataDoesNotEndTheReply) {
   port.Answer("AT+CPBR=5",
               {{0, "\r\n+CPBR: 5,\"0905111222\",129,\"MY ERROR\"\r\n"}, {20, "\r\nOK\r\n"}});
   port.AnswerOk("AT+CPBR=6", "+CPBR: 6,\"0905333444\",129,\"Jano\"");
-  EXPECT_EQ(link.Query("AT+CPBR=5").line, "5,\"0905111222\",129,\"MY ERROR\"");
-  EXPECT_TRUE(link.LastOk());
+  const Reply fifth = link.Query("AT+CPBR=5");
+  EXPECT_EQ(fifth.line, "5,\"0905111222\",129,\"MY ERROR\"");
+  EXPECT_TRUE(fifth.ok());
   EXPECT_EQ(Elapsed(), 20);
   EXPECT_FALSE(link.ReinitPending());
   EXPECT_TRUE(ui.boxes.empty());
@@ -171,17 +173,16 @@ TEST_F(PhoneLinkTest, ErrorInsideALineOfDataDoesNotEndTheReply) {
 
 TEST_F(PhoneLinkTest, NoiseReadTogetherWithTheFinalOkDoesNotHoldTheReplyBack) {
   port.Answer("AT+CSQ", {{0, "\r\n+CSQ: 17,99\r\n\r\nOK\r\n\xFF\x00\x7F"}});
-  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99");
-  EXPECT_TRUE(link.LastOk());
+  const Reply reply = link.Query("AT+CSQ");
+  EXPECT_EQ(reply.line, "17,99");
+  EXPECT_TRUE(reply.ok());
   EXPECT_EQ(Elapsed(), 0);
   EXPECT_EQ(link.Store(), "\r\n+CSQ: 17,99\r\n\r\nOK\r\n");
 }
 
-TEST_F(PhoneLinkTest, QuietErrorsHideTheBoxButStillAskForReinitialisation) {
+TEST_F(PhoneLinkTest, AQuietCallHidesTheBoxButStillAsksForReinitialisation) {
   port.Answer("AT^SMGL=?", {{0, "\r\nERROR\r\n"}});
-  link.SetQuietErrors(true);
-  link.Execute("AT^SMGL=?");
-  EXPECT_FALSE(link.LastOk());
+  EXPECT_FALSE(link.Execute("AT^SMGL=?", Boxes::kQuiet).ok());
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_TRUE(link.ReinitPending());
   EXPECT_EQ(link.ErrorText(), "\r\nERROR\r\n");
@@ -252,8 +253,9 @@ TEST_F(PhoneLinkTest, UnsolicitedCodesDoNotDisturbReplies) {
   for (const Case& c : cases) {
     for (const auto& chunk : c.before) port.SendAt(clock.NowMs() + chunk.gap_ms, chunk.bytes);
     port.Answer(c.command, c.reply, 1);
-    EXPECT_EQ(link.Query(c.command).line, c.first_line) << "row: " << c.name;
-    EXPECT_TRUE(link.LastOk()) << "row: " << c.name;
+    const Reply reply = link.Query(c.command);
+    EXPECT_EQ(reply.line, c.first_line) << "row: " << c.name;
+    EXPECT_TRUE(reply.ok()) << "row: " << c.name;
     Strings lines;
     for (int pos = 0;;) {
       const std::string_view line = link.NextLine(pos);
@@ -271,13 +273,15 @@ TEST_F(PhoneLinkTest, NoiseInsideALineOfDataFailsTheCommand) {
       "7,99\r\n\r\nOK\r\n";
   port.Answer("AT+CSQ", {{0, std::string(kReply, sizeof kReply - 1)}});
   port.AnswerOk("AT+CGMI", "SIEMENS");
-  EXPECT_EQ(link.Query("AT+CSQ").line, "17,99") << "the noise is out, but the line is in doubt";
-  EXPECT_FALSE(link.LastOk());
+  const Reply doubtful = link.Query("AT+CSQ");
+  EXPECT_EQ(doubtful.line, "17,99") << "the noise is out, but the line is in doubt";
+  EXPECT_FALSE(doubtful.ok());
   EXPECT_TRUE(link.ReinitPending());
   EXPECT_EQ(ui.ErrorTexts(), Strings{Message(4)});
   link.SetReinitPending(false);
-  EXPECT_EQ(link.Query("AT+CGMI").line, "SIEMENS");
-  EXPECT_TRUE(link.LastOk()) << "the next reply starts clean";
+  const Reply next = link.Query("AT+CGMI");
+  EXPECT_EQ(next.line, "SIEMENS");
+  EXPECT_TRUE(next.ok()) << "the next reply starts clean";
 }
 
 TEST_F(PhoneLinkTest, ALateReplyAfterATimeOutIsNotTheNextReply) {
@@ -286,8 +290,9 @@ TEST_F(PhoneLinkTest, ALateReplyAfterATimeOutIsNotTheNextReply) {
   EXPECT_EQ(link.Query("AT+CGMI").line, "");
   EXPECT_TRUE(link.TimedOut());
   link.Delay(2000);  // the late answer arrives meanwhile
-  EXPECT_EQ(link.Query("AT+CGMM").line, "C35i");
-  EXPECT_TRUE(link.LastOk());
+  const Reply model = link.Query("AT+CGMM");
+  EXPECT_EQ(model.line, "C35i");
+  EXPECT_TRUE(model.ok());
   EXPECT_EQ(link.Store().find("SIEMENS"), std::string_view::npos);
 }
 
@@ -297,9 +302,8 @@ TEST_F(PhoneLinkTest, OverflowDropsTheChunkAndTheRestOfTheReply) {
   huge += "\r\nOK\r\n";
   port.Answer("AT+CPBR=1,1200", {{0, huge}});
   port.AnswerOk("AT+CSQ", "+CSQ: 17,99");
-  link.Execute("AT+CPBR=1,1200");
+  EXPECT_FALSE(link.Execute("AT+CPBR=1,1200").ok());
   EXPECT_TRUE(link.Overflow());
-  EXPECT_FALSE(link.LastOk());
   EXPECT_LE(link.StoreLength(), PhoneLink::kStoreSize - PhoneLink::kStoreMargin);
   EXPECT_GT(link.StoreLength(), PhoneLink::kStoreSize - PhoneLink::kStoreMargin - 400);
   EXPECT_TRUE(link.ReinitPending());
@@ -388,22 +392,21 @@ TEST_F(PhoneLinkTest, ReinitialisationKeepsTheRawBlockInOutBuffer) {
   const std::string block = "0102\x1A";
   std::copy(block.begin(), block.end(), link.OutBuffer().begin());
   link.SetReinitPending(true);
-  link.ExecuteRaw(static_cast<int>(block.size()));
+  const Reply reply = link.ExecuteRaw(static_cast<int>(block.size()));
   EXPECT_EQ(port.written, "ATZ\r0102\x1A");
-  EXPECT_TRUE(link.LastOk());
+  EXPECT_TRUE(reply.ok());
 }
 
 TEST_F(PhoneLinkTest, APromptEndsTheWaitAndTheBodyFollowsWithoutCr) {
   port.Answer("AT+CMGS=20", {{0, "\r\n> "}});
   port.Answer("0011000C9124", {{500, "\r\n+CMGS: 5\r\n\r\nOK\r\n"}});
   link.SetPrompt("> ");
-  link.Execute("AT+CMGS=20");
+  const Reply prompt = link.Execute("AT+CMGS=20");
   link.SetPrompt({});  // a view without a pointer clears it too
-  EXPECT_TRUE(link.LastOk());
+  EXPECT_TRUE(prompt.ok());
   EXPECT_FALSE(link.TimedOut());
   link.WriteText("0011000C9124\x1A");
-  link.WaitReply();
-  EXPECT_TRUE(link.LastOk());
+  EXPECT_TRUE(link.WaitReply().ok());
   int pos = 0;
   EXPECT_EQ(link.NextLine(pos), "5");
   EXPECT_EQ(port.written, "AT+CMGS=20\r0011000C9124\x1A");
@@ -418,11 +421,12 @@ TEST_F(PhoneLinkTest, AClosedLinkSendsNothingAndAnswersAtOnce) {
   port.written.clear();
   const int64_t before = clock.NowMs();
 
-  EXPECT_EQ(link.Query("AT+CSQ").line, "");
-  EXPECT_FALSE(link.LastOk()) << "a stale success must not answer for a command never sent";
-  link.Execute("AT^SDLD");
+  const Reply unsent = link.Query("AT+CSQ");
+  EXPECT_EQ(unsent.line, "");
+  EXPECT_FALSE(unsent.ok()) << "a stale success must not answer for a command never sent";
+  const Reply also_unsent = link.Execute("AT^SDLD");
   EXPECT_EQ(link.StoreLength(), 0);
-  EXPECT_FALSE(link.LastOk());
+  EXPECT_FALSE(also_unsent.ok());
   link.ExecuteRaw(3);
   link.SendLine("AT");
   link.SendBytes(3);
@@ -455,9 +459,9 @@ TEST_F(PhoneLinkTest, ALostDeviceEndsTheWaitAtOnceAndALaterOpenWorks) {
   link.SetOnDeviceLost([&] { ++lost_calls; });
   port.Answer("AT+CPBR=1", {{0, "\r\n+CPBR: 1,"}});
   port.HangUpAt(start + 2000);
-  link.Execute("AT+CPBR=1");
+  const Reply cut = link.Execute("AT+CPBR=1");
   EXPECT_EQ(Elapsed(), 2000) << "no waiting out the time-out";
-  EXPECT_FALSE(link.LastOk());
+  EXPECT_FALSE(cut.ok());
   EXPECT_FALSE(link.TimedOut());
   EXPECT_FALSE(link.PortOpen());
   EXPECT_FALSE(link.PhoneFound());
@@ -486,9 +490,9 @@ TEST_F(PhoneLinkTest, ADeviceLostDuringReinitialisationIsToldOnceAfterIt) {
   });
   link.SetReinitPending(true);
   port.HangUpAt(start);
-  link.Execute("AT+CSQ");
+  const Reply lost = link.Execute("AT+CSQ");
   EXPECT_EQ(Elapsed(), 0);
-  EXPECT_FALSE(link.LastOk());
+  EXPECT_FALSE(lost.ok());
   EXPECT_EQ(ui.ErrorTexts(), Strings{kLostText});
   EXPECT_EQ(port.written, "");
 }
@@ -586,7 +590,6 @@ TEST_F(ReplyValueTest, EachOutcomeIsItsOwnStatusWithItsLines) {
     EXPECT_EQ(reply.line, c.line);
     EXPECT_EQ(reply.error_line, c.error_line);
     EXPECT_EQ(reply.lines, link.Store()) << "the lines are the store's, not a copy";
-    EXPECT_EQ(reply.ok(), link.LastOk());
     EXPECT_EQ(ui.boxes.size(), c.status == ReplyStatus::kOk || c.esc_presses > 0 ? 0u : 1u)
         << "the engine's box, as callers that do not ask for quiet get it";
     link.ClearBreak();
@@ -600,7 +603,6 @@ TEST_F(ReplyValueTest, AQuietCallLeavesThePhonesRefusalToTheCallerButTellsATimeO
   EXPECT_EQ(refused.error_line, "+CME ERROR: SIM PIN required");
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_TRUE(link.ReinitPending()) << "the phone is put back into its known state all the same";
-  EXPECT_FALSE(link.QuietErrors()) << "nothing of the link's own setting changed";
 
   link.SetReinitPending(false);
   const Reply silent = link.Execute("AT+CLCK=\"SC\",2", Boxes::kQuiet);

@@ -153,10 +153,10 @@ TEST_F(LinkOverPty, PullingTheCableEndsTheWaitAtOnceAndReconnectWorks) {
     pty->CloseMaster();
   });
   const int64_t before = clock.NowMs();
-  link.Execute("AT+CPBR=1");
+  const Reply reply = link.Execute("AT+CPBR=1");
   unplug.join();
   EXPECT_LT(clock.NowMs() - before, 2000) << "the 7.5 s time-out was not waited out";
-  EXPECT_FALSE(link.LastOk());
+  EXPECT_FALSE(reply.ok());
   EXPECT_FALSE(link.TimedOut());
   EXPECT_FALSE(link.PortOpen());
   EXPECT_LT(ui.yields, 10) << "no spinning on a hung-up descriptor";
@@ -173,9 +173,10 @@ TEST_F(LinkOverPty, PullingTheCableEndsTheWaitAtOnceAndReconnectWorks) {
       (void)!::write(back.master(), reply.data(), reply.size());
     }
   });
-  EXPECT_EQ(link.Query("AT+CGMI").line, "SIEMENS");
+  const Reply again = link.Query("AT+CGMI");
+  EXPECT_EQ(again.line, "SIEMENS");
   phone.join();
-  EXPECT_TRUE(link.LastOk());
+  EXPECT_TRUE(again.ok());
 }
 
 }  // namespace

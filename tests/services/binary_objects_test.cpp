@@ -92,10 +92,11 @@ class BinaryObjectsOnScript : public ::testing::Test {
     caps_.Set(Type::kBmp, {0, 3});
   }
 
-  std::string Read(Type type, int index, std::size_t capacity = 64) {
+  std::string Read(Type type, int index, std::size_t capacity = 64, ReplyStatus* status = nullptr) {
     std::vector<char> buffer(capacity);
-    const std::size_t n = ReadBinaryObject(link_, caps_, type, index, buffer);
-    return std::string(buffer.data(), n);
+    const Answer<std::size_t> read = ReadBinaryObject(link_, caps_, type, index, buffer);
+    if (status != nullptr) *status = read.status;
+    return std::string(buffer.data(), read.value);
   }
 
   testing::FakeClock clock_;
@@ -111,6 +112,7 @@ TEST_F(BinaryObjectsOnScript, ReadWalksTheSegmentsOfTheReply) {
     std::string reply;
     std::string bytes;
     std::size_t capacity = 64;
+    ReplyStatus status = ReplyStatus::kOk;  // an empty slot is answered, a refusal is not
   };
   const Case cases[] = {
       {"three segments, stops after the third",
@@ -119,14 +121,16 @@ TEST_F(BinaryObjectsOnScript, ReadWalksTheSegmentsOfTheReply) {
        "ABCDE"},
       {"lower-case hex", "\r\n^SBNR: \"vcs\",5,1,1\r\n4a6b\r\n\r\nOK\r\n", "Jk"},
       {"an empty slot", "\r\nOK\r\n", ""},
-      {"an error", "\r\n+CME ERROR: invalid index\r\n", ""},
+      {"an error", "\r\n+CME ERROR: invalid index\r\n", "", 64, ReplyStatus::kError},
       {"bytes beyond the buffer", "\r\n^SBNR: \"vcs\",5,1,1\r\n41424344\r\n\r\nOK\r\n", "AB", 2},
       {"a stray character ends the data line", "\r\n^SBNR: \"vcs\",5,1,1\r\n41G4243\r\n\r\nOK\r\n",
        "A"},
   };
   for (const Case& c : cases) {
     port_.Answer("AT^SBNR=\"VCS\",5", {{0, c.reply}}, 1);
-    EXPECT_EQ(Read(Type::kVcs, 5, c.capacity), c.bytes) << "row: " << c.name;
+    ReplyStatus status = ReplyStatus::kDeviceLost;
+    EXPECT_EQ(Read(Type::kVcs, 5, c.capacity, &status), c.bytes) << "row: " << c.name;
+    EXPECT_EQ(status, c.status) << "row: " << c.name;
   }
   EXPECT_EQ(link_.ReplyTimeout(), PhoneLink::kDefaultReplyTimeout) << "restored after each read";
 }
@@ -141,7 +145,9 @@ TEST_F(BinaryObjectsOnScript, ReadWaitsTenSecondsOfSilence) {
 
 TEST_F(BinaryObjectsOnScript, NothingWithoutTheMakersCommandsAndKindsAreProbedOnce) {
   link_.SetExtendedCommands(false);
-  EXPECT_EQ(Read(Type::kVcs, 1), "");
+  ReplyStatus status = ReplyStatus::kOk;
+  EXPECT_EQ(Read(Type::kVcs, 1, 64, &status), "");
+  EXPECT_EQ(status, ReplyStatus::kError) << "nothing asked is no empty slot";
   EXPECT_EQ(WriteBinaryObject(link_, caps_, Type::kVcs, 1, "x"), 0u);
   ProbeBinaryObjects(link_, caps_);
   EXPECT_TRUE(port_.lines.empty());
@@ -157,9 +163,16 @@ TEST_F(BinaryObjectsOnScript, NothingWithoutTheMakersCommandsAndKindsAreProbedOn
 
 TEST_F(BinaryObjectsOnScript, ErasingSendsOneCommandAndReinitialisesAfter) {
   port_.AnswerOk("AT^SBNW=\"BMP\",0,0");
-  EXPECT_EQ(WriteBinaryObject(link_, caps_, Type::kBmp, 0, {}), 0u);
+  bool erased = false;
+  EXPECT_EQ(WriteBinaryObject(link_, caps_, Type::kBmp, 0, {}, &erased), 0u);
+  EXPECT_TRUE(erased) << "the phone confirmed it";
   EXPECT_EQ(port_.lines, Strings{"AT^SBNW=\"BMP\",0,0"});
   EXPECT_TRUE(link_.ReinitPending());
+
+  link_.SetReinitPending(false);
+  port_.Answer("AT^SBNW=\"BMP\",1,0", {{0, "\r\n+CME ERROR: invalid index\r\n"}});
+  WriteBinaryObject(link_, caps_, Type::kBmp, 1, {}, &erased);
+  EXPECT_FALSE(erased) << "a refused erase is none";
 }
 
 // Writing and reading back through the simulated phone.
@@ -172,7 +185,7 @@ class BinaryObjectsOnPhone : public ::testing::Test {
   PhoneLink& link() { return rig_->context.link; }
   std::string ReadBack(Type type, int index) {
     std::vector<char> buffer(20000);  // what the logo and melody windows and the contacts use
-    const std::size_t n = ReadBinaryObject(link(), caps_, type, index, buffer);
+    const std::size_t n = ReadBinaryObject(link(), caps_, type, index, buffer).value;
     return std::string(buffer.data(), n);
   }
   // The segment headers of the AT^SBNW lines written.

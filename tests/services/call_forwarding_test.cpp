@@ -63,14 +63,16 @@ TEST(QueryForwarding, ReadsTheFirstLineOnly) {
   for (const Case& c : cases) {
     testing::ScriptedLink s;
     s.port.AnswerOk("AT+CCFC=0,2,,,1", c.body);
-    EXPECT_EQ(QueryForwarding(s.link, kForwardUnconditional, C::kVoice), c.state)
+    EXPECT_EQ(QueryForwarding(s.link, kForwardUnconditional, C::kVoice).value, c.state)
         << "row: " << c.name;
   }
   testing::ScriptedLink s;
   s.port.Answer("AT+CCFC=0,2,,,1", {{0, "\r\n+CME ERROR: no network service\r\n"}});
-  EXPECT_EQ(QueryForwarding(s.link, kForwardUnconditional, C::kVoice), ForwardingState{});
+  const Answer<ForwardingState> refused = QueryForwarding(s.link, kForwardUnconditional, C::kVoice);
+  EXPECT_EQ(refused.value, ForwardingState{});
+  EXPECT_EQ(refused.status, ReplyStatus::kError) << "a refusal is no inactive reason";
   EXPECT_EQ(s.ui.ErrorTexts().size(), 1u) << "the engine reports a refusal";
-  EXPECT_EQ(QueryForwarding(s.link, kForwardReasons, C::kVoice), ForwardingState{});
+  EXPECT_EQ(QueryForwarding(s.link, kForwardReasons, C::kVoice).value, ForwardingState{});
 }
 
 TEST(SetForwarding, SucceedsOnlyOnTheFinalOkWithinFiveSeconds) {
@@ -114,22 +116,22 @@ TEST(ForwardingOnTheSimulatedPhone, RegisterQueryDisableErase) {
   testing::SimulatedPhone sim;
   ASSERT_TRUE(sim.connection.Connect());
   PhoneLink& link = sim.link;
-  EXPECT_EQ(QueryForwarding(link, kForwardBusy, C::kVoice),
+  EXPECT_EQ(QueryForwarding(link, kForwardBusy, C::kVoice).value,
             (ForwardingState{true, "+421905000111", 0}));
-  EXPECT_EQ(QueryForwarding(link, kForwardBusy, C::kData), ForwardingState{});
+  EXPECT_EQ(QueryForwarding(link, kForwardBusy, C::kData).value, ForwardingState{});
 
   EXPECT_TRUE(SetForwarding(link, kForwardNoReply, C::kData, kForwardRegister, "0905 123 456", 2));
-  EXPECT_EQ(QueryForwarding(link, kForwardNoReply, C::kData),
+  EXPECT_EQ(QueryForwarding(link, kForwardNoReply, C::kData).value,
             (ForwardingState{true, "0905123456", 2}));
   EXPECT_TRUE(SetForwarding(link, kForwardNoReply, C::kData, kForwardDisable, "", 0));
-  EXPECT_FALSE(QueryForwarding(link, kForwardNoReply, C::kData).active);
+  EXPECT_FALSE(QueryForwarding(link, kForwardNoReply, C::kData).value.active);
   EXPECT_TRUE(SetForwarding(link, kForwardNoReply, C::kData, kForwardEnable, "", 0))
       << "the number stayed registered";
-  EXPECT_TRUE(QueryForwarding(link, kForwardNoReply, C::kData).active);
+  EXPECT_TRUE(QueryForwarding(link, kForwardNoReply, C::kData).value.active);
   EXPECT_TRUE(SetForwarding(link, kForwardNoReply, C::kData, kForwardErase, "", 0));
   EXPECT_FALSE(SetForwarding(link, kForwardNoReply, C::kData, kForwardEnable, "", 0))
       << "nothing left to enable";
-  EXPECT_FALSE(QueryForwarding(link, kForwardNoReply, C::kData).active);
+  EXPECT_FALSE(QueryForwarding(link, kForwardNoReply, C::kData).value.active);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(QueryLock, FirstNumberOfTheFirstLine) {
   for (const Case& c : cases) {
     testing::ScriptedLink s;
     if (!c.reply.empty()) s.port.Answer("AT+CLCK=\"SC\",2,,1", {{0, c.reply}});
-    EXPECT_EQ(QueryLock(s.link, kFacilitySimPin, C::kVoice), c.locked) << "row: " << c.name;
+    EXPECT_EQ(QueryLock(s.link, kFacilitySimPin, C::kVoice).value, c.locked) << "row: " << c.name;
   }
 }
 
@@ -101,15 +101,15 @@ TEST(LockCommands, QuietWithTheirOwnTimeOutBothRestored) {
   EXPECT_FALSE(SetLock(s.link, kFacilityKeypad, C::kVoice, true, ""));
   EXPECT_TRUE(s.ui.ErrorTexts().empty()) << "a refusal shows no box";
   EXPECT_TRUE(s.link.ReinitPending()) << "but the phone is put right before the next command";
-  EXPECT_FALSE(s.link.QuietErrors());
   s.link.SetReinitPending(false);
 
   const int64_t start = s.clock.NowMs();
-  EXPECT_FALSE(QueryLock(s.link, kFacilityKeypad, C::kVoice)) << "6 s of silence is too long";
+  const Answer<bool> slow = QueryLock(s.link, kFacilityKeypad, C::kVoice);
+  EXPECT_FALSE(slow.value) << "6 s of silence is too long";
+  EXPECT_EQ(slow.status, ReplyStatus::kTimeout);
   EXPECT_GE(s.clock.NowMs() - start, 5000);
   EXPECT_LT(s.clock.NowMs() - start, 6000);
   EXPECT_EQ(s.link.ReplyTimeout(), 750);
-  EXPECT_FALSE(s.link.QuietErrors());
   EXPECT_EQ(s.ui.ErrorTexts(), Strings{"Timeout"}) << "a time-out is still reported";
 }
 
@@ -121,7 +121,7 @@ TEST(SetLock, APasswordThatWouldBreakTheCommandIsNotSent) {
   }
   testing::ScriptedLink s;
   EXPECT_FALSE(SetLock(s.link, 12, C::kVoice, true, "")) << "no such facility";
-  EXPECT_FALSE(QueryLock(s.link, -1, C::kVoice));
+  EXPECT_FALSE(QueryLock(s.link, -1, C::kVoice).value);
   EXPECT_TRUE(s.port.lines.empty());
 }
 
@@ -130,20 +130,20 @@ TEST(LocksOnTheSimulatedPhone, PinBarringAndKeypad) {
   ASSERT_TRUE(sim.connection.Connect());
   PhoneLink& link = sim.link;
 
-  EXPECT_FALSE(QueryLock(link, kFacilitySimPin, C::kVoice));
+  EXPECT_FALSE(QueryLock(link, kFacilitySimPin, C::kVoice).value);
   EXPECT_FALSE(SetLock(link, kFacilitySimPin, C::kVoice, true, "9999")) << "a wrong PIN";
   EXPECT_TRUE(SetLock(link, kFacilitySimPin, C::kVoice, true, "1234"));
-  EXPECT_TRUE(QueryLock(link, kFacilitySimPin, C::kVoice));
+  EXPECT_TRUE(QueryLock(link, kFacilitySimPin, C::kVoice).value);
 
-  EXPECT_TRUE(QueryLock(link, 5, C::kVoice)) << "the scenario bars international voice calls";
-  EXPECT_FALSE(QueryLock(link, 5, C::kFax));
+  EXPECT_TRUE(QueryLock(link, 5, C::kVoice).value) << "the scenario bars international voice calls";
+  EXPECT_FALSE(QueryLock(link, 5, C::kFax).value);
   EXPECT_FALSE(SetLock(link, kFacilityBarIncoming, C::kFax, true, "")) << "no barring code";
   EXPECT_TRUE(SetLock(link, kFacilityBarIncoming, C::kFax, true, "0000"));
-  EXPECT_TRUE(QueryLock(link, kFacilityBarIncoming, C::kFax));
-  EXPECT_FALSE(QueryLock(link, kFacilityBarIncoming, C::kVoice)) << "per class";
+  EXPECT_TRUE(QueryLock(link, kFacilityBarIncoming, C::kFax).value);
+  EXPECT_FALSE(QueryLock(link, kFacilityBarIncoming, C::kVoice).value) << "per class";
 
   EXPECT_TRUE(SetLock(link, kFacilityKeypad, C::kVoice, true, ""));
-  EXPECT_TRUE(QueryLock(link, kFacilityKeypad, C::kData)) << "the keypad has no classes";
+  EXPECT_TRUE(QueryLock(link, kFacilityKeypad, C::kData).value) << "the keypad has no classes";
   EXPECT_TRUE(sim.ui.ErrorTexts().empty());
 }
 

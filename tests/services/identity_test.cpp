@@ -91,7 +91,7 @@ TEST(StatusTexts, FromRawReplies) {
     link.SetPhoneFound(true);
     if (!c.reply.empty()) port.Answer(c.command, {{0, c.reply}});
     const std::string text =
-        std::string(c.command) == "AT+CBC" ? BatteryText(link) : SignalText(link);
+        std::string(c.command) == "AT+CBC" ? BatteryText(link) : SignalText(link).value;
     EXPECT_EQ(text, c.text) << "row: " << c.name;
     EXPECT_EQ(port.lines, Strings{c.command}) << "row: " << c.name;
   }

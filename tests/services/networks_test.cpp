@@ -193,8 +193,8 @@ TEST_F(NetworksFromRawReplies, PreferredReadsTheRangeAndNamesFromTheKnownList) {
   port.AnswerOk("AT+COPN", "+COPN: \"23101\",\"Orange SK\"");
   port.AnswerOk("AT^SPLR=?", "^SPLR: (1-30)");
   port.AnswerOk("AT^SPLR=1,30", "^SPLR: 1,\"23101\"\r\n^SPLR: 3,\"29340\"\r\n^SPLR: 4,\"0\"");
-  ReadKnownNetworks(link, lists);
-  ReadPreferredOperators(link, lists);
+  EXPECT_EQ(ReadKnownNetworks(link, lists), ReplyStatus::kOk);
+  EXPECT_EQ(ReadPreferredOperators(link, lists), ReplyStatus::kOk);
   EXPECT_EQ(port.lines, (Strings{"AT+COPN", "AT^SPLR=?", "AT^SPLR=1,30"}));
   ASSERT_TRUE(lists.preferred);
   EXPECT_EQ(Positions(*lists.preferred), (std::vector<int>{1, 3}));
@@ -205,13 +205,13 @@ TEST_F(NetworksFromRawReplies, PreferredReadsTheRangeAndNamesFromTheKnownList) {
 
 TEST_F(NetworksFromRawReplies, NoListWithoutThePhoneOrTheMakersCommands) {
   link.SetExtendedCommands(false);
-  ReadPreferredOperators(link, lists);
+  EXPECT_EQ(ReadPreferredOperators(link, lists), ReplyStatus::kError) << "the phone cannot list";
   lists.preferred.emplace(Order::kByPosition);
   WritePreferredOperators(link, lists);
   link.SetExtendedCommands(true);
   link.SetPhoneFound(false);
-  ReadAvailableNetworks(link, kDefaultAvailNetsTimeOut, lists);
-  ReadKnownNetworks(link, lists);
+  EXPECT_EQ(ReadAvailableNetworks(link, kDefaultAvailNetsTimeOut, lists), ReplyStatus::kDeviceLost);
+  EXPECT_EQ(ReadKnownNetworks(link, lists), ReplyStatus::kDeviceLost);
   EXPECT_TRUE(port.lines.empty());
   EXPECT_FALSE(lists.available);
   EXPECT_FALSE(lists.known);

@@ -87,8 +87,8 @@ TEST(MakersCommands, NotSentWithoutThem) {
   testing::ScriptedLink s;
   s.link.SetExtendedCommands(false);
   EXPECT_TRUE(DeleteDialledNumbers(s.link)) << "the calls list is emptied all the same";
-  EXPECT_EQ(ReadLanguage(s.link), 0);
-  SwitchOff(s.link);
+  EXPECT_EQ(ReadLanguage(s.link).value, 0);
+  EXPECT_FALSE(SwitchOff(s.link));
   EXPECT_FALSE(SetLanguage(s.link, 107));
   EXPECT_TRUE(s.port.lines.empty());
   EXPECT_EQ(s.ui.ErrorTexts(), Strings{std::string(MessageText(11))});
@@ -124,7 +124,7 @@ TEST(LanguageChoice, ListsTheNamedCodesWithTheCurrentOneSelected) {
   EXPECT_EQ(choice.chosen_code(), 32) << "a text without a code changes nothing";
   EXPECT_TRUE(choice.Accept(sim.link));
   EXPECT_EQ(sim.Lines(), Strings{"AT^SLNG=32"});
-  EXPECT_EQ(ReadLanguage(sim.link), 32);
+  EXPECT_EQ(ReadLanguage(sim.link).value, 32);
   EXPECT_TRUE(sim.ui.ErrorTexts().empty());
 }
 
@@ -159,7 +159,7 @@ TEST(SetLanguage, AnUnsupportedCodeShowsText11) {
   const Strings errors = sim.ui.ErrorTexts();
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.back(), MessageText(11));
-  EXPECT_EQ(ReadLanguage(sim.link), 107);
+  EXPECT_EQ(ReadLanguage(sim.link).value, 107);
 }
 
 TEST(SettingsOnTheSimulatedPhone, ClockRingerAndSwitchingOff) {
@@ -183,8 +183,7 @@ TEST(SettingsOnTheSimulatedPhone, ClockRingerAndSwitchingOff) {
   EXPECT_TRUE(DeleteDialledNumbers(link));
   EXPECT_TRUE(sim.ui.ErrorTexts().empty());
 
-  SwitchOff(link);
-  EXPECT_TRUE(link.LastOk()) << "the phone confirms before it goes quiet";
+  EXPECT_TRUE(SwitchOff(link)) << "the phone confirms before it goes quiet";
   link.Query("AT");
   EXPECT_TRUE(link.TimedOut()) << "then it answers no more";
 }

@@ -183,7 +183,6 @@ TEST_F(PhonebookCommandsOnScript, ARefusedWriteShowsNameAndIndexOnly) {
   EXPECT_FALSE(WriteEntry(link_, {.index = 12, .number = "0905", .name = "Jano"}));
   EXPECT_EQ(ui_.ErrorTexts(), Strings{std::string("Nie je možné zapísať položku: Jano/12"_cp)})
       << "no engine box beside it";
-  EXPECT_FALSE(link_.QuietErrors()) << "restored";
   EXPECT_TRUE(link_.ReinitPending());
 
   ui_.boxes.clear();

@@ -184,9 +184,13 @@ TEST_F(SendSmsTest, WithoutAPhone) {
 
 TEST_F(SendSmsTest, ServiceCentre) {
   port.Answer("AT+CSCA?", {{0, "\r\n+CSCA: \"+421903333000\",145\r\n\r\nOK\r\n"}}, 1);
-  EXPECT_EQ(ReadServiceCentre(link), "+421903333000");
+  const Answer<std::string> kept = ReadServiceCentre(link);
+  EXPECT_EQ(kept.value, "+421903333000");
+  EXPECT_TRUE(kept.ok());
   port.Answer("AT+CSCA?", {{0, "\r\nERROR\r\n"}});
-  EXPECT_EQ(ReadServiceCentre(link), "");
+  const Answer<std::string> refused = ReadServiceCentre(link);
+  EXPECT_EQ(refused.value, "");
+  EXPECT_EQ(refused.status, ReplyStatus::kError) << "a refusal is no empty centre";
 }
 
 }  // namespace

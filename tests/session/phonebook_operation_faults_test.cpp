@@ -519,8 +519,9 @@ TEST(Overflow, AnObjectTooBigForTheStoreIsToldAndTheLinkRecovers) {
     Program p(scenario);
     ASSERT_TRUE(p.Connect());
     std::vector<char> buffer(30000);
-    ReadBinaryObject(p.context.link, p.context.object_caps, BinaryObjectType::kMid, 9, buffer);
-    EXPECT_TRUE(p.context.link.Overflow()) << "baud " << baud;
+    const Answer<std::size_t> overlong =
+        ReadBinaryObject(p.context.link, p.context.object_caps, BinaryObjectType::kMid, 9, buffer);
+    EXPECT_EQ(overlong.status, ReplyStatus::kOverflow) << "baud " << baud;
     EXPECT_EQ(p.ui.ErrorTexts(), Items{Message(3)}) << "baud " << baud;
 
     // The next command costs one initialisation and gets its own answer, and so do the ones
@@ -532,10 +533,10 @@ TEST(Overflow, AnObjectTooBigForTheStoreIsToldAndTheLinkRecovers) {
     EXPECT_EQ(p.Reinitialisations(), 1) << "baud " << baud;
     EXPECT_TRUE(p.ui.boxes.empty()) << "baud " << baud;
     // A smaller object reads whole.
-    const std::size_t n =
+    const Answer<std::size_t> small =
         ReadBinaryObject(p.context.link, p.context.object_caps, BinaryObjectType::kMid, 3, buffer);
-    EXPECT_GT(n, 0u) << "baud " << baud;
-    EXPECT_TRUE(p.context.link.LastOk()) << "baud " << baud;
+    EXPECT_GT(small.value, 0u) << "baud " << baud;
+    EXPECT_TRUE(small.ok()) << "baud " << baud;
   }
 }
 

@@ -410,8 +410,9 @@ TEST(SmsOnSimulatedPhone, WithoutThePromptThePduIsNeverTypedAsCommands) {
   EXPECT_EQ(lines[1], std::string(1, kCancelPdu));
   EXPECT_TRUE(rig.sms().sent.empty());
   // The phone took nothing amiss: the next command is answered as usual.
-  EXPECT_EQ(rig.context.link.Query("AT+CGMM").line, "C35i");
-  EXPECT_TRUE(rig.context.link.LastOk());
+  const Reply model = rig.context.link.Query("AT+CGMM");
+  EXPECT_EQ(model.line, "C35i");
+  EXPECT_TRUE(model.ok());
 }
 
 TEST(SmsOnSimulatedPhone, AHangUpWhileSendingEndsClearlyAndAtOnce) {
