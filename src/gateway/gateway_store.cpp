@@ -85,6 +85,15 @@ const std::vector<std::vector<std::string_view>>& MigrationSteps() {
           " value TEXT NOT NULL,"
           " PRIMARY KEY (owner, name))",
       },
+      {
+          // The queue in the order it is taken (priority first, highest first), so taking a
+          // message reads one entry instead of sorting every queued one.
+          "DROP INDEX outbox_due",
+          "CREATE INDEX outbox_queue ON outbox (state, priority DESC, id)",
+          // The few parts a restart must settle, found without reading the whole history.
+          "CREATE INDEX outbox_parts_open ON outbox_parts (message_id)"
+          " WHERE state IN ('storing', 'sending') OR store_index IS NOT NULL",
+      },
   };
   return steps;
 }
@@ -144,9 +153,13 @@ bool GatewayStore::Fail() {
 }
 
 bool GatewayStore::Transaction(const std::function<bool()>& work) {
+  if (transaction_depth_ > 0) return work();  // part of the one around it
   error_.clear();
   if (!db_.Begin()) return Fail();
-  if (!work()) {
+  ++transaction_depth_;
+  const bool done = work();
+  --transaction_depth_;
+  if (!done) {
     db_.Rollback();
     return false;
   }
@@ -208,6 +221,12 @@ bool GatewayStore::Enqueue(const OutboxMessage& m, long long* id) {
 }
 
 std::optional<OutboxMessage> GatewayStore::TakeNext(long long now) {
+  if (std::optional<OutboxMessage> own = TakeOwn(now)) return own;
+  if (!error_.empty()) return std::nullopt;
+  return TakeQueued(now);
+}
+
+std::optional<OutboxMessage> GatewayStore::TakeOwn(long long now) {
   error_.clear();
   std::vector<SqlRow> rows;
   const std::string columns(kOutboxColumns);
@@ -219,7 +238,14 @@ std::optional<OutboxMessage> GatewayStore::TakeNext(long long now) {
             {owner_, Num(now)}, &rows)) {
     return std::nullopt;
   }
-  if (!rows.empty()) return OutboxFrom(rows[0]);
+  if (rows.empty()) return std::nullopt;
+  return OutboxFrom(rows[0]);
+}
+
+std::optional<OutboxMessage> GatewayStore::TakeQueued(long long now) {
+  error_.clear();
+  std::vector<SqlRow> rows;
+  const std::string columns(kOutboxColumns);
   // SKIP LOCKED lets the other gateways pass by the row one of them is taking.
   const std::string lock = db_.kind() == DatabaseKind::kPostgres ? " FOR UPDATE SKIP LOCKED" : "";
   if (!Exec("UPDATE outbox SET state = 'taken', owner = $1 WHERE id = (SELECT id FROM outbox"
@@ -243,6 +269,12 @@ bool GatewayStore::Release(long long id, long long next_try, const std::string& 
 bool GatewayStore::Finish(long long id, bool sent, const std::string& reason, long long now) {
   return Exec("UPDATE outbox SET state = $2, reason = $3, finished = $4 WHERE id = $1",
               {Num(id), std::string(sent ? "sent" : "failed"), reason, Num(now)});
+}
+
+bool GatewayStore::GiveBack(long long id) {
+  return Transaction([&] {
+    return Exec("DELETE FROM outbox_parts WHERE message_id = $1", {Num(id)}) && Release(id, 0, "");
+  });
 }
 
 std::vector<OutboxPart> GatewayStore::Parts(long long id) {
@@ -276,11 +308,10 @@ std::vector<OutboxPart> GatewayStore::Parts(long long id) {
 bool GatewayStore::AddParts(const std::vector<OutboxPart>& parts, int next_reference) {
   return Transaction([&] {
     for (const OutboxPart& p : parts) {
-      if (!Exec(
-              "INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference,"
-              " state) VALUES ($1, $2, $3, $4, $5, $6)",
-              {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length), Num(p.reference),
-               p.state.empty() ? std::string("pending") : p.state})) {
+      if (!Exec("INSERT INTO outbox_parts (message_id, sequence, pdu, tpdu_length, reference,"
+                " state) VALUES ($1, $2, $3, $4, $5, $6)",
+                {Num(p.message_id), Num(p.sequence), p.pdu, Num(p.tpdu_length), Num(p.reference),
+                 p.state.empty() ? std::string("pending") : p.state})) {
         return false;
       }
     }
@@ -306,8 +337,12 @@ bool GatewayStore::FinishWithPart(const OutboxPart& part, long long now) {
 std::vector<long long> GatewayStore::UnsettledMessages() {
   std::vector<SqlRow> rows;
   std::vector<long long> ids;
-  if (!Exec("SELECT DISTINCT o.id FROM outbox o JOIN outbox_parts p ON p.message_id = o.id"
-            " WHERE o.owner = $1 AND ((o.state = 'taken' AND p.state IN ('storing', 'sending'))"
+  // The first condition is the open-parts index's own, so that the index serves it, and the
+  // cross join makes SQLite walk those few parts rather than the whole outbox.
+  if (!Exec("SELECT DISTINCT o.id FROM outbox_parts p CROSS JOIN outbox o"
+            " WHERE o.id = p.message_id"
+            " AND (p.state IN ('storing', 'sending') OR p.store_index IS NOT NULL)"
+            " AND o.owner = $1 AND ((o.state = 'taken' AND p.state IN ('storing', 'sending'))"
             " OR (p.state = 'sent' AND p.store_index IS NOT NULL))"
             " ORDER BY o.id",
             {owner_}, &rows)) {

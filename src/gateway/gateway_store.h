@@ -19,7 +19,7 @@
 namespace tavoli::gateway {
 
 // The newest schema this program knows; Migrate brings an older database up to it.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Texts are UTF-8 in the database.
 struct OutboxMessage {
@@ -111,9 +111,16 @@ class GatewayStore {
   // the queued message of highest priority that is due, taken for this service so that no
   // other takes it. nullopt when none is due (or the database failed: see error()).
   std::optional<OutboxMessage> TakeNext(long long now);
+  // Its two halves: a message this service took before and did not finish (not one whose
+  // next part waits for a retry); the next queued message that is due, taken.
+  std::optional<OutboxMessage> TakeOwn(long long now);
+  std::optional<OutboxMessage> TakeQueued(long long now);
   // Gives a message this service took back to the queue, due again at `next_try`.
   bool Release(long long id, long long next_try, const std::string& reason);
   bool Finish(long long id, bool sent, const std::string& reason, long long now);
+  // Gives back a taken message none of whose parts went to the phone: queued again at once,
+  // its parts forgotten (whoever takes it encodes them anew).
+  bool GiveBack(long long id);
 
   std::vector<OutboxPart> Parts(long long id);
   // Stores the encoded parts of a taken message together with the next message reference;
@@ -152,6 +159,11 @@ class GatewayStore {
   std::vector<ServiceStatus> Statuses();
   long long PendingCount();
 
+  // Runs `work` in one transaction (one sync of the database): what the calls inside it
+  // change happens together or not at all. Calls that make a transaction of their own join
+  // this one. False when `work` returned false or the commit failed (then see error()).
+  bool Atomically(const std::function<bool()>& work) { return Transaction(work); }
+
   const std::string& error() const { return error_; }
 
  private:
@@ -164,6 +176,7 @@ class GatewayStore {
   Database& db_;
   std::string owner_;
   std::string error_;
+  int transaction_depth_ = 0;
 };
 
 }  // namespace tavoli::gateway

@@ -49,6 +49,7 @@ std::optional<UserInterface::PukAnswer> GatewayUi::AskPuk(std::string_view puk_l
 }
 
 void GatewayUi::Yield(int fd, int timeout_ms) {
+  if (wait_hook_) wait_hook_();
   pollfd p{fd, POLLIN, 0};
   ::poll(&p, fd >= 0 ? 1 : 0, timeout_ms < 0 ? 0 : timeout_ms);
 }

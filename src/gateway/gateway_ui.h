@@ -4,6 +4,7 @@
 // SIM's tries.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "gateway/gateway_log.h"
@@ -25,6 +26,9 @@ class GatewayUi : public UserInterface {
   void Yield(int fd, int timeout_ms) override;
   bool EscPressed() override { return false; }
 
+  // Called at every wait of the link for the phone (the service tells systemd it lives).
+  void SetWaitHook(std::function<void()> hook) { wait_hook_ = std::move(hook); }
+
   // A new connection: the PIN may be offered once more.
   void BeginConnection() { offered_ = false; }
   // The phone asked again after the PIN was offered: it refused it. The PIN is not offered
@@ -39,6 +43,7 @@ class GatewayUi : public UserInterface {
   bool offered_ = false;
   bool refused_ = false;
   bool missing_ = false;
+  std::function<void()> wait_hook_;
 };
 
 }  // namespace tavoli::gateway

@@ -35,12 +35,42 @@ constexpr int kDatabaseRetryDelay = 5;
 // The line is listened to in slices, between which the stop signals are looked at.
 constexpr int kListenSliceMs = 500;
 
+// systemd's watchdog (WatchdogSec= in the unit): "WATCHDOG=1" every quarter of its
+// interval, from the waits between rounds and the link's waits for the phone, so a service
+// that hangs anywhere else is restarted.
+class Watchdog {
+ public:
+  Watchdog() {
+    uint64_t usec = 0;
+    if (sd_watchdog_enabled(0, &usec) > 0 && usec > 0) {
+      every_ = std::chrono::microseconds(std::max<uint64_t>(usec / 4, 1000));
+    }
+  }
+  // The longest slice a wait may take so that the pings keep their pace.
+  int SliceMs(int longest) const {
+    if (every_.count() == 0) return longest;
+    return static_cast<int>(std::clamp<long long>(every_.count() / 1000, 1, longest));
+  }
+  void Ping() {
+    if (every_.count() == 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < every_) return;
+    last_ = now;
+    sd_notify(0, "WATCHDOG=1");
+  }
+
+ private:
+  std::chrono::microseconds every_{0};
+  std::chrono::steady_clock::time_point last_{};
+};
+
 // Waits `seconds` for the next round: on the phone's line while it is there (a +CMTI ends
 // the wait at once), else on the stop signals alone. True when a stop signal came.
-bool WaitBetweenRounds(SmsGateway& gateway, int stop_fd, int seconds) {
+bool WaitBetweenRounds(SmsGateway& gateway, Watchdog& watchdog, int stop_fd, int seconds) {
   pollfd p{stop_fd, POLLIN, 0};
   for (long long left = seconds * 1000LL; left > 0;) {
-    const int slice = static_cast<int>(std::min<long long>(left, kListenSliceMs));
+    watchdog.Ping();
+    const int slice = static_cast<int>(std::min<long long>(left, watchdog.SliceMs(kListenSliceMs)));
     if (gateway.Listening()) {
       const auto start = std::chrono::steady_clock::now();
       const bool arrived = gateway.WaitForPhone(slice);
@@ -107,11 +137,14 @@ int Serve(const std::string& config_path, bool foreground) {
   SteadyClock clock;
   PosixSerialPort port;
   GatewayUi ui(log, config->pin);
+  Watchdog watchdog;
+  ui.SetWaitHook([&watchdog] { watchdog.Ping(); });
   SmsGateway gateway(*config, store, log, ui, port, clock);
   log.Notice("tavoli-smsd " + ServiceName(*config) + " on " +
              (config->postgres.empty() ? target.sqlite_path : std::string("PostgreSQL")) +
              ", schema " + std::to_string(store.SchemaVersion()));
   sd_notify(0, "READY=1");
+  watchdog.Ping();
   for (;;) {
     int wait = kDatabaseRetryDelay;
     if (db->Healthy()) {
@@ -119,7 +152,8 @@ int Serve(const std::string& config_path, bool foreground) {
     } else {
       log.Warning("database connection lost, trying again");
     }
-    if (WaitBetweenRounds(gateway, stop_fd, wait)) break;
+    watchdog.Ping();
+    if (WaitBetweenRounds(gateway, watchdog, stop_fd, wait)) break;
   }
   sd_notify(0, "STOPPING=1");
   gateway.Stop(std::time(nullptr));

@@ -19,14 +19,21 @@ constexpr int kFirstReconnectDelay = 2;
 constexpr int kLongestReconnectDelay = 60;
 // A locked SIM is looked at again after so long (someone may enter its PIN on the phone).
 constexpr int kLockedSimDelay = 60;
-// Messages sent in one round before the storages are looked at again.
-constexpr int kMessagesPerRound = 20;
+// Messages sent in one round before the storages are looked at again (sooner when the
+// phone announces an arrival).
+constexpr int kMessagesPerRound = 100;
+// Parts taken and sent together: their copies wait in the phone's storage (marked sent by
+// the phone) until one transaction has recorded them all, so the database syncs twice for
+// the batch rather than a few times for each part. A storage that fills up first makes the
+// batches smaller (see batch_parts_).
+constexpr int kBatchParts = 16;
 // Hundredths of a second for AT+CMSS: the message goes over the air.
 constexpr int kSendFromStorageTimeout = 800;
 constexpr std::size_t kMaxPduLine = 1024;
 // The <stat> of a message stored unsent / sent (AT+CMGW, AT+CMSS).
 constexpr int kStoredUnsent = 2;
 constexpr int kStoredSent = 3;
+constexpr char kCannotEncode[] = "cannot be encoded (number or length)";
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -373,23 +380,44 @@ bool SmsGateway::SettlePart(OutboxPart& part, long long now) {
   const std::string ours = TpduHex(part.pdu);
   if (part.state == "storing") {
     // AT+CMGW was under way: the phone's storage says whether it took the part.
+    // AT+CMSS may have followed (a batch records its parts only once they have all gone):
+    // a copy the phone marked sent proves that the part left.
     std::vector<Listed> listed;
     if (!ListStorage(own_storage_, &listed)) return false;
     part.state = "pending";
     part.store_index = -1;
+    std::vector<int> copies;
+    bool sent = false;
     for (const Listed& entry : listed) {
-      if (entry.status != kStoredUnsent || TpduHex(entry.pdu) != ours) continue;
-      if (part.store_index < 0) {
+      if ((entry.status != kStoredUnsent && entry.status != kStoredSent) ||
+          TpduHex(entry.pdu) != ours) {
+        continue;
+      }
+      if (entry.status == kStoredSent) sent = true;
+      if (entry.status == kStoredUnsent && part.store_index < 0) {
         part.state = "stored";
         part.store_index = entry.index;
-      } else if (!DeleteAt(entry.index)) {  // a second copy of the same part
-        return false;
+      } else {
+        copies.push_back(entry.index);
       }
+    }
+    if (sent) {
+      // Recorded before any copy goes: the copies are the proof until then.
+      if (part.store_index >= 0) copies.push_back(part.store_index);
+      part.state = "sent";
+      part.sent_at = now;
+      part.store_index = -1;
     }
     log_.Info("part " + std::to_string(part.sequence) + " of message " +
               std::to_string(part.message_id) +
-              (part.state == "stored" ? " found stored" : " was not stored"));
-    return store_.UpdatePart(part);
+              (sent                     ? " was sent before the restart"
+               : part.state == "stored" ? " found stored"
+                                        : " was not stored"));
+    if (!store_.UpdatePart(part)) return false;
+    for (int index : copies) {  // further copies of the same part
+      if (!DeleteAt(index)) return false;
+    }
+    return true;
   }
   if (part.state == "sending" || (part.state == "sent" && part.store_index >= 0)) {
     if (!Select(own_storage_)) return false;
@@ -426,7 +454,7 @@ bool SmsGateway::SettleMessage(long long id, long long now) {
   return true;
 }
 
-bool SmsGateway::PrepareParts(const OutboxMessage& message, long long now) {
+bool SmsGateway::EncodeParts(const OutboxMessage& message, std::vector<OutboxPart>* out) {
   SmsSendRequest request;
   request.text = Utf8ToCp1250(message.text);
   request.recipient = message.recipient;
@@ -455,7 +483,16 @@ bool SmsGateway::PrepareParts(const OutboxMessage& message, long long now) {
   }
   if (encoders.empty() || parts.size() != encoders.size()) {
     log_.Warning("message " + std::to_string(message.id) + " cannot be encoded");
-    if (!store_.Finish(message.id, false, "cannot be encoded (number or length)", now)) {
+    return false;
+  }
+  *out = std::move(parts);
+  return true;
+}
+
+bool SmsGateway::PrepareParts(const OutboxMessage& message, long long now) {
+  std::vector<OutboxPart> parts;
+  if (!EncodeParts(message, &parts)) {
+    if (!store_.Finish(message.id, false, kCannotEncode, now)) {
       log_.Error("database: " + store_.error());
     }
     return false;
@@ -543,6 +580,226 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
   return Outcome::kRefused;
 }
 
+SmsGateway::Outcome SmsGateway::HandOver(OutboxPart& part, std::string* reason) {
+  const auto octets = Octets(part.pdu);
+  if (!octets || octets->empty()) {
+    *reason = "damaged PDU";
+    part.state = "pending";
+    return Outcome::kRefused;
+  }
+  EncodedSmsSubmit pdu;
+  pdu.ok = true;
+  pdu.octets = *octets;
+  pdu.centre_octets = (*octets)[0] + 1;
+  pdu.tpdu_length = part.tpdu_length;
+  const bool stored = HandSmsToPhone(link_, SmsSendMode::kStore, pdu);
+  const int index = AnsweredNumber(link_.Store(), "+CMGW:");
+  if (!stored || index <= 0) {
+    if (LinkGone() || link_.TimedOut()) return Outcome::kUnknown;
+    *reason = RefusalText(link_);
+    part.state = "pending";
+    return Outcome::kRefused;
+  }
+  part.state = "stored";
+  part.store_index = index;
+  bool sent = false;
+  {
+    ScopedReplyTimeout patience(link_, kSendFromStorageTimeout);
+    sent = link_.Execute("AT+CMSS=" + std::to_string(index)).ok();
+  }
+  if (sent) {
+    part.state = "sent";
+    const int reference = AnsweredNumber(link_.Store(), "+CMSS:");
+    if (reference >= 0) part.reference = reference;
+    return Outcome::kDone;
+  }
+  if (LinkGone() || link_.TimedOut()) return Outcome::kUnknown;
+  *reason = RefusalText(link_);
+  if (Select(own_storage_) && DeleteAt(index)) {
+    part.state = "pending";
+    part.store_index = -1;
+  }
+  return Outcome::kRefused;
+}
+
+void SmsGateway::RecordDeletedCopies() {
+  if (deleted_copies_.empty()) return;
+  if (store_.Atomically([this] {
+        for (const OutboxPart& part : deleted_copies_) {
+          if (!store_.UpdatePart(part)) return false;
+        }
+        return true;
+      })) {
+    deleted_copies_.clear();
+  } else {
+    log_.Error("database: " + store_.error());
+  }
+}
+
+int SmsGateway::SendBatch(long long now, int most, bool* stop) {
+  struct Taken {
+    OutboxMessage message;
+    std::vector<OutboxPart> parts;
+  };
+  int taken = 0;
+  // Takes the next batch inside the transaction under way: the new messages with their
+  // parts, all "storing". A run killed after it lists the storage: a copy marked sent proves
+  // a part left, one marked unsent goes from there, none means it never reached the phone.
+  const auto claim = [&](std::vector<Taken>* into) {
+    int parts = 0;
+    while (parts < batch_parts_ && taken < most) {
+      std::optional<OutboxMessage> message = store_.TakeQueued(now);
+      if (!message) return store_.error().empty();
+      ++taken;
+      // A message given back after a refusal keeps its parts and their history: it stays
+      // this gateway's and goes on its own (TakeOwn) once the batch is done.
+      if (!store_.Parts(message->id).empty()) continue;
+      if (!store_.error().empty()) return false;
+      std::vector<OutboxPart> encoded;
+      if (!EncodeParts(*message, &encoded)) {
+        if (!store_.Finish(message->id, false, kCannotEncode, now)) return false;
+        continue;
+      }
+      for (OutboxPart& part : encoded) part.state = "storing";
+      if (!store_.AddParts(encoded, references_.NextMessageReference())) return false;
+      parts += static_cast<int>(encoded.size());
+      into->push_back({std::move(*message), std::move(encoded)});
+    }
+    return true;
+  };
+  // The copies deleted since they were recorded sent go into the same transaction.
+  const auto record_deleted = [this] {
+    for (const OutboxPart& part : deleted_copies_) {
+      if (!store_.UpdatePart(part)) return false;
+    }
+    return true;
+  };
+
+  std::vector<Taken> batch;
+  std::uint8_t first_reference = references_.NextMessageReference();
+  if (!store_.Atomically([&] { return record_deleted() && claim(&batch); })) {
+    references_.SetNextMessageReference(first_reference);
+    log_.Error("database: " + store_.error());
+    *stop = true;
+    return 0;
+  }
+  deleted_copies_.clear();
+
+  while (!batch.empty()) {
+    // Handing over. Nothing is written while the batch goes, unless a part is refused.
+    OutboxPart* refused = nullptr;
+    const OutboxMessage* refused_message = nullptr;
+    std::string reason;
+    bool halted = false;  // the rest of the batch did not go to the phone
+    bool unknown = false;
+    const OutboxPart* in_doubt = nullptr;  // the part under way when the phone went away
+    int sent = 0;
+    for (Taken& t : batch) {
+      for (OutboxPart& part : t.parts) {
+        if (halted) {
+          part.state = "pending";
+          continue;
+        }
+        const Outcome outcome = HandOver(part, &reason);
+        if (outcome == Outcome::kDone) {
+          part.sent_at = now;
+          ++sent;
+          continue;
+        }
+        halted = true;
+        if (outcome == Outcome::kUnknown) {
+          unknown = true;  // stays "storing": the storage tells at the next connection
+          in_doubt = &part;
+          continue;
+        }
+        if (sent > 0 && part.state == "pending" &&
+            reason.find("memory full") != std::string::npos) {
+          // Our own sent copies fill the storage: they go below, and this part with the
+          // next batch (which is made no bigger than what fitted), without counting as a try.
+          batch_parts_ = sent;
+          continue;
+        }
+        refused = &part;
+        refused_message = &t.message;
+      }
+    }
+
+    // The second transaction: what left the phone (with the place of its copy), the
+    // messages that left whole, the parts that never went back to "pending", and, while all
+    // goes well, the next batch.
+    std::vector<const Taken*> finished;
+    std::vector<Taken> next;
+    const bool go_on = !halted && !arrived_ && taken < most;
+    first_reference = references_.NextMessageReference();
+    const bool recorded = store_.Atomically([&] {
+      if (!record_deleted()) return false;
+      for (const Taken& t : batch) {
+        bool whole = true;
+        bool untouched = true;  // none of its parts went to the phone
+        for (const OutboxPart& part : t.parts) {
+          if (&part == refused || &part == in_doubt) {
+            whole = false;
+            untouched = false;
+            continue;
+          }
+          if (part.state != "sent") whole = false;
+          if (part.state != "pending") untouched = false;
+          if (!store_.UpdatePart(part)) return false;
+        }
+        if (whole) {
+          if (!store_.Finish(t.message.id, true, "", now)) return false;
+          finished.push_back(&t);
+        } else if (untouched && !store_.GiveBack(t.message.id)) {
+          // What the halted batch never handed over goes back to the queue, for this
+          // gateway's next batch or another gateway's.
+          return false;
+        }
+      }
+      return !go_on || claim(&next);
+    });
+    if (!recorded) {
+      // The parts stay "storing" and their copies, marked sent, stay too: the next round's
+      // settling finds them.
+      references_.SetNextMessageReference(first_reference);
+      log_.Error("database: " + store_.error());
+      *stop = true;
+      return taken;
+    }
+    deleted_copies_.clear();
+    for (const Taken* t : finished) {
+      log_.Info("sent message " + std::to_string(t->message.id) + " to " + t->message.recipient +
+                " (" + std::to_string(t->parts.size()) +
+                (t->parts.size() == 1 ? " part)" : " parts)"));
+    }
+    if (refused != nullptr) Refused(*refused_message, *refused, reason, now);
+    if (unknown || LinkGone()) {
+      *stop = true;
+      return taken;
+    }
+    // The copies go only now that the database holds the parts as sent.
+    for (Taken& t : batch) {
+      for (OutboxPart& part : t.parts) {
+        if (part.state != "sent" || part.store_index < 0) continue;
+        if (!Select(own_storage_) || !DeleteAt(part.store_index)) {
+          // A copy left behind is deleted by the next round's settling; a phone gone silent
+          // is not asked again for each of the others.
+          if (LinkGone()) {
+            *stop = true;
+            return taken;
+          }
+          continue;
+        }
+        part.store_index = -1;
+        deleted_copies_.push_back(part);
+      }
+    }
+    if (refused != nullptr) *stop = true;
+    if (!halted) batch_parts_ = std::min(kBatchParts, batch_parts_ + 1);
+    batch = std::move(next);
+  }
+  return taken;
+}
+
 void SmsGateway::Refused(const OutboxMessage& message, OutboxPart& part, const std::string& reason,
                          long long now) {
   part.reason = reason;
@@ -625,17 +882,27 @@ int SmsGateway::Round(long long now) {
     next_receive_ = now + config_.poll_interval;
   }
   bool more = false;
-  for (int sent = 0; sent < kMessagesPerRound; ++sent) {
-    std::optional<OutboxMessage> message = store_.TakeNext(now);
-    if (!message) {
-      if (!store_.error().empty()) log_.Error("database: " + store_.error());
+  for (int sent = 0; sent < kMessagesPerRound;) {
+    // What this service took before and did not finish goes first, one message at a time.
+    std::optional<OutboxMessage> message = store_.TakeOwn(now);
+    bool stop = false;
+    if (message) {
+      stop = SendMessage(std::move(*message), now);
+      ++sent;
+    } else if (!store_.error().empty()) {
+      log_.Error("database: " + store_.error());
       break;
+    } else {
+      const int taken = SendBatch(now, kMessagesPerRound - sent, &stop);
+      if (taken == 0) break;
+      sent += taken;
     }
-    const bool stop = SendMessage(std::move(*message), now);
     if (LinkGone()) return kFirstReconnectDelay;
     if (stop) break;
-    more = sent + 1 == kMessagesPerRound;
+    more = sent >= kMessagesPerRound || arrived_;
+    if (arrived_) break;  // what the phone announced is read first
   }
+  RecordDeletedCopies();
   if (more || arrived_) return 0;
   return static_cast<int>(std::max(0LL, next_receive_ - now));
 }

@@ -70,6 +70,17 @@ class SmsGateway {
   // the phone).
   bool SendMessage(OutboxMessage message, long long now);
   bool PrepareParts(const OutboxMessage& message, long long now);
+  bool EncodeParts(const OutboxMessage& message, std::vector<OutboxPart>* out);
+  // New messages, taken and sent a batch at a time (kBatchParts parts), up to `most`: one
+  // transaction records a batch as sent and takes the next. Returns how many were taken;
+  // *stop when something (a refusal, the phone, the database) ends the round's sending.
+  int SendBatch(long long now, int most, bool* stop);
+  // AT+CMGW and AT+CMSS for a part that is not on the phone, recording nothing: kDone with
+  // the part "sent" and its copy at store_index; kRefused with the part "pending" (or
+  // "stored" when its copy could not be deleted); kUnknown when the phone went away.
+  Outcome HandOver(OutboxPart& part, std::string* reason);
+  // Records that the copies of sent parts have left the phone's storage.
+  void RecordDeletedCopies();
   // A last part leaves its final record (its copy deleted from the storage) to the caller,
   // which writes it together with the message's end; `*held` says so.
   // `fresh`: the part was stored "storing" with the message's parts a moment ago and has not
@@ -98,6 +109,11 @@ class SmsGateway {
   long long next_connect_ = 0;
   int connect_failures_ = 0;
   long long next_receive_ = 0;
+  // Sent parts whose copies have been deleted from the phone's storage, not yet recorded:
+  // the next batch's first transaction writes them (a run killed before only looks at the
+  // empty slot again).
+  std::vector<OutboxPart> deleted_copies_;
+  int batch_parts_ = 16;  // the parts of the next batch: kBatchParts, or what last fitted
   std::string last_state_;
   std::string last_detail_;
 };

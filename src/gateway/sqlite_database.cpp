@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <string>
+#include <unordered_map>
 
 #include "gateway/database.h"
 #include "gateway/postgres_database.h"
@@ -11,11 +13,17 @@ namespace {
 
 // How long a writer waits for another one (the service and tavolictl share the file).
 constexpr int kBusyTimeoutMs = 10000;
+// More different statements than the service has: a caller that builds them as it goes
+// cannot make the cache grow without bound.
+constexpr std::size_t kMostPrepared = 200;
 
 class SqliteDatabase : public Database {
  public:
   explicit SqliteDatabase(sqlite3* db) : db_(db) {}
-  ~SqliteDatabase() override { sqlite3_close_v2(db_); }
+  ~SqliteDatabase() override {
+    for (auto& [text, stmt] : prepared_) sqlite3_finalize(stmt);
+    sqlite3_close_v2(db_);
+  }
 
   DatabaseKind kind() const override { return DatabaseKind::kSqlite; }
 
@@ -27,30 +35,28 @@ class SqliteDatabase : public Database {
     for (char& c : text) {
       if (c == '$') c = '?';
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &stmt, nullptr) !=
-        SQLITE_OK) {
-      return Fail();
-    }
+    sqlite3_stmt* stmt = Prepared(text);
+    if (stmt == nullptr) return Fail();
+    // Ready for the next use whatever happens below.
+    struct Reset {
+      sqlite3_stmt* stmt;
+      ~Reset() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+      }
+    } reset{stmt};
     for (std::size_t i = 0; i < params.size(); ++i) {
       const int at = static_cast<int>(i + 1);
       const int rc = params[i]
                          ? sqlite3_bind_text(stmt, at, params[i]->data(),
                                              static_cast<int>(params[i]->size()), SQLITE_TRANSIENT)
                          : sqlite3_bind_null(stmt, at);
-      if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return Fail();
-      }
+      if (rc != SQLITE_OK) return Fail();
     }
     for (;;) {
       const int rc = sqlite3_step(stmt);
       if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) {
-        Fail();
-        sqlite3_finalize(stmt);
-        return false;
-      }
+      if (rc != SQLITE_ROW) return Fail();
       if (!rows) continue;
       SqlRow row;
       const int columns = sqlite3_column_count(stmt);
@@ -65,7 +71,6 @@ class SqliteDatabase : public Database {
       }
       rows->push_back(std::move(row));
     }
-    sqlite3_finalize(stmt);
     return true;
   }
 
@@ -83,8 +88,28 @@ class SqliteDatabase : public Database {
     return false;
   }
 
+  // The statements are a fixed few, used over and over: each is compiled once and kept
+  // (SQLite compiles it again by itself after a change of the schema).
+  sqlite3_stmt* Prepared(const std::string& text) {
+    if (const auto it = prepared_.find(text); it != prepared_.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &stmt, nullptr) !=
+            SQLITE_OK ||
+        stmt == nullptr) {
+      sqlite3_finalize(stmt);
+      return nullptr;
+    }
+    if (prepared_.size() >= kMostPrepared) {
+      for (auto& [old_text, old] : prepared_) sqlite3_finalize(old);
+      prepared_.clear();
+    }
+    prepared_.emplace(text, stmt);
+    return stmt;
+  }
+
   sqlite3* db_;
   std::string error_;
+  std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 }  // namespace

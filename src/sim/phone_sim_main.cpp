@@ -22,8 +22,13 @@ const char kPhoneSimUsage[] =
     "  --list-scenarios      the built-in scenarios\n"
     "  --dump-scenario       print the scenario (with the options below) as JSON and exit\n"
     "  --ignore-stdin        run until a signal only\n"
+    "  --control PATH        a FIFO (made if missing) taking one line a command while the\n"
+    "                        phone runs: deliver FROM TEXT, deliver-long FROM TEXT (in\n"
+    "                        parts), deliver-part FROM REF TOTAL SEQ TEXT,\n"
+    "                        report REF STATUS [TO] (a status report; STATUS 0 delivered)\n"
     "faults:\n"
     "  --baud N              pace the output at N baud (10 bits per byte)\n"
+    "  --pace-input          with --baud: the program's bytes reach the phone at N baud too\n"
     "  --chunks K:G          replies in chunks of K bytes, G ms apart\n"
     "  --echo MODE           while ATE1: byte (each byte as it comes, the default), line\n"
     "                        (the whole line at its CR, with any ESC or noise before AT),\n"
@@ -144,10 +149,14 @@ bool ParsePhoneSimArgs(const std::vector<std::string>& args, PhoneSimArgs* out,
       ok = flag(&out->dump_scenario);
     } else if (option == "--ignore-stdin") {
       ok = flag(&out->ignore_stdin);
+    } else if (option == "--pace-input") {
+      ok = flag(&out->pace_input);
     } else if (option == "--no-extended") {
       ok = flag(&out->no_extended);
     } else if (option == "--scenario") {
       ok = value(&out->scenario) && !out->scenario.empty();
+    } else if (option == "--control") {
+      ok = value(&out->control) && !out->control.empty();
     } else if (option == "--baud") {
       int n = 0;
       ok = value(&v) && ReadNumber(v, &n);
@@ -208,6 +217,7 @@ bool ParsePhoneSimArgs(const std::vector<std::string>& args, PhoneSimArgs* out,
 void ApplyPhoneSimArgs(const PhoneSimArgs& args, Scenario* scenario) {
   Faults& f = scenario->faults;
   if (args.baud) f.baud = *args.baud;
+  if (args.pace_input) f.pace_input = true;
   if (args.chunk_bytes) f.chunk_bytes = *args.chunk_bytes;
   if (args.chunk_gap_ms) f.chunk_gap_ms = *args.chunk_gap_ms;
   if (args.silent_after) f.silent_after = *args.silent_after;
@@ -265,6 +275,7 @@ int RunPhoneSimMain(int argc, char** argv) {
   options.stdin_fd = parsed.ignore_stdin ? -1 : STDIN_FILENO;
   options.stop_fd = signal_fd;
   options.log = &std::cerr;
+  options.control_path = parsed.control;
   const int status = ServePty(*scenario, std::cout, options);
 
   if (signal_fd >= 0) {

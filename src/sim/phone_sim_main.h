@@ -22,7 +22,9 @@ struct PhoneSimArgs {
   bool list_scenarios = false;
   bool dump_scenario = false;
   bool ignore_stdin = false;
+  std::string control;  // the control FIFO's path; empty: none
   std::optional<int> baud;
+  bool pace_input = false;
   std::optional<int> chunk_bytes;
   std::optional<int> chunk_gap_ms;
   std::optional<int64_t> silent_after;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <ostream>
+#include <string>
 
 #include "sim/scenario.h"
 
@@ -14,6 +15,9 @@ struct PtyServerOptions {
   int stop_fd = -1;   // >= 0: stop as soon as this is readable (a signalfd, a pipe)
   const std::atomic<bool>* stop = nullptr;  // stop once set (looked at every 100 ms)
   std::ostream* log = nullptr;              // set-up failures and the hang-up, if wanted
+  // Non-empty: a FIFO at this path (made 0600 when missing, removed again at the end) takes
+  // control lines for the running phone (control_commands.h), each ended by a newline.
+  std::string control_path;
 };
 
 // Creates a pty pair (the slave in raw mode, so the program sees the bytes unchanged),

@@ -289,6 +289,7 @@ static void Bind(Io& io, Faults& x) {
   io("maker_commands", x.maker_commands);
   io("echo", EchoField{&x.echo});
   io("baud", x.baud);
+  io("pace_input", x.pace_input);
   io("chunk_bytes", x.chunk_bytes);
   io("chunk_gap_ms", x.chunk_gap_ms);
   io("silent_after", x.silent_after);

@@ -267,6 +267,9 @@ struct Faults {
   bool maker_commands = true;  // false: every AT^S... command answers ERROR
   EchoMode echo = EchoMode::kByte;
   int baud = 0;  // 0: no pacing
+  // With baud: what the program sends reaches the phone at that rate as well, as on a real
+  // line (a pty takes a write at once), so a command costs its own wire time too.
+  bool pace_input = false;
   int chunk_bytes = 0;
   int chunk_gap_ms = 0;
   int64_t silent_after = -1;  // >= 0: no answer at all after this many command lines

@@ -6,16 +6,19 @@
 
 namespace phonesim {
 
+bool QueueArrival(PhoneState& state, const SmsEntry& message, int64_t due_ms, std::string* error) {
+  auto stored = MakeStoredSms(message, state.data.messages, error);
+  if (!stored) return false;
+  stored->status = kRecUnread;
+  state.sms.arrivals.push_back({due_ms, std::move(*stored), message.type == "status-report"});
+  return true;
+}
+
 void ScheduleIncoming(PhoneState& state, int64_t power_on_ms) {
-  const Messages& setup = state.data.messages;
-  for (const SmsArrival& arrival : setup.incoming) {
+  for (const SmsArrival& arrival : state.data.messages.incoming) {
     std::string error;
     // A scenario made in code is not validated; an entry that does not encode never comes.
-    auto stored = MakeStoredSms(arrival.message, setup, &error);
-    if (!stored) continue;
-    stored->status = kRecUnread;
-    state.sms.arrivals.push_back(
-        {power_on_ms + arrival.at_ms, std::move(*stored), arrival.message.type == "status-report"});
+    QueueArrival(state, arrival.message, power_on_ms + arrival.at_ms, &error);
   }
 }
 

@@ -15,6 +15,10 @@ namespace phonesim {
 // Queues the scenario's incoming messages on the phone's clock, counted from power-on.
 void ScheduleIncoming(PhoneState& state, int64_t power_on_ms);
 
+// Queues a message (or a status report: type "status-report") from the network, due at
+// due_ms. False and *error when the entry does not encode.
+bool QueueArrival(PhoneState& state, const SmsEntry& message, int64_t due_ms, std::string* error);
+
 // Queues a status report for a message that just left the phone.
 void ScheduleStatusReport(PhoneState& state, const SmsPdu& sent, int reference);
 

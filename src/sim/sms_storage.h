@@ -90,6 +90,7 @@ struct SmsState {
   int next_reference = 1;
   std::vector<SentSms> sent;
   std::vector<PendingSms> arrivals;  // in no order; the earliest due goes first
+  int next_concat_reference = 0;     // of the next long message the control FIFO brings
   NewMessageIndications indications;
 };
 

@@ -61,6 +61,16 @@ TEST_P(GatewayStoreTest, MigratesOnceAndRefusesANewerSchema) {
   ASSERT_TRUE(store.Migrate()) << store.error();
   ASSERT_TRUE(store.Migrate()) << "a second start finds its tables: " << store.error();
   EXPECT_EQ(store.SchemaVersion(), kSchemaVersion);
+  {
+    SCOPED_TRACE("a database of version 1 is brought up to date");
+    ASSERT_TRUE(db->Exec("DROP INDEX outbox_queue"));
+    ASSERT_TRUE(db->Exec("DROP INDEX outbox_parts_open"));
+    ASSERT_TRUE(db->Exec("CREATE INDEX outbox_due ON outbox (state, priority, id)"));
+    ASSERT_TRUE(db->Exec("UPDATE smsd_schema SET version = 1"));
+    ASSERT_TRUE(store.Migrate()) << store.error();
+    EXPECT_EQ(store.SchemaVersion(), 2);
+    EXPECT_FALSE(db->Exec("CREATE INDEX outbox_queue ON outbox (id)")) << "made by the step";
+  }
   ASSERT_TRUE(db->Exec("UPDATE smsd_schema SET version = 99"));
   EXPECT_FALSE(store.Migrate());
   EXPECT_NE(store.error().find("newer"), std::string::npos) << store.error();
@@ -174,6 +184,48 @@ TEST_P(GatewayStoreTest, PartsKeepTheirStateAndTheLastOneEndsItsMessage) {
   EXPECT_EQ(store.Outbox()[0].state, "sent");
   EXPECT_EQ(store.Outbox()[0].finished, 200);
   EXPECT_TRUE(store.UnsettledMessages().empty());
+}
+
+// A batch is taken in one transaction made of calls that have transactions of their own:
+// they join it, and a batch given up leaves no trace (the messages queued for any gateway,
+// no parts); a batch kept holds them all.
+TEST_P(GatewayStoreTest, ABatchTakenTogetherIsKeptOrGivenUpWhole) {
+  auto db = Open();
+  ASSERT_TRUE(db);
+  GatewayStore store(*db, "a");
+  ASSERT_TRUE(store.Migrate()) << store.error();
+  for (const char* text : {"jedna", "dva", "tri"}) {
+    ASSERT_TRUE(store.Enqueue({.recipient = "+421900000001", .text = text}, nullptr));
+  }
+  const auto take_two = [&](bool keep) {
+    return store.Atomically([&] {
+      for (int i = 0; i < 2; ++i) {
+        const std::optional<OutboxMessage> m = store.TakeQueued(0);
+        if (!m) return false;
+        OutboxPart part;
+        part.message_id = m->id;
+        part.pdu = "00";
+        part.state = "storing";
+        if (!store.AddParts({part}, 150 + i)) return false;
+      }
+      return keep;
+    });
+  };
+  EXPECT_FALSE(take_two(false));
+  for (const auto& m : store.Outbox()) {
+    EXPECT_EQ(m.state, "queued") << m.text;
+    EXPECT_TRUE(store.Parts(m.id).empty()) << m.text;
+  }
+  EXPECT_EQ(store.NextReference(145), 145);
+  ASSERT_TRUE(take_two(true)) << store.error();
+  const auto outbox = store.Outbox();
+  ASSERT_EQ(outbox.size(), 3u);
+  EXPECT_EQ(outbox[0].state, "taken");
+  EXPECT_EQ(outbox[1].state, "taken");
+  EXPECT_EQ(outbox[2].state, "queued");
+  EXPECT_EQ(store.Parts(outbox[1].id).at(0).state, "storing");
+  EXPECT_EQ(store.NextReference(145), 151);
+  EXPECT_EQ(store.UnsettledMessages(), (std::vector<long long>{outbox[0].id, outbox[1].id}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, GatewayStoreTest,

@@ -11,6 +11,9 @@
 #include "gateway/database.h"
 #include "gateway/gateway_store.h"
 #include "gateway_rig.h"
+#include "services/sms_references.h"
+#include "services/sms_splitting.h"
+#include "services/sms_submit_encoder.h"
 
 namespace tavoli::gateway {
 namespace {
@@ -33,10 +36,11 @@ class Rig {
 
   // Starts the phone with `scenario`; the gateway reaches it through a link that can be
   // pointed at a new phone (the cable put back).
-  void StartPhone(const json& scenario) {
+  // `options` go to the phone as well.
+  void StartPhone(const json& scenario, std::vector<std::string> options = {}) {
     testing::WriteFile(Path("scenario.json"), scenario.dump());
-    phone_ = std::make_unique<SimulatedPhoneProcess>(
-        std::vector<std::string>{"--scenario", Path("scenario.json")});
+    options.insert(options.begin(), {"--scenario", Path("scenario.json")});
+    phone_ = std::make_unique<SimulatedPhoneProcess>(options);
     ASSERT_FALSE(phone_->path().empty());
     std::filesystem::remove(Path("modem"));
     std::filesystem::create_symlink(phone_->path(), Path("modem"));
@@ -215,7 +219,7 @@ TEST_P(SmsdLoop, SurvivesKillNineAtAnyMoment) {
     wanted[text] = 1;
   }
   std::mt19937 random(20270104);
-  std::uniform_int_distribution<int> pause_ms(100, 1200);
+  std::uniform_int_distribution<int> pause_ms(30, 800);
   int kills = 0;
   const auto done = [&] {
     return rig.Finished() == kMessages && rig.store().Inbox().size() == kMessages;
@@ -240,6 +244,65 @@ TEST_P(SmsdLoop, SurvivesKillNineAtAnyMoment) {
   for (const auto& m : rig.store().Outbox()) {
     for (const auto& part : rig.store().Parts(m.id)) EXPECT_EQ(part.store_index, -1) << m.text;
   }
+}
+
+// A run killed after parts went to the phone and before the database recorded it leaves
+// them "storing": the phone's storage tells what became of each. A copy the phone marked
+// sent proves the part left (it does not go again); one marked unsent goes from there; no
+// copy means it never reached the phone.
+TEST(SmsdRestart, PartsLeftOnTheirWayAreSettledByThePhonesMark) {
+  Rig rig("", "gw");
+  struct Case {
+    const char* text;
+    int copy_status;  // -1: no copy in the phone
+    int sends;        // how often the phone sends it from now on
+  };
+  const Case cases[] = {
+      {"odisla pred padom", 3, 0}, {"ulozena, neodisla", 2, 1}, {"nedosla do telefonu", -1, 1}};
+  json phone = testing::EmptyPhone(10, rig.sent_log());
+  SmsReferences references(7);
+  std::string error;
+  std::unique_ptr<Database> db = OpenDatabase({rig.Path("smsd.db"), ""}, &error);
+  ASSERT_TRUE(db) << error;
+  GatewayStore store(*db, "gw");
+  ASSERT_TRUE(store.Migrate()) << store.error();
+  int slot = 0;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(store.Enqueue({.recipient = "+421900000001", .text = c.text}, nullptr));
+    const std::optional<OutboxMessage> taken = store.TakeQueued(0);
+    ASSERT_TRUE(taken);
+    SmsSendRequest request;
+    request.text = c.text;
+    request.recipient = "+421900000001";
+    request.service_centre = "+421903333000";
+    const EncodedSmsSubmit pdu =
+        EncodeSmsSubmit(PrepareSmsParts(request, references).at(0), references);
+    OutboxPart part;
+    part.message_id = taken->id;
+    part.pdu = PduHex(pdu.octets);
+    part.tpdu_length = pdu.tpdu_length;
+    part.state = "storing";
+    ASSERT_TRUE(store.AddParts({part}, references.NextMessageReference())) << store.error();
+    if (c.copy_status >= 0) {
+      phone["messages"]["sm"]["messages"].push_back(
+          {{"index", ++slot}, {"status", c.copy_status}, {"pdu", part.pdu}});
+    }
+  }
+  rig.StartPhone(phone);
+  rig.WriteConfig();
+  rig.StartGateway();
+  ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 3; }, 30)) << rig.Log();
+  std::map<std::string, int> wanted;
+  for (const Case& c : cases) {
+    if (c.sends > 0) wanted[c.text] = c.sends;
+  }
+  EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
+  for (const auto& m : rig.store().Outbox()) {
+    EXPECT_EQ(m.state, "sent") << m.text;
+    for (const auto& part : rig.store().Parts(m.id)) EXPECT_EQ(part.store_index, -1) << m.text;
+  }
+  EXPECT_NE(rig.Log().find("was sent before the restart"), std::string::npos) << rig.Log();
+  EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SmsdLoop,
@@ -364,6 +427,82 @@ TEST(SmsdAnnouncements, ArrivalsAreReadOnTheirAnnouncementOrByPolling) {
     ASSERT_TRUE(WaitFor([&] { return rig.store().Inbox().size() == 1; }, 10)) << rig.Log();
     ASSERT_TRUE(WaitFor([&] { return rig.store().Parts(id).at(0).report_status == 0; }, 10))
         << rig.Log();
+    EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
+  }
+}
+
+// The network brings messages to the phone while the service runs (the phone's control
+// FIFO): a short one, a long one in parts, the two halves of another minutes apart in the
+// phone's life (here: after a restart of the service in between), and the delivery report
+// of a message the service sent.
+TEST(SmsdAnnouncements, MessagesArriveWhileTheServiceRuns) {
+  Rig rig;
+  const std::string control = rig.Path("control");
+  json phone = testing::EmptyPhone(10, rig.sent_log());
+  phone["messages"]["status_reports"] = false;  // the report comes from the control line
+  rig.StartPhone(phone, {"--control", control});
+  rig.WriteConfig("poll_interval = 3600\n");  // only the announcements make it look
+  long long id = 0;
+  ASSERT_TRUE(
+      rig.store().Enqueue({.recipient = "+421900000001", .text = "potvrd", .report = true}, &id));
+  rig.StartGateway();
+  ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 1 && rig.State() == "running"; }, 30))
+      << rig.Log();
+  const auto say = [&](const std::string& line) { std::ofstream(control) << line << "\n"; };
+  const int reference = rig.store().Parts(id).at(0).reference;
+  EXPECT_EQ(rig.store().Parts(id).at(0).report_status, -1);
+  say("deliver +421905000001 Ahoj počas behu");
+  const std::string long_text = std::string(150, 'd') + " a toto je druha cast";
+  say("deliver-long +421905000002 " + long_text);
+  say("deliver-part +421905000003 9 2 1 prvá polovica, ");
+  say("report " + std::to_string(reference) + " 0");
+  ASSERT_TRUE(WaitFor([&] { return rig.store().Inbox().size() == 2; }, 10)) << rig.Log();
+  ASSERT_TRUE(WaitFor([&] { return rig.store().Parts(id).at(0).report_status == 0; }, 10))
+      << rig.Log();
+  // The first half waits in the database; the second comes to a service started again.
+  EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
+  rig.StartGateway();
+  say("deliver-part +421905000003 9 2 2 druhá polovica");
+  ASSERT_TRUE(WaitFor([&] { return rig.store().Inbox().size() == 3; }, 10)) << rig.Log();
+  const auto inbox = InboxTexts(rig.store());
+  EXPECT_EQ(inbox.count("Ahoj počas behu"), 1u);
+  EXPECT_EQ(inbox.count(long_text), 1u);
+  EXPECT_EQ(inbox.count("prvá polovica, druhá polovica"), 1u);
+  for (const auto& m : rig.store().Inbox()) {
+    if (m.text == long_text) EXPECT_EQ(m.parts, 2);
+  }
+  EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
+}
+
+// A part the phone refuses goes back to the queue with its try counted and is sent once it
+// is due again; the other messages of its batch go meanwhile (a full storage, with no copy
+// of ours in it, is a refusal that costs no try).
+TEST(SmsdFaults, ARefusedPartIsSentWhenItsTurnComesAgain) {
+  const struct {
+    const char* name;
+    int cms;
+    int attempts;
+  } cases[] = {{"network refusal", 500, 1}, {"memory full", 322, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    json phone = testing::EmptyPhone(10, rig.sent_log());
+    phone["faults"] = {{"errors", {{{"command", "+CMSS"}, {"cms", c.cms}, {"times", 1}}}}};
+    if (c.cms == 322) phone["faults"]["errors"][0]["command"] = "+CMGW";
+    rig.StartPhone(phone);
+    rig.WriteConfig();
+    std::map<std::string, int> wanted;
+    for (int i = 0; i < 5; ++i) {
+      const std::string text = "znova " + std::to_string(i);
+      rig.Enqueue("+421900000001", text);
+      wanted[text] = 1;
+    }
+    rig.StartGateway();
+    ASSERT_TRUE(WaitFor([&] { return rig.Finished() == 5; }, 30)) << rig.Log();
+    EXPECT_EQ(SentTexts({rig.sent_log()}), wanted);
+    const auto outbox = rig.store().Outbox();
+    for (const auto& m : outbox) EXPECT_EQ(m.state, "sent") << m.text;
+    EXPECT_EQ(rig.store().Parts(outbox.at(0).id).at(0).attempts, c.attempts);
     EXPECT_EQ(rig.gateway().Kill(SIGTERM), 0);
   }
 }

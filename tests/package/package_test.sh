@@ -55,6 +55,11 @@ if command -v systemd-analyze >/dev/null; then
   out=$(systemd-analyze verify "$work/tavoli-smsd.service" 2>&1 | grep -v "man tavoli-smsd" || true)
   [ -z "$out" ] || fail "systemd-analyze verify: $out"
 fi
+# What the unit promises, run as systemd would run it (no systemd runs here).
+mkdir -p "$work/unit"
+python3 "$(dirname "$0")/unit_contract.py" "$root/lib/systemd/system/tavoli-smsd.service" "$root" \
+  "$work/unit" || fail "the unit's contract"
+
 desktop-file-validate "$root/share/applications/tavoli.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/share/metainfo/io.github.tavoli.Tavoli.metainfo.xml" \
   >/dev/null || fail "appstreamcli validate"

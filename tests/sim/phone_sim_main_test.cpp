@@ -46,7 +46,10 @@ TEST(ParsePhoneSimArgs, FaultOptions) {
                                  "--garbage",
                                  "2=FF00",
                                  "--hangup",
-                                 "+CPBR:12"},
+                                 "+CPBR:12",
+                                 "--pace-input",
+                                 "--control",
+                                 "/tmp/phone-control"},
                                 &a, &error))
       << error;
   EXPECT_EQ(a.scenario, "pin");
@@ -75,6 +78,8 @@ TEST(ParsePhoneSimArgs, FaultOptions) {
   ASSERT_TRUE(a.hangup);
   EXPECT_EQ(a.hangup->command, "+CPBR");
   EXPECT_EQ(a.hangup->after_bytes, 12);
+  EXPECT_TRUE(a.pace_input);
+  EXPECT_EQ(a.control, "/tmp/phone-control");
 
   Scenario s = *NamedScenario(a.scenario);
   ApplyPhoneSimArgs(a, &s);
@@ -83,6 +88,7 @@ TEST(ParsePhoneSimArgs, FaultOptions) {
   EXPECT_FALSE(s.faults.maker_commands);
   EXPECT_EQ(s.faults.errors.size(), 3u);
   EXPECT_EQ(s.faults.echo, EchoMode::kLine);
+  EXPECT_TRUE(s.faults.pace_input);
 }
 
 TEST(ParsePhoneSimArgs, HangUpByPosition) {
@@ -114,6 +120,9 @@ TEST(ParsePhoneSimArgs, RejectsWhatItCannotRead) {
       {"--hangup", "#x"},
       {"--scenario"},
       {"--ignore-stdin=yes"},
+      {"--pace-input=yes"},
+      {"--control"},
+      {"--control="},
   };
   for (const auto& args : cases) {
     PhoneSimArgs a;

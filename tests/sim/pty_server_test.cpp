@@ -10,8 +10,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <thread>
 
@@ -46,9 +49,13 @@ class FirstLine : public std::streambuf {
 
 class PtyPhone {
  public:
-  explicit PtyPhone(Scenario scenario, int stdin_fd = -1) : scenario_(std::move(scenario)) {
+  explicit PtyPhone(Scenario scenario, int stdin_fd = -1, std::string control = "",
+                    std::ostream* log = nullptr)
+      : scenario_(std::move(scenario)) {
     options_.stop = &stop_;
     options_.stdin_fd = stdin_fd;
+    options_.control_path = std::move(control);
+    options_.log = log;
     thread_ = std::thread([this] {
       status_ = ServePty(scenario_, out_, options_);
       done_ = true;
@@ -149,6 +156,60 @@ TEST(PtyServer, PacesInRealTime) {
   client.Write("AT+CGMI\r");  // 8 bytes of echo and 17 of reply: 104 ms on the wire
   EXPECT_EQ(client.ReadUntil("OK\r\n"), "AT+CGMI\r\r\nSIEMENS\r\n\r\nOK\r\n");
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(100));
+}
+
+// With pace_input the command's own bytes take their wire time before the phone has the
+// line: 8 bytes in and 17 out at 2400 baud are 104 ms, where the reply alone is 71 ms.
+TEST(PtyServer, PacesWhatTheProgramSendsAsWell) {
+  Scenario s = DefaultScenario();
+  s.faults.baud = 2400;
+  s.faults.pace_input = true;
+  s.faults.echo = EchoMode::kOff;
+  PtyPhone phone(s);
+  Client client(phone.path());
+  const auto start = Clock::now();
+  client.Write("AT+CGMI\r");
+  EXPECT_EQ(client.ReadUntil("OK\r\n"), "\r\nSIEMENS\r\n\r\nOK\r\n");
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(100));
+}
+
+// The control FIFO brings the running phone a message: stored and announced as AT+CNMI
+// asks. A line the phone cannot take is logged; the FIFO goes with the phone.
+TEST(PtyServer, TheControlFifoDeliversToTheRunningPhone) {
+  const std::string fifo =
+      (std::filesystem::temp_directory_path() / ("phone-control-" + std::to_string(::getpid())))
+          .string();
+  std::ostringstream log;
+  {
+    PtyPhone phone(DefaultScenario(), -1, fifo, &log);
+    ASSERT_TRUE(std::filesystem::is_fifo(fifo));
+    Client client(phone.path());
+    client.Write("ATE0;+CNMI=1,1\r");
+    client.ReadUntil("OK\r\n");
+    {
+      std::ofstream control(fifo);
+      control << "deliver +421905000001 Ahoj\nsing\n";
+    }
+    // The default phone's SIM holds eight messages already.
+    EXPECT_EQ(client.ReadUntil("\r\n+CMTI: \"SM\",9\r\n"), "\r\n+CMTI: \"SM\",9\r\n");
+    client.Write("AT\r");
+    client.ReadUntil("OK\r\n");
+    EXPECT_NE(log.str().find("control: unknown control command \"sing\""), std::string::npos)
+        << log.str();
+  }
+  EXPECT_FALSE(std::filesystem::exists(fifo)) << "the phone made it and removes it";
+  {
+    SCOPED_TRACE("a path that is no FIFO");
+    std::ofstream(fifo) << "plain file";
+    PtyServerOptions options;
+    options.control_path = fifo;
+    options.log = &log;
+    std::ostringstream first_line;
+    EXPECT_EQ(ServePty(DefaultScenario(), first_line, options), 1);
+    EXPECT_EQ(first_line.str(), "");
+    EXPECT_TRUE(std::filesystem::exists(fifo)) << "what was there stays";
+    std::filesystem::remove(fifo);
+  }
 }
 
 TEST(PtyServer, HangUpCutsTheReplyAndTheClientSeesTheLineGo) {
