@@ -95,15 +95,17 @@ void ScrollPages(benchmark::State& state, Rig& rig, ViewKind view) {
 // A phone list of `entries`; every fifth entry has no name, so its row looks the name up
 // when shown.
 void FillPhoneList(Rig& rig, int entries) {
-  PhoneBookList& list = rig.context.phone_list.emplace(PhoneBookOrder::kPhoneList);
-  for (int i = 0; i < entries; ++i) {
-    list.Insert({.index = static_cast<std::int16_t>(i % 30000 + 1),
-                 .number = "+42190" + std::to_string(1000000 + i),
-                 .name = i % 5 == 0 ? "" : "Meno " + std::to_string(i),
-                 .storage = static_cast<std::uint8_t>(i % 3)});
-  }
   rig.context.phonebooks.set_supported_storages(kPhoneListStorages);
   for (int s = 0; s < kStorageCount; ++s) rig.context.phonebooks.MarkFilled(s);
+  rig.context.session.ReadPhoneList([&](PhoneBookList& list) {
+    for (int i = 0; i < entries; ++i) {
+      list.Insert({.index = static_cast<std::int16_t>(i % 30000 + 1),
+                   .number = "+42190" + std::to_string(1000000 + i),
+                   .name = i % 5 == 0 ? "" : "Meno " + std::to_string(i),
+                   .storage = static_cast<std::uint8_t>(i % 3)});
+    }
+    return Session::PhonebookRead{true, true};
+  });
 }
 
 void BM_PhoneListPageDown(benchmark::State& state) {
@@ -127,19 +129,21 @@ BENCHMARK(BM_PhoneListLayout)->Arg(15000)->Unit(benchmark::kMillisecond);
 
 void BM_SmsListPageDown(benchmark::State& state) {
   Rig rig;
-  SmsList& list = rig.context.messages.emplace();
-  for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
-    SmsMessage m;
-    m.index = i + 1;
-    m.status = static_cast<std::uint8_t>(i % 4);
-    // Numbers the phone list does not hold: each message's name is looked up in all of it.
-    m.address = "+42191" + std::to_string(1000000 + i);
-    m.display_time = "12.6.2001 15:17:09";
-    m.sort_key = "2001/06/12 15:17:09";
-    m.joined_text = std::string(40 + i % 300, 'a');
-    for (std::size_t k = 7; k < m.joined_text.size(); k += 8) m.joined_text[k] = ' ';
-    list.Insert(std::move(m));
-  }
+  rig.context.session.ReadMessages([&](SmsList& list) {
+    for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+      SmsMessage m;
+      m.index = i + 1;
+      m.status = static_cast<std::uint8_t>(i % 4);
+      // Numbers the phone list does not hold: each message's name is looked up in all of it.
+      m.address = "+42191" + std::to_string(1000000 + i);
+      m.display_time = "12.6.2001 15:17:09";
+      m.sort_key = "2001/06/12 15:17:09";
+      m.joined_text = std::string(40 + i % 300, 'a');
+      for (std::size_t k = 7; k < m.joined_text.size(); k += 8) m.joined_text[k] = ' ';
+      list.Insert(std::move(m));
+    }
+    return true;
+  });
   // The names of the messages' senders are looked up in the phone list, when there is one.
   if (state.range(1) > 0) FillPhoneList(rig, static_cast<int>(state.range(1)));
   ScrollPages(state, rig, ViewKind::kSms);
@@ -152,14 +156,14 @@ BENCHMARK(BM_SmsListPageDown)
 
 // A local list of `entries` in the shape the CSV gives it, and Info rows read already.
 void FillLocalList(Rig& rig, int entries) {
-  LocalList& local = rig.context.local_list.emplace();
+  auto local = rig.context.session.EditLocalList(Session::Missing::kMake);
   for (int i = 0; i < entries; ++i) {
-    local.entries.Insert({.index = static_cast<std::int16_t>(i % 30000 + 1),
-                          .number = "+42190" + std::to_string(1000000 + i),
-                          .name = "Meno " + std::to_string(i),
-                          .storage = static_cast<std::uint8_t>(i % 3)});
+    local->entries.Insert({.index = static_cast<std::int16_t>(i % 30000 + 1),
+                           .number = "+42190" + std::to_string(1000000 + i),
+                           .name = "Meno " + std::to_string(i),
+                           .storage = static_cast<std::uint8_t>(i % 3)});
   }
-  rig.context.phone_info.info_read = true;
+  rig.context.session.ReadPhoneInfo([](PhoneInfo& info) { info.info_read = true; });
 }
 
 using Clock = std::chrono::steady_clock;

@@ -35,8 +35,9 @@ std::string ShownEntryName(const AppContext& context, const PhoneBookEntry& entr
   std::string name = entry.name;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (!name.empty() || entry.number.empty()) return name;
-  const NameSources sources{context.phone_list ? &*context.phone_list : nullptr,
-                            context.local_list ? &context.local_list->entries : nullptr};
+  const NameSources sources{
+      context.session.phone_list() ? &*context.session.phone_list() : nullptr,
+      context.session.local_list() ? &context.session.local_list()->entries : nullptr};
   std::string found = NameForNumber(entry.number, sources);
   // No entry has the number: the view leaves the name empty rather than repeat it.
   return found == entry.number ? std::string() : found;
@@ -47,8 +48,8 @@ std::array<std::string, kContactCardFields> ContactCardValues(AppContext& contex
   const ViewSelection& selection = context.view.selection;
   const ContactRecord* contact = nullptr;
   if (selection.contact_record >= 0) {
-    contact =
-        context.contacts.For(context.settings.local_dbf_path).FindByIndex(selection.contact_record);
+    contact = context.session.ContactsFor(context.settings.local_dbf_path)
+                  .FindByIndex(selection.contact_record);
   }
   if (contact != nullptr) {
     values = {contact->display_name,

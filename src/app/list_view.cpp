@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kHorizontalUnits = 150;  // the horizontal scroll range, in "O" widths
 constexpr int kSideStep = 5;           // units of one Left / Right
+constexpr int kBusyWaitMs = 50;        // a queued read's look whether the phone is free
 
 char16_t FoldedLetter(QChar c) {
   const char16_t code = c.toLower().unicode();
@@ -125,16 +126,16 @@ bool ListView::ShowKeptView() {
 }
 
 std::uint32_t ListView::PresenceBits() const {
-  const AppContext& c = context_;
-  const bool present[] = {c.local_list.has_value(),
-                          c.phone_list.has_value(),
-                          c.calls_list.has_value(),
-                          c.messages.has_value(),
-                          c.calendar.has_value(),
-                          c.networks.available.has_value(),
-                          c.networks.known.has_value(),
-                          c.phone_info.info_read,
-                          c.phonebooks.supported_storages() != 0};
+  const Session& s = context_.session;
+  const bool present[] = {s.local_list().has_value(),
+                          s.phone_list().has_value(),
+                          s.calls_list().has_value(),
+                          s.messages().has_value(),
+                          s.calendar().has_value(),
+                          s.networks().available.has_value(),
+                          s.networks().known.has_value(),
+                          s.phone_info().info_read,
+                          context_.phonebooks.supported_storages() != 0};
   std::uint32_t bits = 0;
   for (std::size_t i = 0; i < std::size(present); ++i) bits |= present[i] ? 1u << i : 0u;
   return bits;
@@ -151,6 +152,12 @@ void ListView::NoticeRetryEvents() {
 }
 
 void ListView::RetryReads() { attempted_.fill(false); }
+
+void ListView::ConnectionChanged() {
+  if (reading_) return;
+  NoticeRetryEvents();
+  QueueReadIfLacking();
+}
 
 void ListView::StopReading() { stopped_ = true; }
 
@@ -195,6 +202,14 @@ void ListView::QueueReadIfLacking() {
 
 void ListView::RunQueuedRead() {
   read_queued_ = false;
+  // Another phone operation is in course and its busy box let the window's loop run: the
+  // read waits for its end, so that it neither opens the port a second time nor counts as
+  // tried while it could not start.
+  if (!stopped_ && context_.link.Busy()) {
+    read_queued_ = true;
+    QTimer::singleShot(kBusyWaitMs, this, &ListView::RunQueuedRead);
+    return;
+  }
   const ViewKind view = context_.view.current_view;
   auto& attempted = attempted_[static_cast<std::size_t>(view)];
   if (!stopped_ && !attempted && ViewLacksData(context_, view)) {
@@ -242,9 +257,9 @@ void ListView::Relayout() {
   // The lists' numbers are indexed with the layout, not at the first paint that needs a name.
   if (std::any_of(layout_.rows.begin(), layout_.rows.end(),
                   [](const ViewRow& row) { return row.name_lookup; })) {
-    name_index_ = std::make_unique<NameIndex>(
-        NameSources{context_.phone_list ? &*context_.phone_list : nullptr,
-                    context_.local_list ? &context_.local_list->entries : nullptr});
+    name_index_ = std::make_unique<NameIndex>(NameSources{
+        context_.session.phone_list() ? &*context_.session.phone_list() : nullptr,
+        context_.session.local_list() ? &context_.session.local_list()->entries : nullptr});
   }
   if (!rows_kept) {
     LaidOut();

@@ -61,6 +61,10 @@ class ListView : public QTableView {
   // Reads that failed are tried again at the next view switch, reload or connect; the list
   // view notices those itself, and its owner may say so too.
   void RetryReads();
+  // The connection came up or went: a read the phone's absence made fail is queued again
+  // now, not at the next switch (nothing here while a read of this view is in course: it
+  // connects itself).
+  void ConnectionChanged();
   // The window is shutting down: from now on the view reads nothing more from the phone,
   // not even a read already queued (the shutdown drops the lists, which would queue one,
   // and that read would reconnect the phone after the disconnect).

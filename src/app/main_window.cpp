@@ -73,7 +73,6 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
                        const WindowBarTables& tables, CommandBindings extra, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<QtUserInterface>()) {
   context_ = std::make_unique<AppContext>(std::move(settings), port, clock, *ui_);
-  context_->observer = this;
   ui_->SetOwner(this);
   ui_->SetProgressSink([this](const QString& text) { WriteProgress(text); });
   ui_->SetStatusRefresh([this] { WriteConnectionState(); });
@@ -95,12 +94,14 @@ MainWindow::MainWindow(Settings settings, SerialPort& port, Clock& clock,
   RestoreWindowPlacements();
   // The first view is the local list: its file is read now, before the first paint, so that
   // painting never waits for a file.
-  if (!context_->local_list) {
-    context_->local_list = OpenLocalList(context_->settings.local_list_path,
-                                         context_->settings.local_dbf_path, &context_->contacts);
+  if (!context_->session.local_list()) {
+    context_->session.OpenLocalList(context_->settings.local_list_path,
+                                    context_->settings.local_dbf_path);
     // What the load could not take is told once the window's loop runs, over the window.
     QTimer::singleShot(0, this, [this] { TellLocalListLoad(*context_); });
   }
+  // Told from here on: the first view is laid out below, once.
+  context_->session.SetObserver(this);
   WriteStatusFields();
   RefreshView();
   // The session manager's quit (a logout) is the quit without questions.
@@ -127,7 +128,7 @@ MainWindow::~MainWindow() {
   for (QWidget* window : own) delete window;
   // A window destroyed without being closed (the tests) writes nothing; it only lets go of
   // the phone.
-  context_->observer = nullptr;
+  context_->session.SetObserver(nullptr);
   if (context_->link.PortOpen()) context_->connection.Disconnect();
 }
 
@@ -208,6 +209,11 @@ void MainWindow::RefreshView() {
   column_header_->SetSortColumn(context_->view.sort_column);
   column_header_->update();
   list_view_->ShowView();
+}
+
+void MainWindow::ConnectionChanged() {
+  WriteConnectionState();
+  if (list_view_ != nullptr) list_view_->ConnectionChanged();
 }
 
 void MainWindow::ListNoticed() {
@@ -434,8 +440,7 @@ bool MainWindow::SaveListsBeforeShutdown() {
                      .c_str());
   }
   // Nothing is tried twice: the end of the run writes neither again.
-  context_->local_list.reset();
-  context_->contacts.Forget();
+  context_->session.GiveUpLocalList();
   return true;
 }
 

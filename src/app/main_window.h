@@ -62,7 +62,7 @@ class MainWindow : public QMainWindow, public WindowServices, public SessionObse
   void ListFilled(SessionList) override { ListNoticed(); }
   void ListChanged(SessionList) override { ListNoticed(); }
   void SelectionForgotten() override { RefreshView(); }
-  void ConnectionChanged() override { WriteConnectionState(); }
+  void ConnectionChanged() override;
 
   const CommandMap& Commands() const { return commands_; }
   QtUserInterface& Ui() { return *ui_; }

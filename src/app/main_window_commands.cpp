@@ -73,12 +73,12 @@ CommandBindings MainWindow::OwnCommands() {
       {Command::kConnect,
        [](WindowServices& w) {
          w.Context().connection.ToggleConnection();
-         w.Context().NotifyConnectionChanged();
+         w.Context().session.TellConnectionChanged();
        }},
       {Command::kReload,
        [](WindowServices& w) {
          ReloadPhoneData(w.Context());
-         w.Context().NotifySelectionForgotten();
+         w.Context().session.ForgetSelection();
        }},
       {Command::kHangUp,
        [](WindowServices& w) {
@@ -90,7 +90,7 @@ CommandBindings MainWindow::OwnCommands() {
          if (!c.connection.Connect()) return;
          SwitchOff(c.link);
          c.connection.Disconnect();
-         c.NotifyConnectionChanged();
+         c.session.TellConnectionChanged();
        }},
       {Command::kSyncClock,
        [](WindowServices& w) {
@@ -99,31 +99,30 @@ CommandBindings MainWindow::OwnCommands() {
       {Command::kClearDialledNumbers,
        [](WindowServices& w) {
          if (!w.Context().ui.Confirm(kClearDialledQuestion)) return;
-         if (ClearDialledNumbers(w.Context())) {
-           w.Context().NotifySelectionForgotten();
-           w.Context().NotifyDropped(SessionList::kCallsList);
-         }
+         // The calls list is dropped with its notice; whatever was selected may be gone.
+         if (ClearDialledNumbers(w.Context())) w.Context().session.ForgetSelection();
        }},
       {Command::kCopyPhoneToLocal,
        [](WindowServices& w) {
          AppContext& c = w.Context();
-         if (!c.local_list) return;
+         if (!c.session.local_list()) return;
          if (!c.ui.Confirm(kPhoneOverLocalQuestion)) return;
-         CopyPhoneToLocal(c.phone_list ? &*c.phone_list : nullptr, *c.local_list);
-         c.NotifyChanged(SessionList::kLocalList);
+         const auto& phone_list = c.session.phone_list();
+         CopyPhoneToLocal(phone_list ? &*phone_list : nullptr, *c.session.EditLocalList());
        }},
       {Command::kCopyLocalToPhone,
        [](WindowServices& w) {
          AppContext& c = w.Context();
-         if (!c.phone_list) c.phone_list.emplace(PhoneBookOrder::kPhoneList);
-         CopyLocalToPhone(c.local_list ? &*c.local_list : nullptr, *c.phone_list, c.phonebooks);
-         c.NotifyChanged(SessionList::kPhoneList);
+         const auto& local_list = c.session.local_list();
+         // Made for the copy, the phone list does not count as read from the phone.
+         CopyLocalToPhone(local_list ? &*local_list : nullptr,
+                          *c.session.EditPhoneList(Session::Missing::kMake), c.phonebooks);
        }},
       {Command::kSendPreferredOperators,
        [](WindowServices& w) {
          AppContext& c = w.Context();
          c.connection.ShowBusyBox();
-         WritePreferredOperators(c.link, c.networks);
+         WritePreferredOperators(c.link, c.session.networks());
          c.connection.HideBusyBox();
        }},
       {Command::kSendCalendar, self(&MainWindow::SendCalendar)},
@@ -157,7 +156,7 @@ void MainWindow::ShowView(Command command) {
     if (v.command != command) continue;
     // Nothing is read here: the view reads what it lacks when it is next painted.
     context_->view.current_view = v.view;
-    context_->NotifySelectionForgotten();
+    context_->session.ForgetSelection();
     return;
   }
 }
@@ -181,11 +180,15 @@ void MainWindow::ImportLocalList() {
   AppContext& c = *context_;
   const auto chosen = ChooseOpen(FileKind::kPhoneLists, c.settings.local_list_path);
   if (!chosen) return;
-  if (!c.local_list) {
-    c.local_list =
-        OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path, &c.contacts);
+  if (!c.session.local_list()) {
+    c.session.OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path);
   }
-  const LocalListLoad load = tavoli::ImportLocalList(*chosen, *c.local_list, &c.contacts);
+  LocalListLoad load;
+  {
+    auto local = c.session.EditLocalList();
+    auto contacts = c.session.EditContacts();
+    load = tavoli::ImportLocalList(*chosen, *local, &*contacts);
+  }
   TellFileLoad(c, *chosen, load.read, load.left_out, /*kept_out=*/false);
   RunCommand(Command::kReload);
 }
@@ -201,27 +204,30 @@ void MainWindow::ExportView() {
                                      file_chooser_, appends);
   if (!chosen) return;
   c.settings.export_dir = FolderOfFile(*chosen);
-  const NameSources names{c.phone_list ? &*c.phone_list : nullptr,
-                          c.local_list ? &c.local_list->entries : nullptr};
+  const NameSources names{c.session.phone_list() ? &*c.session.phone_list() : nullptr,
+                          c.session.local_list() ? &c.session.local_list()->entries : nullptr};
   const PhoneBookList empty;
   bool written = true;
   switch (c.view.current_view) {
     case ViewKind::kLocalList:
-      written = ExportPhoneListToFile(c.local_list ? c.local_list->entries : empty, names, *chosen,
-                                      /*append=*/false);
+      written = ExportPhoneListToFile(
+          c.session.local_list() ? c.session.local_list()->entries : empty, names, *chosen,
+          /*append=*/false);
       break;
     case ViewKind::kPhoneList:
-      written = ExportPhoneListToFile(c.phone_list ? *c.phone_list : empty, names, *chosen,
+      written = ExportPhoneListToFile(c.session.phone_list() ? *c.session.phone_list() : empty,
+                                      names, *chosen,
                                       /*append=*/false);
       break;
     case ViewKind::kCalls:
-      written = ExportPhoneListToFile(c.calls_list ? *c.calls_list : empty, names, *chosen,
+      written = ExportPhoneListToFile(c.session.calls_list() ? *c.session.calls_list() : empty,
+                                      names, *chosen,
                                       /*append=*/true);
       break;
     case ViewKind::kSms: {
       std::string text;
-      if (c.messages) {
-        for (const SmsMessage& message : *c.messages) {
+      if (c.session.messages()) {
+        for (const SmsMessage& message : *c.session.messages()) {
           text += SmsExportLine(message, NameForNumber(message.address, names));
         }
       }
@@ -229,18 +235,21 @@ void MainWindow::ExportView() {
       break;
     }
     case ViewKind::kNetworks:
-      written = WriteExportFile(*chosen, ExportNetworks(c.networks), false);
+      written = WriteExportFile(*chosen, ExportNetworks(c.session.networks()), false);
       break;
     case ViewKind::kCalendar: {
       if (IsICalendarPath(*chosen)) {
         const CalendarList none;
-        written = WriteExportFile(
-            *chosen, WriteICalendar(c.calendar ? *c.calendar : none, ICalendarStampNow()), false);
+        written =
+            WriteExportFile(*chosen,
+                            WriteICalendar(c.session.calendar() ? *c.session.calendar() : none,
+                                           ICalendarStampNow()),
+                            false);
         break;
       }
       std::string text;
-      if (c.calendar) {
-        for (const CalendarEntry& entry : *c.calendar) text += CalendarExportLine(entry);
+      if (c.session.calendar()) {
+        for (const CalendarEntry& entry : *c.session.calendar()) text += CalendarExportLine(entry);
       }
       written = WriteExportFile(*chosen, text, false);
       break;
@@ -255,27 +264,29 @@ void MainWindow::ExportView() {
 
 void MainWindow::AddCountryPrefix() {
   AppContext& c = *context_;
-  PhoneBookList* list = nullptr;
-  const bool local = c.view.current_view == ViewKind::kLocalList;
-  if (local && c.local_list) list = &c.local_list->entries;
-  if (c.view.current_view == ViewKind::kPhoneList && c.phone_list) list = &*c.phone_list;
-  if (list == nullptr) return;
-  ContactList& contacts = c.contacts.For(c.settings.local_dbf_path);
-  tavoli::AddCountryPrefix(*list, c.settings.country_code,
-                           [&](const PhoneBookEntry& entry, std::string_view old_number) {
-                             UpdateContactNumber(contacts, entry, old_number);
-                           });
-  c.NotifyChanged(local ? SessionList::kLocalList : SessionList::kPhoneList);
+  const auto prefix = [&](PhoneBookList& list) {
+    auto contacts = c.session.EditContacts();
+    ContactList& table = contacts->For(c.settings.local_dbf_path);
+    tavoli::AddCountryPrefix(list, c.settings.country_code,
+                             [&](const PhoneBookEntry& entry, std::string_view old_number) {
+                               UpdateContactNumber(table, entry, old_number);
+                             });
+  };
+  if (c.view.current_view == ViewKind::kLocalList) {
+    if (auto local = c.session.EditLocalList()) prefix(local->entries);
+  } else if (c.view.current_view == ViewKind::kPhoneList) {
+    if (auto phone = c.session.EditPhoneList()) prefix(*phone);
+  }
 }
 
 void MainWindow::SendCalendar() {
   AppContext& c = *context_;
-  if (!c.calendar || !c.connection.Connect()) return;
+  if (!c.session.calendar() || !c.connection.Connect()) return;
   PhoneCalendarStore store(c.link, c.object_caps);
+  auto calendar = c.session.EditCalendar();
   c.connection.ShowBusyBox();
-  tavoli::SendCalendar(*c.calendar, store);
+  tavoli::SendCalendar(*calendar, store);
   c.connection.HideBusyBox();
-  c.NotifyChanged(SessionList::kCalendar);
 }
 
 void MainWindow::ColumnBordersMoved() {
@@ -288,7 +299,7 @@ void MainWindow::ColumnBordersMoved() {
 
 void MainWindow::SortColumnPressed() {
   context_->view.sort_column = column_header_->SortColumn();
-  context_->NotifySelectionForgotten();
+  context_->session.ForgetSelection();
 }
 
 void MainWindow::ImportVCards() {
@@ -297,11 +308,14 @@ void MainWindow::ImportVCards() {
       ChooseOpen(FileKind::kCards, StartingFolder(c.settings.cards_dir, c.settings.data_dir));
   if (!chosen) return;
   c.settings.cards_dir = FolderOfFile(*chosen);
-  if (!c.local_list) {
-    c.local_list =
-        OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path, &c.contacts);
+  if (!c.session.local_list()) {
+    c.session.OpenLocalList(c.settings.local_list_path, c.settings.local_dbf_path);
   }
-  ImportVCardFile(*chosen, c.contacts.For(c.settings.local_dbf_path), c.local_list->entries);
+  {
+    auto local = c.session.EditLocalList();
+    auto contacts = c.session.EditContacts();
+    ImportVCardFile(*chosen, contacts->For(c.settings.local_dbf_path), local->entries);
+  }
   RunCommand(Command::kReload);
 }
 
@@ -315,7 +329,10 @@ void MainWindow::ExportVCard() {
       ChooseSave(FileKind::kCards, StartingFolder(c.settings.cards_dir, c.settings.data_dir));
   if (!chosen) return;
   c.settings.cards_dir = FolderOfFile(*chosen);
-  ExportVCardFile(*chosen, c.contacts.For(c.settings.local_dbf_path), index, c.ui);
+  // Writing a card out changes nothing held.
+  auto contacts = c.session.EditContacts();
+  contacts.Quiet();
+  ExportVCardFile(*chosen, contacts->For(c.settings.local_dbf_path), index, c.ui);
 }
 
 // The whole phone into one archive, inside the busy box; a reading broken off writes no file.

@@ -119,9 +119,9 @@ void ListPrintout::PrintPage(QPainter& painter, int page) {
     band.selected_row = selected;
   }
   if (!names_) {
-    names_ = std::make_unique<NameIndex>(
-        NameSources{context_.phone_list ? &*context_.phone_list : nullptr,
-                    context_.local_list ? &context_.local_list->entries : nullptr});
+    names_ = std::make_unique<NameIndex>(NameSources{
+        context_.session.phone_list() ? &*context_.session.phone_list() : nullptr,
+        context_.session.local_list() ? &context_.session.local_list()->entries : nullptr});
   }
   const NameIndex& names = *names_;
   // The painter scales the screen's column positions itself.

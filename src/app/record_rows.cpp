@@ -52,9 +52,9 @@ void NetworkSection(const OperatorList& list, std::string_view fixed_icon, bool 
 }  // namespace
 
 void SmsRows(const AppContext& context, RowSink& sink) {
-  if (!context.messages) return;
+  if (!context.session.messages()) return;
   int number = 0;
-  for (const SmsMessage& message : *context.messages) {
+  for (const SmsMessage& message : *context.session.messages()) {
     ViewRow& row = sink.Record(number + 1, SmsStatusBitmap(message.status), {},
                                ToQString(message.display_time), ToQString(message.address),
                                message.index, ToQString(SmsInfoText(message)));
@@ -67,14 +67,14 @@ void SmsRows(const AppContext& context, RowSink& sink) {
 }
 
 void InfoRows(const AppContext& context, RowSink& sink) {
-  for (const InfoRow& info : tavoli::InfoRows(context.phone_info)) {
+  for (const InfoRow& info : tavoli::InfoRows(context.session.phone_info())) {
     sink.Record(info.number > 0 ? info.number : -1, info.icon,
                 ToQString(MessageText(info.label_message)), ToQString(info.value), {}, -1);
   }
 }
 
 void NetworkRows(const AppContext& context, RowSink& sink) {
-  const NetworkLists& networks = context.networks;
+  const NetworkLists& networks = context.session.networks();
   // A search for the networks around that failed or timed out hides neither the SIM's
   // preferred operators nor the known networks: the view shows its sections independently.
   sink.Wrapped(ToQString(MessageText(kMessageAvailableNetworks)));
@@ -92,9 +92,9 @@ void NetworkRows(const AppContext& context, RowSink& sink) {
 }
 
 void CalendarRows(const AppContext& context, RowSink& sink) {
-  if (!context.calendar) return;
+  if (!context.session.calendar()) return;
   int number = 0;
-  for (const CalendarEntry& entry : *context.calendar) {
+  for (const CalendarEntry& entry : *context.session.calendar()) {
     ViewRow& row =
         sink.Record(number + 1, CalendarTypeBitmap(entry.type), ToQString(CalendarTitleText(entry)),
                     ToQString(CalendarStartText(entry)), ToQString(CalendarRepetitionShown(entry)),

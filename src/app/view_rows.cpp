@@ -54,7 +54,7 @@ void PhoneBookRows(const AppContext& context, const PhoneBookList& list, int sor
       if (!sink.empty()) sink.Blank();
       std::string header = std::string(StorageName(group)) + "  (";
       if (counts == GroupCounts::kLocal) {
-        const auto& local_counts = context.local_list->counts;
+        const auto& local_counts = context.session.local_list()->counts;
         header += std::to_string(group < kStorageCount ? local_counts[group] : 0);
       } else if (group < kStorageCount) {
         // The rows shown under the header, not the phone's last report: an entry added or
@@ -170,21 +170,24 @@ ViewLayout BuildViewLayout(const AppContext& context, ViewKind view, int sort_co
   view_rows::RowSink sink(layout, metrics);
   switch (view) {
     case ViewKind::kLocalList:
-      if (context.local_list) {
+      if (context.session.local_list()) {
         sink.Wrapped(ToQString(std::string(MessageText(kMessageLocalListHeading)) + " (" +
-                               std::to_string(context.local_list->entries.size()) + ")"));
-        PhoneBookRows(context, context.local_list->entries, sort_column, GroupCounts::kLocal, sink);
+                               std::to_string(context.session.local_list()->entries.size()) + ")"));
+        PhoneBookRows(context, context.session.local_list()->entries, sort_column,
+                      GroupCounts::kLocal, sink);
       }
       break;
     case ViewKind::kPhoneList:
-      if (context.phone_list) {
+      if (context.session.phone_list()) {
         sink.Wrapped(ToQString(PhoneListHeading(context)));
-        PhoneBookRows(context, *context.phone_list, sort_column, GroupCounts::kPhone, sink);
+        PhoneBookRows(context, *context.session.phone_list(), sort_column, GroupCounts::kPhone,
+                      sink);
       }
       break;
     case ViewKind::kCalls:
-      if (context.calls_list) {
-        PhoneBookRows(context, *context.calls_list, sort_column, GroupCounts::kPhone, sink);
+      if (context.session.calls_list()) {
+        PhoneBookRows(context, *context.session.calls_list(), sort_column, GroupCounts::kPhone,
+                      sink);
       }
       break;
     case ViewKind::kSms:

@@ -11,11 +11,11 @@ constexpr std::size_t kSelectedNumberMax = 32;
 const PhoneBookList* PhoneBookOfView(const AppContext& context, ViewKind view) {
   switch (view) {
     case ViewKind::kLocalList:
-      return context.local_list ? &context.local_list->entries : nullptr;
+      return context.session.local_list() ? &context.session.local_list()->entries : nullptr;
     case ViewKind::kPhoneList:
-      return context.phone_list ? &*context.phone_list : nullptr;
+      return context.session.phone_list() ? &*context.session.phone_list() : nullptr;
     case ViewKind::kCalls:
-      return context.calls_list ? &*context.calls_list : nullptr;
+      return context.session.calls_list() ? &*context.session.calls_list() : nullptr;
     default:
       return nullptr;
   }
@@ -54,17 +54,19 @@ void FillViewSelection(AppContext& context, const ViewLayout& layout, int row_he
       break;
     }
     case ViewKind::kSms:
-      if (!context.messages || position >= context.messages->size()) return;
-      selection.sms = (*context.messages)[position];
+      if (!context.session.messages() || position >= context.session.messages()->size()) return;
+      selection.sms = (*context.session.messages())[position];
       number = selection.sms->address;
       break;
     case ViewKind::kNetworks:
-      if (!context.networks.preferred || position >= context.networks.preferred->size()) return;
-      selection.preferred_operator = (*context.networks.preferred)[position];
+      if (!context.session.networks().preferred ||
+          position >= context.session.networks().preferred->size())
+        return;
+      selection.preferred_operator = (*context.session.networks().preferred)[position];
       break;
     case ViewKind::kCalendar:
-      if (!context.calendar || position >= context.calendar->size()) return;
-      selection.calendar_entry = (*context.calendar)[position];
+      if (!context.session.calendar() || position >= context.session.calendar()->size()) return;
+      selection.calendar_entry = (*context.session.calendar())[position];
       if (selection.calendar_entry->type == CalendarCode::kPhoneCall) {
         number = selection.calendar_entry->description;
       }

@@ -43,7 +43,8 @@ int ReadContacts(const GlobalOptions& options) {
   AppContext& context = session.context();
   if (!session.Connect()) return kExitFailed;
   PhoneVCardStore store(context.link, context.object_caps);
-  ContactList& contacts = context.contacts.For(context.settings.local_dbf_path);
+  auto held = context.session.EditContacts();
+  ContactList& contacts = held->For(context.settings.local_dbf_path);
   PhoneBookList rows;
   const ContactReadResult result = ReadContactsFromPhone(contacts, store, context.link, rows);
   session.ui().EndProgress();

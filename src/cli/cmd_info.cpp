@@ -11,7 +11,7 @@ int RunInfo(const GlobalOptions& options) {
   CliSession session(options);
   if (!session.Connect()) return kExitFailed;
   AppContext& context = session.context();
-  PhoneInfo& info = context.phone_info;
+  PhoneInfo info;
   ReadPhoneInfo(context.connection, info);
   if (!info.info_read) return kExitFailed;
   const RegistrationParts registration = RegistrationTexts(info.registration_line);

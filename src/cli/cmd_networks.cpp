@@ -33,7 +33,7 @@ int RunNetworks(const GlobalOptions& options, Which which) {
   if (!session.Connect()) return kExitFailed;
   AppContext& context = session.context();
   PhoneLink& link = context.link;
-  NetworkLists& lists = context.networks;
+  NetworkLists lists;
   const OperatorList* list = nullptr;
   bool ok = false;
   switch (which) {

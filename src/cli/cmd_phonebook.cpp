@@ -69,12 +69,8 @@ int RunRead(const GlobalOptions& options, const std::vector<std::string>& codes)
         failed = true;
         continue;
       }
-      std::optional<PhoneBookList>& list =
-          IsCallsStorage(storage) ? context.calls_list : context.phone_list;
-      if (!list) {
-        list.emplace(IsCallsStorage(storage) ? PhoneBookOrder::kCallsList
-                                             : PhoneBookOrder::kPhoneList);
-      }
+      auto list = IsCallsStorage(storage) ? context.session.EditCallsList(Session::Missing::kMake)
+                                          : context.session.EditPhoneList(Session::Missing::kMake);
       ReadStorageIfNeeded(access, *list, storage);
       read.push_back(storage);
     }
@@ -89,10 +85,12 @@ int RunRead(const GlobalOptions& options, const std::vector<std::string>& codes)
   // Entries without a name show the one the lists know for their number, as the views do.
   const LocalList local =
       OpenLocalList(context.settings.local_list_path, context.settings.local_dbf_path, nullptr);
-  const NameSources names{context.phone_list ? &*context.phone_list : nullptr, &local.entries};
+  const auto& phone_list = context.session.phone_list();
+  const auto& calls_list = context.session.calls_list();
+  const NameSources names{phone_list ? &*phone_list : nullptr, &local.entries};
   std::ostringstream lines;
-  if (context.phone_list) ExportPhoneList(*context.phone_list, names, lines);
-  if (context.calls_list) ExportPhoneList(*context.calls_list, names, lines);
+  if (phone_list) ExportPhoneList(*phone_list, names, lines);
+  if (calls_list) ExportPhoneList(*calls_list, names, lines);
   if (!PrintLines(options, lines.str())) return kExitFailed;
   return failed || !context.connection.Connected() ? kExitFailed : kExitOk;
 }
@@ -172,8 +170,8 @@ int RunWrite(const GlobalOptions& options, const WriteArgs& args) {
   // The file holds no contacts (the list format leaves them to the table): AD sends the
   // cards of the contacts table.
   if ((set & StorageBit(kStorageAD)) != 0) {
-    context.contacts.AddContactRows(context.settings.local_dbf_path, list);
-    const ContactList* contacts = context.contacts.held();
+    context.session.EditContacts()->AddContactRows(context.settings.local_dbf_path, list);
+    const ContactList* contacts = context.session.contacts().held();
     if (contacts != nullptr && contacts->load_error() != 0) {
       session.ui().ShowError(ContactTableErrorText(contacts->table_path(), contacts->load_error()));
       return kExitFailed;

@@ -45,9 +45,9 @@ bool ParseIndexArgument(const std::string& text, int& index) {
   return true;
 }
 
-// Reads both storages into the context's message list, inside the busy box as the view does.
-bool ReadMessages(AppContext& context) {
-  SmsList& list = context.messages.emplace();
+// Reads both storages into `list`, inside the busy box as the view does. A read cut short
+// leaves what it had in the list: the command prints that much.
+bool ReadMessages(AppContext& context, SmsList& list) {
   context.connection.ShowBusyBox();
   const bool read = ReadSmsList(context.link, list);
   context.connection.HideBusyBox();
@@ -77,14 +77,15 @@ int List(const GlobalOptions& o, bool json) {
   CliSession session(o);
   if (!session.Connect()) return kExitFailed;
   AppContext& context = session.context();
-  const bool read = ReadMessages(context);
+  SmsList messages;
+  const bool read = ReadMessages(context, messages);
   // The phone list is not read for this: names come from the local list, as the SMS view
   // finds them when the phone list was never read. A name found nowhere is the number itself.
   const LocalList local =
       OpenLocalList(context.settings.local_list_path, context.settings.local_dbf_path, nullptr);
   const NameSources names{nullptr, &local.entries};
   std::string out;
-  for (const SmsMessage& message : *context.messages) {
+  for (const SmsMessage& message : messages) {
     if (json) {
       out += MessageJson(message, NameForNumber(message.address, names)).dump();
       out += '\n';
@@ -164,8 +165,8 @@ int Delete(const GlobalOptions& o, SmsStorage storage, const std::vector<int>& i
   AppContext& context = session.context();
   // The list tells which indices are parts of one long message, all of which go together,
   // each from its own storage.
-  ReadMessages(context);
-  SmsList& list = *context.messages;
+  SmsList list;
+  ReadMessages(context, list);
   std::vector<SmsPartLocation> deleted;
   bool all_deleted = true;
   for (int index : indices) {
@@ -219,13 +220,14 @@ int Export(const GlobalOptions& o, const std::string& format) {
   CliSession session(o);
   if (!session.Connect()) return kExitFailed;
   AppContext& context = session.context();
-  const bool read = ReadMessages(context);
+  SmsList messages;
+  const bool read = ReadMessages(context, messages);
   const LocalList local =
       OpenLocalList(context.settings.local_list_path, context.settings.local_dbf_path, nullptr);
   const NameSources names{nullptr, &local.entries};
   std::string out;
   std::vector<nlohmann::ordered_json> objects;
-  for (const SmsMessage& message : *context.messages) {
+  for (const SmsMessage& message : messages) {
     const std::string name = NameForNumber(message.address, names);
     if (format == "mbox") {
       out += SmsMboxEntry(message, name);

@@ -1,6 +1,7 @@
 #include "dialogs/item_commands.h"
 
 #include <QDateTime>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -31,24 +32,51 @@ std::optional<std::size_t> SelectedPosition(const PhoneBookList& list, const Vie
   return found;
 }
 
-void AfterChange(WindowServices& services, SessionList list) {
-  AppContext& context = services.Context();
-  if (context.local_list && list == SessionList::kLocalList) {
-    context.local_list->counts = CountStorages(context.local_list->entries);
+// The entries `which` names (the local list's or the phone list's), when held.
+const PhoneBookList* HeldEntries(const Session& session, SessionList which) {
+  if (which == SessionList::kLocalList) {
+    return session.local_list() ? &session.local_list()->entries : nullptr;
   }
-  context.NotifyChanged(list);
-  context.NotifySelectionForgotten();
+  return session.phone_list() ? &*session.phone_list() : nullptr;
+}
+
+// Runs `save` on the entries of `which` as one edit of that list, told when it saved.
+bool SaveInto(Session& session, SessionList which,
+              const std::function<bool(PhoneBookList&)>& save) {
+  if (which == SessionList::kLocalList) {
+    auto local = session.EditLocalList();
+    if (!local) return false;
+    const bool saved = save(local->entries);
+    if (saved) {
+      local->counts = CountStorages(local->entries);
+    } else {
+      local.Quiet();
+    }
+    return saved;
+  }
+  auto phone = session.EditPhoneList();
+  if (!phone) return false;
+  const bool saved = save(*phone);
+  if (!saved) phone.Quiet();
+  return saved;
+}
+
+void AfterChange(WindowServices& services) {
+  services.Context().session.ForgetSelection();
   services.RefreshView();
 }
 
-// DL_EDIT on the entry at `position` of `list` (nothing: a new one with the preset texts).
-void EditPhoneBookEntry(WindowServices& services, PhoneBookList& list,
+// DL_EDIT on the entry at `position` of the list `which` (nothing: a new one with the preset
+// texts).
+void EditPhoneBookEntry(WindowServices& services, SessionList which,
                         std::optional<std::size_t> position, std::string_view name,
-                        std::string_view number, bool send, SessionList which) {
-  const EntryForm start = position ? EntryFormOf(list[*position]) : NewEntryForm(name, number);
+                        std::string_view number, bool send) {
+  AppContext& context = services.Context();
+  const PhoneBookList* list = HeldEntries(context.session, which);
+  if (list == nullptr) return;
+  const EntryForm start = position ? EntryFormOf((*list)[*position]) : NewEntryForm(name, number);
   // What the phone's storages take, when a connected phone can say: the name field holds no
   // more, so a name is not cut off by a refusal after OK.
-  AppContext& context = services.Context();
   std::array<int, kStorageCount> name_lengths{};
   if (context.connection.Connected()) {
     const PhonebookAccess access{context.connection, context.phonebooks, context.object_caps};
@@ -60,22 +88,26 @@ void EditPhoneBookEntry(WindowServices& services, PhoneBookList& list,
   }
   EditEntryDialog dialog(services.Window(), start, name_lengths, send);
   if (dialog.exec() != QDialog::Accepted) return;
-  const EntrySaveOutcome out =
-      SaveEntryEdit(services.Context(), list, position, dialog.Form(), send);
-  if (out.result != ItemSaveResult::kSaved) return;
-  if (dialog.Form().storage == kStorageAD) services.Context().NotifyChanged(SessionList::kContacts);
-  AfterChange(services, which);
+  const bool saved = SaveInto(context.session, which, [&](PhoneBookList& entries) {
+    return SaveEntryEdit(context, entries, position, dialog.Form(), send).result ==
+           ItemSaveResult::kSaved;
+  });
+  if (saved) AfterChange(services);
 }
 
-void EditContactEntry(WindowServices& services, PhoneBookList& list,
-                      std::optional<std::size_t> position, bool send, SessionList which) {
+void EditContactEntry(WindowServices& services, SessionList which,
+                      std::optional<std::size_t> position, bool send) {
   AppContext& context = services.Context();
-  const ContactEditStart start = StartContactEdit(context, list, position);
+  const PhoneBookList* list = HeldEntries(context.session, which);
+  if (list == nullptr) return;
+  const ContactEditStart start = StartContactEdit(context, *list, position);
   ContactDialog dialog(services.Window(), start.values);
   if (dialog.exec() != QDialog::Accepted) return;
-  SaveContactDialog(context, list, position, start, dialog.Values(), send);
-  context.NotifyChanged(SessionList::kContacts);
-  AfterChange(services, which);
+  SaveInto(context.session, which, [&](PhoneBookList& entries) {
+    SaveContactDialog(context, entries, position, start, dialog.Values(), send);
+    return true;
+  });
+  AfterChange(services);
 }
 
 // The phone's organiser slots, asking the phone when they are not known yet. Without a phone
@@ -99,16 +131,16 @@ void EditCalendarEntry(WindowServices& services, bool is_new) {
   std::optional<std::size_t> position;
   if (!is_new) {
     const ViewSelection& s = context.view.selection;
-    if (!context.calendar || !s.calendar_entry) return;
-    const int found = FindCalendarIndex(*context.calendar, s.calendar_entry->index);
+    if (!context.session.calendar() || !s.calendar_entry) return;
+    const int found = FindCalendarIndex(*context.session.calendar(), s.calendar_entry->index);
     if (found < 0) return;
     position = static_cast<std::size_t>(found);
   }
-  // An organiser that was never read gets a list only when an entry is saved into it: an
-  // empty list left behind would stand for a read organiser, and the view would never read
-  // the phone's.
+  // An organiser that was never read gets a list only when an entry is saved into it (it stays
+  // not read: the view reads the phone's when it can, and keeps this entry).
   CalendarList unread;
-  CalendarList& list = context.calendar ? *context.calendar : unread;
+  const bool held = context.session.calendar().has_value();
+  const CalendarList& list = held ? *context.session.calendar() : unread;
   // Read now, not at start-up: a run left over midnight offers today's date.
   const QDateTime now = QDateTime::currentDateTime();
   const FormClock clock{now.date().year(), now.date().month(),  now.date().day(),
@@ -117,18 +149,29 @@ void EditCalendarEntry(WindowServices& services, bool is_new) {
   const CalendarSlotRange range = OrganiserRange(context);
   CalendarDialog dialog(services.Window(), start, range, context.settings, now.date());
   if (dialog.exec() != QDialog::Accepted) return;
-  const CalendarSaveResult result =
-      SaveCalendarForm(list, position, dialog.Form(), range, context.ui);
+  // The dialog's loop may have read the organiser meanwhile (asking the phone for its slots
+  // connects it, and the view reads what it lacks): the entry then goes into what was read.
+  CalendarSaveResult result = CalendarSaveResult::kSaved;
+  if (auto calendar = context.session.EditCalendar()) {
+    result = SaveCalendarForm(*calendar, position, dialog.Form(), range, context.ui);
+    if (result != CalendarSaveResult::kSaved) calendar.Quiet();
+  } else if (held) {
+    return;  // dropped while the dialog was open: nothing to save into
+  } else {
+    result = SaveCalendarForm(unread, position, dialog.Form(), range, context.ui);
+    if (result == CalendarSaveResult::kSaved) {
+      *context.session.EditCalendar(Session::Missing::kMake) = std::move(unread);
+    }
+  }
   if (result == CalendarSaveResult::kOrganiserFull) context.ui.ShowNotice(kOrganiserFullText);
   if (result != CalendarSaveResult::kSaved) return;
-  if (&list == &unread) context.calendar.emplace(std::move(unread));
-  AfterChange(services, SessionList::kCalendar);
+  AfterChange(services);
 }
 
 void EditPreferredOperator(WindowServices& services, bool is_new) {
   AppContext& context = services.Context();
-  if (!context.networks.preferred) return;
-  OperatorList& preferred = *context.networks.preferred;
+  if (!context.session.networks().preferred) return;
+  const OperatorList& preferred = *context.session.networks().preferred;
   std::optional<std::size_t> position;
   std::string index;
   std::string text;
@@ -143,18 +186,23 @@ void EditPreferredOperator(WindowServices& services, bool is_new) {
     text = OperatorChoiceText(row.code, row.name);
   }
   std::vector<std::string> choices;
-  if (context.networks.known) {
-    for (const OperatorEntry& network : context.networks.known->entries()) {
+  if (context.session.networks().known) {
+    for (const OperatorEntry& network : context.session.networks().known->entries()) {
       choices.push_back(OperatorChoiceText(network.code, network.name));
     }
   }
   PreferredOperatorDialog dialog(services.Window(), index, text, choices);
   if (dialog.exec() != QDialog::Accepted) return;
-  if (SaveOperatorEdit(context, preferred, position, dialog.IndexText(), dialog.OperatorText()) !=
-      ItemSaveResult::kSaved) {
-    return;
+  {
+    auto networks = context.session.EditNetworks();
+    if (!networks->preferred ||
+        SaveOperatorEdit(context, *networks->preferred, position, dialog.IndexText(),
+                         dialog.OperatorText()) != ItemSaveResult::kSaved) {
+      networks.Quiet();
+      return;
+    }
   }
-  AfterChange(services, SessionList::kNetworks);
+  AfterChange(services);
 }
 
 bool IsContact(const ViewSelection& s) { return s.entry && s.entry->storage == kStorageAD; }
@@ -164,29 +212,21 @@ void NewItem(WindowServices& services) {
   const ViewSelection& s = context.view.selection;
   switch (context.view.current_view) {
     case ViewKind::kLocalList:
-      if (!context.local_list) return;
       if (IsContact(s)) {
-        EditContactEntry(services, context.local_list->entries, std::nullopt, false,
-                         SessionList::kLocalList);
+        EditContactEntry(services, SessionList::kLocalList, std::nullopt, false);
       } else {
-        EditPhoneBookEntry(services, context.local_list->entries, std::nullopt, {}, {}, false,
-                           SessionList::kLocalList);
+        EditPhoneBookEntry(services, SessionList::kLocalList, std::nullopt, {}, {}, false);
       }
       return;
     case ViewKind::kPhoneList:
-      if (!context.phone_list) return;
       if (IsContact(s)) {
-        EditContactEntry(services, *context.phone_list, std::nullopt, true,
-                         SessionList::kPhoneList);
+        EditContactEntry(services, SessionList::kPhoneList, std::nullopt, true);
       } else {
-        EditPhoneBookEntry(services, *context.phone_list, std::nullopt, {}, {}, true,
-                           SessionList::kPhoneList);
+        EditPhoneBookEntry(services, SessionList::kPhoneList, std::nullopt, {}, {}, true);
       }
       return;
     case ViewKind::kCalls:
-      if (!context.local_list) return;
-      EditPhoneBookEntry(services, context.local_list->entries, std::nullopt, {}, {}, true,
-                         SessionList::kLocalList);
+      EditPhoneBookEntry(services, SessionList::kLocalList, std::nullopt, {}, {}, true);
       return;
     case ViewKind::kSms:
       // A new message: the SMS dialog starts empty when nothing is selected.
@@ -211,25 +251,23 @@ void EditItem(WindowServices& services) {
     case ViewKind::kLocalList:
     case ViewKind::kPhoneList: {
       const bool local = context.view.current_view == ViewKind::kLocalList;
-      PhoneBookList* list = local ? (context.local_list ? &context.local_list->entries : nullptr)
-                                  : (context.phone_list ? &*context.phone_list : nullptr);
+      const SessionList which = local ? SessionList::kLocalList : SessionList::kPhoneList;
+      const PhoneBookList* list = HeldEntries(context.session, which);
       if (!list) return;
       const std::optional<std::size_t> position = SelectedPosition(*list, s);
       if (!position) return;
-      const SessionList which = local ? SessionList::kLocalList : SessionList::kPhoneList;
       if ((*list)[*position].storage == kStorageAD) {
-        EditContactEntry(services, *list, position, !local, which);
+        EditContactEntry(services, which, position, !local);
       } else {
-        EditPhoneBookEntry(services, *list, position, {}, {}, !local, which);
+        EditPhoneBookEntry(services, which, position, {}, {}, !local);
       }
       return;
     }
     case ViewKind::kCalls:
-      if (!context.local_list || !s.entry) return;
+      if (!s.entry) return;
       // The name the view shows for the call, looked up when the call has none.
-      EditPhoneBookEntry(services, context.local_list->entries, std::nullopt,
-                         ShownEntryName(context, *s.entry), s.entry->number, false,
-                         SessionList::kLocalList);
+      EditPhoneBookEntry(services, SessionList::kLocalList, std::nullopt,
+                         ShownEntryName(context, *s.entry), s.entry->number, false);
       return;
     case ViewKind::kSms:
       // The selected message, shown in the SMS dialog; without one there is nothing to edit.
@@ -248,12 +286,12 @@ void EditItem(WindowServices& services) {
 
 void EditContact(WindowServices& services) {
   AppContext& context = services.Context();
-  if (context.view.current_view != ViewKind::kLocalList || !context.local_list) return;
+  if (context.view.current_view != ViewKind::kLocalList || !context.session.local_list()) return;
   if (!IsContact(context.view.selection)) return;
-  PhoneBookList& list = context.local_list->entries;
+  const PhoneBookList& list = context.session.local_list()->entries;
   const std::optional<std::size_t> position = SelectedPosition(list, context.view.selection);
   if (!position) return;
-  EditContactEntry(services, list, position, false, SessionList::kLocalList);
+  EditContactEntry(services, SessionList::kLocalList, position, false);
 }
 
 void DeleteItem(WindowServices& services) {

@@ -48,7 +48,7 @@ ProfileHooks HooksFor(WindowServices& services) {
   hooks.restore_window_placements = [&services] { services.RestoreWindowPlacements(); };
   hooks.show_local_list = [&context] {
     context.view.current_view = ViewKind::kLocalList;
-    context.NotifySelectionForgotten();
+    context.session.ForgetSelection();
   };
   hooks.reload = [&services] { services.RunCommand(Command::kReload); };
   hooks.leave_lists = [&context] { return SaveListsOrAsk(context, kDropWithoutSaving); };

@@ -12,7 +12,7 @@ AppContext::AppContext(Settings initial_settings, SerialPort& serial_port, Clock
       ui(user_interface),
       link(serial_port, run_clock, user_interface),
       connection(link, [this] { return ConnectionTarget(); }) {
-  connection.SetOnChanged([this] { NotifyConnectionChanged(); });
+  connection.SetOnChanged([this] { session.TellConnectionChanged(); });
 }
 
 ConnectTarget AppContext::ConnectionTarget() const {

@@ -453,8 +453,8 @@ bool ReadPhoneBackup(AppContext& context, std::vector<BackupMember>& members) {
   read.push_back({std::string(kLocksName), std::move(locks)});
   read.push_back({std::string(kForwardingName), std::move(forwarding)});
 
-  ReadPhoneInfo(context.connection, context.phone_info);
-  const PhoneInfo& info = context.phone_info;
+  context.session.ReadPhoneInfo([&](PhoneInfo& info) { ReadPhoneInfo(context.connection, info); });
+  const PhoneInfo& info = context.session.phone_info();
   Json listed = Json::array();
   for (const BackupMember& m : read) {
     listed.push_back({{"name", m.name}, {"size", m.bytes.size()}, {"sha256", Sha256Hex(m.bytes)}});

@@ -100,7 +100,7 @@ bool BtsLog::EnsureConnected() {
       connection.ConnectFailed() ? connection.ToggleConnection() : connection.Connect();
   ui.set_error_boxes_enabled(boxes);
   retry_ = true;
-  context_.NotifyConnectionChanged();
+  context_.session.TellConnectionChanged();
   return connected;
 }
 

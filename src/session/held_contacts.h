@@ -27,6 +27,7 @@ class HeldContacts : public LocalListContacts {
   ContactList& For(const std::string& dbf_path);
   // Returns the contacts held, or nullptr.
   ContactList* held() { return list_ ? &*list_ : nullptr; }
+  const ContactList* held() const { return list_ ? &*list_ : nullptr; }
   // Holds `list` from now on (the address book read from the phone, say): it counts as
   // changed until it is saved.
   void Hold(ContactList list) {

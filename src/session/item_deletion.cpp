@@ -36,38 +36,60 @@ void DeleteOnPhone(AppContext& context, int storage, int index) {
   DeleteEntryAt(access, storage, index);
 }
 
-bool DeleteEntry(AppContext& context, PhoneBookList* list, SessionList which) {
+const PhoneBookList* HeldList(const Session& session, SessionList which) {
+  switch (which) {
+    case SessionList::kLocalList:
+      return session.local_list() ? &session.local_list()->entries : nullptr;
+    case SessionList::kPhoneList:
+      return session.phone_list() ? &*session.phone_list() : nullptr;
+    case SessionList::kCallsList:
+      return session.calls_list() ? &*session.calls_list() : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+bool DeleteEntry(AppContext& context, SessionList which) {
   const ViewSelection& selection = context.view.selection;
+  const PhoneBookList* list = HeldList(context.session, which);
   if (!list || !selection.entry) return false;
   const std::size_t position = EntryPosition(*list, selection);
   if (position == PhoneBookList::kNotFound) return false;
   if (!Confirm(context, kDeleteItemText)) return false;
   const PhoneBookEntry entry = (*list)[position];
-  const ViewKind view = context.view.current_view;
-  if (view == ViewKind::kCalls) {
-    if (context.connection.Connect()) DeleteOnPhone(context, entry.storage, entry.index);
-    list->Erase(position);
-  } else {
-    if (entry.storage == kStorageAD) {
-      DeleteContact(context.contacts.For(context.settings.local_dbf_path), entry.index);
-      context.NotifyChanged(SessionList::kContacts);
+  Session& session = context.session;
+  switch (which) {
+    case SessionList::kCallsList: {
+      auto calls = session.EditCallsList();
+      if (context.connection.Connect()) DeleteOnPhone(context, entry.storage, entry.index);
+      calls->Erase(position);
+      return true;
     }
-    list->Erase(position);
-    if (view == ViewKind::kLocalList && context.local_list) {
-      context.local_list->counts = CountStorages(context.local_list->entries);
-    }
-    if (view == ViewKind::kPhoneList && context.connection.Connect()) {
-      DeleteOnPhone(context, entry.storage, entry.index);
-    }
+    case SessionList::kLocalList:
+    case SessionList::kPhoneList:
+      if (entry.storage == kStorageAD) {
+        auto contacts = session.EditContacts();
+        DeleteContact(contacts->For(context.settings.local_dbf_path), entry.index);
+      }
+      if (which == SessionList::kLocalList) {
+        auto local = session.EditLocalList();
+        local->entries.Erase(position);
+        local->counts = CountStorages(local->entries);
+      } else {
+        auto phone = session.EditPhoneList();
+        phone->Erase(position);
+        if (context.connection.Connect()) DeleteOnPhone(context, entry.storage, entry.index);
+      }
+      return true;
+    default:
+      return false;
   }
-  context.NotifyChanged(which);
-  return true;
 }
 
 bool DeleteMessage(AppContext& context) {
   const ViewSelection& selection = context.view.selection;
-  if (!context.messages || !selection.sms) return false;
-  SmsList& messages = *context.messages;
+  if (!context.session.messages() || !selection.sms) return false;
+  const SmsList& messages = *context.session.messages();
   std::size_t position = messages.size();
   const int at = selection.list_index;
   if (at >= 0 && static_cast<std::size_t>(at) < messages.size() &&
@@ -94,30 +116,29 @@ bool DeleteMessage(AppContext& context) {
     deleted = DeleteSms(context.link, messages[position]);
   }
   if (!deleted) return false;
-  messages.RemoveAt(position);
-  context.NotifyChanged(SessionList::kMessages);
+  context.session.EditMessages()->RemoveAt(position);
   return true;
 }
 
 bool DeleteCalendarEntry(AppContext& context) {
   const ViewSelection& selection = context.view.selection;
-  if (!context.calendar || !selection.calendar_entry) return false;
-  const int position = FindCalendarIndex(*context.calendar, selection.calendar_entry->index);
+  const auto& calendar = context.session.calendar();
+  if (!calendar || !selection.calendar_entry) return false;
+  const int position = FindCalendarIndex(*calendar, selection.calendar_entry->index);
   if (position < 0) return false;
   if (!Confirm(context, kDeleteItemText)) return false;
-  context.calendar->Delete(static_cast<std::size_t>(position));
-  context.NotifyChanged(SessionList::kCalendar);
+  context.session.EditCalendar()->Delete(static_cast<std::size_t>(position));
   return true;
 }
 
 bool DeletePreferredOperator(AppContext& context) {
   const ViewSelection& selection = context.view.selection;
-  if (!context.networks.preferred || !selection.preferred_operator) return false;
-  const int position = context.networks.preferred->Find(selection.preferred_operator->status);
+  const NetworkLists& networks = context.session.networks();
+  if (!networks.preferred || !selection.preferred_operator) return false;
+  const int position = networks.preferred->Find(selection.preferred_operator->status);
   if (position < 0) return false;
   if (!Confirm(context, kDeleteItemText)) return false;
-  context.networks.preferred->Take(static_cast<std::size_t>(position));
-  context.NotifyChanged(SessionList::kNetworks);
+  context.session.EditNetworks()->preferred->Take(static_cast<std::size_t>(position));
   return true;
 }
 
@@ -127,16 +148,13 @@ bool DeleteSelectedItem(AppContext& context) {
   bool removed = false;
   switch (context.view.current_view) {
     case ViewKind::kLocalList:
-      removed = DeleteEntry(context, context.local_list ? &context.local_list->entries : nullptr,
-                            SessionList::kLocalList);
+      removed = DeleteEntry(context, SessionList::kLocalList);
       break;
     case ViewKind::kPhoneList:
-      removed = DeleteEntry(context, context.phone_list ? &*context.phone_list : nullptr,
-                            SessionList::kPhoneList);
+      removed = DeleteEntry(context, SessionList::kPhoneList);
       break;
     case ViewKind::kCalls:
-      removed = DeleteEntry(context, context.calls_list ? &*context.calls_list : nullptr,
-                            SessionList::kCallsList);
+      removed = DeleteEntry(context, SessionList::kCallsList);
       break;
     case ViewKind::kSms:
       removed = DeleteMessage(context);
@@ -150,7 +168,7 @@ bool DeleteSelectedItem(AppContext& context) {
     case ViewKind::kInfo:
       break;
   }
-  if (removed) context.NotifySelectionForgotten();
+  if (removed) context.session.ForgetSelection();
   return removed;
 }
 

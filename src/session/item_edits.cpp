@@ -25,8 +25,12 @@ bool AskOverwrite(UserInterface& ui) {
          UserInterface::Button::kOk;
 }
 
+// The contacts held for the local list's table. What is done with them here is told by the
+// save that does it, once.
 ContactList& Contacts(AppContext& context) {
-  return context.contacts.For(context.settings.local_dbf_path);
+  auto contacts = context.session.EditContacts();
+  contacts.Quiet();
+  return contacts->For(context.settings.local_dbf_path);
 }
 
 // The smallest index from 1 up that neither an entry of the list nor, for a contact, a
@@ -131,6 +135,9 @@ bool DirectWriteAllowed(const PhoneBookState& state, int storage, int index) {
 EntrySaveOutcome SaveEntryEdit(AppContext& context, PhoneBookList& list,
                                std::optional<std::size_t> position, const EntryForm& form,
                                bool send) {
+  // A saved contact changes the contacts table: told once when the save is over.
+  auto told = context.session.EditContacts();
+  told.Quiet();
   const std::optional<int> wanted = TypedItemIndex(form.index);
   if (wanted && *wanted < 0) return {ItemSaveResult::kBadIndex};
   if (position && *position >= list.size()) return {ItemSaveResult::kCancelled};
@@ -179,7 +186,9 @@ EntrySaveOutcome SaveEntryEdit(AppContext& context, PhoneBookList& list,
   if (position && (had_storage != entry.storage || had_index != entry.index)) {
     left = std::pair{had_storage, had_index};
   }
-  return Finish(context, list, std::move(entry), left, send);
+  EntrySaveOutcome out = Finish(context, list, std::move(entry), left, send);
+  if (out.result == ItemSaveResult::kSaved && storage == kStorageAD) told.Changed();
+  return out;
 }
 
 ContactEditStart StartContactEdit(AppContext& context, const PhoneBookList& list,
@@ -203,6 +212,8 @@ EntrySaveOutcome SaveContactDialog(AppContext& context, PhoneBookList& list,
                                    const ContactEditStart& start, const ContactEditValues& values,
                                    bool send) {
   if (position && *position >= list.size()) return {ItemSaveResult::kCancelled};
+  // The contact's values go into the table whatever becomes of the entry: one notice.
+  auto told = context.session.EditContacts();
   PhoneBookEntry entry = position ? list[*position] : PhoneBookEntry{.storage = kStorageAD};
   const std::string_view cell = TrimBlanks(values.tel_cell);
   const std::string_view home = TrimBlanks(values.tel_home);
@@ -253,7 +264,7 @@ ItemSaveResult SaveOperatorEdit(AppContext& context, OperatorList& preferred,
     const int other = preferred.Find(*wanted);
     if (other >= 0) preferred.Take(static_cast<std::size_t>(other));
   }
-  entry.name = KnownNetworkName(context.networks, code);
+  entry.name = KnownNetworkName(context.session.networks(), code);
   if (entry.name.size() > kOperatorNameMax) entry.name.resize(kOperatorNameMax);
   entry.status = static_cast<std::int16_t>(wanted ? *wanted : FirstFreePosition(preferred));
   entry.code = code;

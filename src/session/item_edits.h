@@ -3,9 +3,10 @@
 // (DL_PREFOPER) go back into their lists, with the index conflict question, the automatic
 // index and, where the command says so, the write to the phone.
 //
-//   EntryForm form = EntryFormOf(context.local_list->entries[3]);
+//   EntryForm form = EntryFormOf(context.session.local_list()->entries[3]);
 //   form.name = "Jano";
-//   SaveEntryEdit(context, context.local_list->entries, 3, form, /*send=*/false);
+//   auto local = context.session.EditLocalList();
+//   SaveEntryEdit(context, local->entries, 3, form, /*send=*/false);
 //
 // A direct write to the phone goes only to a position the program read from the phone in
 // this run (DirectWriteAllowed); otherwise the entry keeps its changed mark for a later send.

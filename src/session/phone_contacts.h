@@ -23,8 +23,6 @@ class PhoneContacts final : public ContactStorage {
   bool Erase(int index) override;
 
  private:
-  ContactList& Contacts();
-
   AppContext& context_;
   PhoneVCardStore store_;
 };

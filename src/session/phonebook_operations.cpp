@@ -3,7 +3,6 @@
 #include "data/local_list.h"
 #include "services/phone_settings.h"
 #include "services/phonebook_commands.h"
-#include "session/list_notices.h"
 #include "session/phone_contacts.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
@@ -15,6 +14,14 @@ constexpr int kMessagePhoneListHeading = 49;  // "Zoznam z telefónu"
 
 PhonebookAccess AccessOf(AppContext& context, ContactStorage* contacts) {
   return PhonebookAccess{context.connection, context.phonebooks, context.object_caps, contacts};
+}
+
+// Whether every one of `storages` that the phone has was read to the end.
+bool AllRead(const AppContext& context, const std::vector<int>& storages) {
+  for (int storage : storages) {
+    if (context.phonebooks.IsSupported(storage) && !context.phonebooks[storage].read) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -40,29 +47,38 @@ bool EnsureSupportedStorages(AppContext& context) {
 }
 
 bool ReadPhoneListView(AppContext& context, ContactStorage* contacts) {
+  // Asked again from inside its own read (a box's loop): the read in course does it.
+  if (context.session.State(SessionList::kPhoneList) == ListState::kReading) return false;
   const PhoneLink::Operation reading(context.link);
-  if (!EnsureSupportedStorages(context)) return false;
-  const bool created = !context.phone_list;
-  if (created) context.phone_list.emplace(PhoneBookOrder::kPhoneList);
-  PhonebookAccess access = AccessOf(context, contacts);
-  StorageSet read = 0;
-  for (int storage : PhoneListViewStorages(context.settings)) {
-    if (ReadStorageIfNeeded(access, *context.phone_list, storage)) read |= StorageBit(storage);
+  if (!EnsureSupportedStorages(context)) {
+    context.session.ReadFailed(SessionList::kPhoneList);
+    return false;
   }
-  if (read != 0 && context.local_list) {
-    const std::size_t kept = CopyReadStoragesToLocal(*context.phone_list, context.phonebooks,
-                                                     read, *context.local_list);
-    if (kept > 0) {
-      context.ui.ShowNotice(
-          std::string("Položky, ktoré telefón nemá, zostali v lokálnom zozname ("_cp) +
-          std::to_string(kept) +
-          std::string("), označené ako zmenené, kým ich neodošlete."_cp));
+  const std::vector<int> storages = PhoneListViewStorages(context.settings);
+  const Session::PhonebookRead done = context.session.ReadPhoneList([&](PhoneBookList& phone_list) {
+    PhonebookAccess access = AccessOf(context, contacts);
+    StorageSet read = 0;
+    for (int storage : storages) {
+      if (ReadStorageIfNeeded(access, phone_list, storage)) read |= StorageBit(storage);
     }
-    // The local entries of those storages were replaced: rows under the selection may be gone.
-    ListReplaced(context, SessionList::kLocalList);
-  }
-  if (created || read != 0) context.NotifyFilled(SessionList::kPhoneList);
-  return read != 0;
+    if (read != 0) {
+      if (auto local = context.session.EditLocalList()) {
+        const std::size_t kept =
+            CopyReadStoragesToLocal(phone_list, context.phonebooks, read, *local);
+        if (kept > 0) {
+          context.ui.ShowNotice(
+              std::string("Položky, ktoré telefón nemá, zostali v lokálnom zozname ("_cp) +
+              std::to_string(kept) +
+              std::string("), označené ako zmenené, kým ich neodošlete."_cp));
+        }
+        // The local entries of those storages were replaced: rows under the selection may
+        // be gone.
+        local.Replaced();
+      }
+    }
+    return Session::PhonebookRead{read != 0, AllRead(context, storages)};
+  });
+  return done.read;
 }
 
 bool ReadPhoneListView(AppContext& context) {
@@ -71,39 +87,39 @@ bool ReadPhoneListView(AppContext& context) {
 }
 
 bool ReadCallsView(AppContext& context) {
+  if (context.session.State(SessionList::kCallsList) == ListState::kReading) return false;
   const PhoneLink::Operation reading(context.link);
-  if (!EnsureSupportedStorages(context)) return false;
-  const bool created = !context.calls_list;
-  if (created) context.calls_list.emplace(PhoneBookOrder::kCallsList);
-  PhonebookAccess access = AccessOf(context, nullptr);
-  bool read = false;
-  for (int storage : CallsViewStorages()) {
-    read = ReadStorageIfNeeded(access, *context.calls_list, storage) || read;
+  if (!EnsureSupportedStorages(context)) {
+    context.session.ReadFailed(SessionList::kCallsList);
+    return false;
   }
-  if (created || read) context.NotifyFilled(SessionList::kCallsList);
-  return read;
+  const std::vector<int> storages = CallsViewStorages();
+  const Session::PhonebookRead done = context.session.ReadCallsList([&](PhoneBookList& calls_list) {
+    PhonebookAccess access = AccessOf(context, nullptr);
+    bool read = false;
+    for (int storage : storages) {
+      read = ReadStorageIfNeeded(access, calls_list, storage) || read;
+    }
+    return Session::PhonebookRead{read, AllRead(context, storages)};
+  });
+  return done.read;
 }
 
 std::string PhoneListHeading(const AppContext& context) {
-  const std::size_t entries = context.phone_list ? context.phone_list->size() : 0;
+  const auto& phone_list = context.session.phone_list();
+  const std::size_t entries = phone_list ? phone_list->size() : 0;
   return std::string(MessageText(kMessagePhoneListHeading)) + " (" + std::to_string(entries) + ")";
 }
 
 void ForgetPhonebooks(AppContext& context) {
-  const bool had_phone_list = context.phone_list.has_value();
-  const bool had_calls_list = context.calls_list.has_value();
-  context.phone_list.reset();
-  context.calls_list.reset();
   context.phonebooks.Clear();
-  if (had_phone_list) ListDropped(context, SessionList::kPhoneList);
-  if (had_calls_list) ListDropped(context, SessionList::kCallsList);
+  context.session.Drop(SessionList::kPhoneList);
+  context.session.Drop(SessionList::kCallsList);
 }
 
 void ForgetDialledNumbers(AppContext& context) {
-  const bool had_calls_list = context.calls_list.has_value();
-  context.calls_list.reset();
   for (int storage : CallsViewStorages()) context.phonebooks.Forget(storage);
-  if (had_calls_list) ListDropped(context, SessionList::kCallsList);
+  context.session.Drop(SessionList::kCallsList);
 }
 
 bool ClearDialledNumbers(AppContext& context) {
@@ -140,10 +156,35 @@ bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages
               [&] { return WriteStorage(access, list, storage, only_changed, range); }) &&
           all;
   }
-  // Sending marks what was written (and may number new entries): the list was edited.
-  SessionList which;
-  if (IsContextList(context, list, which)) ListEdited(context, which);
   return all;
+}
+
+bool SendPhonebook(AppContext& context, SessionList which, StorageSet storages, bool only_changed,
+                   const IndexRange& range) {
+  // Sending marks what was written (and may number new entries): the list was edited, unless
+  // nothing went out.
+  const PhoneLink::Operation sending(context.link);
+  PhoneContacts contacts(context);
+  switch (which) {
+    case SessionList::kPhoneList: {
+      auto list = context.session.EditPhoneList();
+      if (!list || !context.connection.Connect()) {
+        list.Quiet();
+        return false;
+      }
+      return SendPhonebook(context, &*list, storages, only_changed, range, &contacts);
+    }
+    case SessionList::kLocalList: {
+      auto local = context.session.EditLocalList();
+      if (!local || !context.connection.Connect()) {
+        local.Quiet();
+        return false;
+      }
+      return SendPhonebook(context, &local->entries, storages, only_changed, range, &contacts);
+    }
+    default:
+      return false;
+  }
 }
 
 bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,

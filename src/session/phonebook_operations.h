@@ -3,7 +3,7 @@
 // again, and the sending of a phonebook to the phone.
 //
 //   if (ReadPhoneListView(context)) Repaint();             // connects on demand
-//   SendPhonebook(context, &*context.phone_list, StorageBit(kStorageSM), true, {});
+//   SendPhonebook(context, SessionList::kPhoneList, StorageBit(kStorageSM), true, {});
 //
 // Storage AD (the vCards) goes through the context's contacts (PhoneContacts); the forms
 // with a `contacts` argument take another carrier, and null leaves AD out.
@@ -63,6 +63,10 @@ std::string SentEmptyText(int storage);
 bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
                    const IndexRange& range, ContactStorage* contacts);
 bool SendPhonebook(AppContext& context, PhoneBookList* list, StorageSet storages, bool only_changed,
+                   const IndexRange& range);
+// The same for the session's phone list or local list (`which`), with the context's contacts;
+// the list is told as edited when something was sent.
+bool SendPhonebook(AppContext& context, SessionList which, StorageSet storages, bool only_changed,
                    const IndexRange& range);
 
 }  // namespace tavoli

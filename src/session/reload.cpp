@@ -15,13 +15,7 @@ std::string PathText(std::string_view path) { return Utf8ToCp1250(path); }
 
 }  // namespace
 
-std::string SaveChangedLists(AppContext& context) {
-  if (!context.local_list) return {};
-  LocalList& local = *context.local_list;
-  if (!SaveLocalList(local, nullptr)) return local.path;
-  if (!context.contacts.SaveIfChanged(local.dbf_path)) return local.dbf_path;
-  return {};
-}
+std::string SaveChangedLists(AppContext& context) { return context.session.SaveChangedLists(); }
 
 bool SaveListsOrAsk(AppContext& context, std::string_view question) {
   const std::string failed = SaveChangedLists(context);
@@ -32,11 +26,7 @@ bool SaveListsOrAsk(AppContext& context, std::string_view question) {
     return false;
   }
   // Given up by the user: what follows saves neither again.
-  context.local_list.reset();
-  context.NotifyDropped(SessionList::kLocalList);
-  if (context.contacts.held()) context.NotifyDropped(SessionList::kContacts);
-  context.contacts.Forget();
-  if (context.view.selection.HasRow()) context.NotifySelectionForgotten();
+  context.session.GiveUpLocalList();
   return true;
 }
 
@@ -63,8 +53,8 @@ void TellFileLoad(AppContext& context, std::string_view path, const FileRead& re
 }
 
 void TellLocalListLoad(AppContext& context) {
-  if (!context.local_list) return;
-  const LocalList& local = *context.local_list;
+  if (!context.session.local_list()) return;
+  const LocalList& local = *context.session.local_list();
   FileRead read;
   read.outcome = local.file_outcome;
   read.error = local.file_error;
@@ -72,44 +62,21 @@ void TellLocalListLoad(AppContext& context) {
 }
 
 void OpenContextLocalList(AppContext& context) {
-  context.local_list = OpenLocalList(context.settings.local_list_path,
-                                     context.settings.local_dbf_path, &context.contacts);
+  context.session.OpenLocalList(context.settings.local_list_path, context.settings.local_dbf_path);
   TellLocalListLoad(context);
 }
 
 bool FreeAllLists(AppContext& context) {
-  bool saved = true;
-  if (context.local_list) {
-    saved = SaveLocalList(*context.local_list, &context.contacts);
-    context.local_list.reset();
-    context.NotifyDropped(SessionList::kLocalList);
-  }
-  if (context.phone_list) context.NotifyDropped(SessionList::kPhoneList);
-  if (context.calls_list) context.NotifyDropped(SessionList::kCallsList);
   // The phonebooks as ForgetPhonebooks drops them, with one notice per list for the reload.
-  context.phone_list.reset();
-  context.calls_list.reset();
   context.phonebooks.Clear();
-  if (context.contacts.held()) context.NotifyDropped(SessionList::kContacts);
-  context.contacts.Forget();
-  if (context.messages) context.NotifyDropped(SessionList::kMessages);
-  context.messages.reset();
-  context.networks.Clear();
-  context.NotifyDropped(SessionList::kNetworks);
-  if (context.calendar) context.NotifyDropped(SessionList::kCalendar);
-  context.calendar.reset();
-  // Whatever view is current, its list is gone.
-  if (context.view.selection.HasRow()) context.NotifySelectionForgotten();
-  return saved;
+  return context.session.FreeAll();
 }
 
 bool ReloadPhoneData(AppContext& context) {
   if (!SaveListsOrAsk(context, kDropWithoutSaving)) return false;
   FreeAllLists(context);
-  context.phone_info.info_read = false;
-  context.NotifyChanged(SessionList::kPhoneInfo);
+  context.session.ForgetPhoneInfo();
   OpenContextLocalList(context);
-  context.NotifyFilled(SessionList::kLocalList);
   return true;
 }
 

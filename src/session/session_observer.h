@@ -5,9 +5,7 @@
 
 namespace tavoli {
 
-struct AppContext;
-
-// The lists and records of the application context a front end shows.
+// The lists and records of the session a front end shows.
 enum class SessionList {
   kPhoneList,
   kCallsList,

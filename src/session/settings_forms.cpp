@@ -38,7 +38,7 @@ bool ApplySetupForm(AppContext& context, const SetupForm& form) {
   if (context.connection.Connected()) {
     context.connection.Disconnect();
     context.connection.Connect();
-    context.NotifyConnectionChanged();
+    context.session.TellConnectionChanged();
   }
   return context.connection.Connected();
 }
@@ -64,11 +64,14 @@ SaveForm SaveFormFrom(const Settings& settings, bool index_range_only) {
 }
 
 bool SendPhonebookForm(AppContext& context, const SaveForm& form, bool& index_range_only) {
-  PhoneBookList* list = nullptr;
-  if (context.view.current_view == ViewKind::kLocalList && context.local_list) {
-    list = &context.local_list->entries;
-  } else if (context.view.current_view == ViewKind::kPhoneList && context.phone_list) {
-    list = &*context.phone_list;
+  const Session& session = context.session;
+  const PhoneBookList* list = nullptr;
+  SessionList which = SessionList::kPhoneList;
+  if (context.view.current_view == ViewKind::kLocalList && session.local_list()) {
+    list = &session.local_list()->entries;
+    which = SessionList::kLocalList;
+  } else if (context.view.current_view == ViewKind::kPhoneList && session.phone_list()) {
+    list = &*session.phone_list();
   }
   if (list == nullptr || !context.connection.Connect()) return false;
   index_range_only = form.index_range_only;
@@ -82,11 +85,7 @@ bool SendPhonebookForm(AppContext& context, const SaveForm& form, bool& index_ra
     if (!context.ui.Confirm(SentEmptyText(storage) + std::string(". Pokračovať?"_cp))) return false;
   }
   const IndexRange range{index_range_only, context.settings.index_min, context.settings.index_max};
-  const bool sent = SendPhonebook(context, list, storages, form.only_changed, range);
-  context.NotifyChanged(context.view.current_view == ViewKind::kLocalList
-                            ? SessionList::kLocalList
-                            : SessionList::kPhoneList);
-  return sent;
+  return SendPhonebook(context, which, storages, form.only_changed, range);
 }
 
 }  // namespace tavoli

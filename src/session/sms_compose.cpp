@@ -37,10 +37,10 @@ std::int32_t ValidityNumber(std::string_view text) {
 std::vector<SmsRecipientItem> SmsRecipientItems(const AppContext& context) {
   std::vector<SmsRecipientItem> items;
   const PhoneBookList* list = nullptr;
-  if (context.phone_list) {
-    list = &*context.phone_list;
-  } else if (context.local_list) {
-    list = &context.local_list->entries;
+  if (const auto& phone_list = context.session.phone_list()) {
+    list = &*phone_list;
+  } else if (const auto& local_list = context.session.local_list()) {
+    list = &local_list->entries;
   }
   if (list == nullptr) return items;
   for (const PhoneBookEntry& entry : *list) {

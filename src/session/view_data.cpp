@@ -4,7 +4,6 @@
 
 #include "services/phone_work.h"
 #include "services/sms_reading.h"
-#include "session/list_notices.h"
 #include "session/phone_object_stores.h"
 #include "session/phonebook_operations.h"
 #include "session/reload.h"
@@ -20,26 +19,55 @@ bool StoragesLack(const AppContext& context, const std::vector<int>& storages) {
   return false;
 }
 
+// Read whole, or being read: no read of the list is to start.
+bool Settled(const AppContext& context, SessionList list) {
+  const ListState state = context.session.State(list);
+  return state == ListState::kRead || state == ListState::kReading;
+}
+
 bool ReadMessages(AppContext& context) {
-  if (context.messages || !context.connection.Connect()) return false;
-  SmsList& list = context.messages.emplace();
-  bool read = false;
-  {
-    ScopedBusyBox busy(context.connection);
-    read = ReadSmsList(context.link, list);
+  if (Settled(context, SessionList::kMessages)) return false;
+  if (!context.connection.Connect()) {
+    context.session.ReadFailed(SessionList::kMessages);
+    return false;
   }
   // A list the phone did not give whole stays missing, so the view asks again later.
-  if (!read) context.messages.reset();
-  return read;
+  return context.session.ReadMessages([&](SmsList& list) {
+    ScopedBusyBox busy(context.connection);
+    return ReadSmsList(context.link, list);
+  });
+}
+
+// The entries saved while the organiser was not read yet go into what the phone gave, each
+// in a slot of its own: one whose slot the phone uses moves to a free one, where there is one,
+// so that sending it does not write over the phone's entry.
+void KeepUnreadEntries(const CalendarList& unread, CalendarList& read,
+                       const std::optional<CalendarSlotRange>& range) {
+  for (const CalendarEntry& entry : unread) {
+    CalendarEntry kept = entry;
+    kept.modified = true;
+    if (range && FindCalendarIndex(read, kept.index) >= 0) {
+      if (const auto free = FreeCalendarIndex(read, *range)) kept.index = *free;
+    }
+    read.Insert(std::move(kept));
+  }
 }
 
 bool ReadOrganiser(AppContext& context) {
-  if (context.calendar || !context.connection.Connect()) return false;
+  if (Settled(context, SessionList::kCalendar)) return false;
+  if (!context.connection.Connect()) {
+    context.session.ReadFailed(SessionList::kCalendar);
+    return false;
+  }
   PhoneCalendarStore store(context.link, context.object_caps);
-  CalendarList& list = context.calendar.emplace();
-  ScopedBusyBox busy(context.connection);
-  ReadCalendar(list, store);
-  return true;
+  return context.session.ReadCalendar([&](CalendarList& list) {
+    ScopedBusyBox busy(context.connection);
+    ReadCalendar(list, store);
+    if (const auto& unread = context.session.calendar()) {
+      KeepUnreadEntries(*unread, list, store.Range());
+    }
+    return true;
+  });
 }
 
 }  // namespace
@@ -47,28 +75,31 @@ bool ReadOrganiser(AppContext& context) {
 bool ViewLacksData(const AppContext& context, ViewKind view) {
   switch (view) {
     case ViewKind::kLocalList:
-      return !context.local_list;
+      return !context.session.local_list();
     case ViewKind::kPhoneList:
-      return !context.phone_list || StoragesLack(context, PhoneListViewStorages(context.settings));
+      if (context.session.State(SessionList::kPhoneList) == ListState::kReading) return false;
+      return context.session.State(SessionList::kPhoneList) != ListState::kRead ||
+             StoragesLack(context, PhoneListViewStorages(context.settings));
     case ViewKind::kCalls:
-      return !context.calls_list || StoragesLack(context, CallsViewStorages());
+      if (context.session.State(SessionList::kCallsList) == ListState::kReading) return false;
+      return context.session.State(SessionList::kCallsList) != ListState::kRead ||
+             StoragesLack(context, CallsViewStorages());
     case ViewKind::kSms:
-      return !context.messages;
+      return !Settled(context, SessionList::kMessages);
     case ViewKind::kInfo:
-      return !context.phone_info.info_read;
+      return !context.session.phone_info().info_read;
     case ViewKind::kNetworks:
-      return !context.networks.available || !context.networks.known;
+      return !context.session.networks().available || !context.session.networks().known;
     case ViewKind::kCalendar:
-      return !context.calendar;
+      return !Settled(context, SessionList::kCalendar);
   }
   return false;
 }
 
 bool EnsureViewData(AppContext& context, ViewKind view) {
   if (view == ViewKind::kLocalList) {
-    if (context.local_list) return false;
+    if (context.session.local_list()) return false;
     OpenContextLocalList(context);
-    ListReplaced(context, SessionList::kLocalList);
     return true;
   }
   // Every read of a view is one phone operation, from its connect to its last box, so that a
@@ -85,33 +116,22 @@ bool EnsureViewData(AppContext& context, ViewKind view) {
       return ReadPhoneListView(context);
     case ViewKind::kCalls:
       return ReadCallsView(context);
-    case ViewKind::kSms: {
-      const bool read = ReadMessages(context);
-      if (read) ListReplaced(context, SessionList::kMessages);
-      return read;
-    }
-    case ViewKind::kInfo: {
-      if (context.phone_info.info_read) return false;
-      ReadPhoneInfo(context.connection, context.phone_info);
-      if (context.phone_info.info_read) ListReplaced(context, SessionList::kPhoneInfo);
-      return context.phone_info.info_read;
-    }
-    case ViewKind::kNetworks: {
-      const bool had_available = context.networks.available.has_value();
-      const bool had_known = context.networks.known.has_value();
-      EnsureAvailableNetworks(context.connection, context.settings.avail_nets_timeout,
-                              context.networks);
-      EnsureKnownNetworks(context.connection, context.networks);
-      const bool read =
-          (!had_available && context.networks.available) || (!had_known && context.networks.known);
-      if (read) ListReplaced(context, SessionList::kNetworks);
-      return read;
-    }
-    case ViewKind::kCalendar: {
-      const bool read = ReadOrganiser(context);
-      if (read) ListReplaced(context, SessionList::kCalendar);
-      return read;
-    }
+    case ViewKind::kSms:
+      return ReadMessages(context);
+    case ViewKind::kInfo:
+      if (context.session.phone_info().info_read) return false;
+      return context.session.ReadPhoneInfo(
+          [&](PhoneInfo& info) { ReadPhoneInfo(context.connection, info); });
+    case ViewKind::kNetworks:
+      return context.session.ReadNetworks([&](NetworkLists& networks) {
+        const bool had_available = networks.available.has_value();
+        const bool had_known = networks.known.has_value();
+        EnsureAvailableNetworks(context.connection, context.settings.avail_nets_timeout, networks);
+        EnsureKnownNetworks(context.connection, networks);
+        return (!had_available && networks.available) || (!had_known && networks.known);
+      });
+    case ViewKind::kCalendar:
+      return ReadOrganiser(context);
   }
   return false;
 }

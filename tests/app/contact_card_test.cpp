@@ -92,7 +92,8 @@ TEST(ContactCard, TheSixteenValuesFromAContactOrFromTheEntry) {
   contact.url = "http://example.sk";
   contact.address = ";;Hlavná 12;Bratislava;;81101;Slovensko"_cp;
   contact.revision = "20040315T101500";
-  ASSERT_TRUE(f.context.contacts.For(f.context.settings.local_dbf_path).Insert(contact));
+  ASSERT_TRUE(
+      f.context.session.EditContacts()->For(f.context.settings.local_dbf_path).Insert(contact));
 
   ViewSelection& selection = f.context.view.selection;
   PhoneBookEntry entry;

@@ -58,22 +58,22 @@ TEST(DataSafety, AReloadAfterAFailedSaveAsksAndZrusitKeepsTheEntries) {
   });
   MainWindow& w = rig.window();
   w.show();
-  rig.context().local_list->entries.Insert(Entry(kStorageSM, 1, "Jano", "0905"));
+  rig.context().session.EditLocalList()->entries.Insert(Entry(kStorageSM, 1, "Jano", "0905"));
 
   QString asked;
   Answer("cancel", &asked);
   w.RunCommand(Command::kReload);
   EXPECT_TRUE(asked.startsWith(QString::fromUtf8("Súbor nie je možné vytvoriť"))) << asked.toStdString();
   EXPECT_TRUE(asked.contains(QStringLiteral("missing/list.csv")));
-  ASSERT_TRUE(rig.context().local_list);
-  EXPECT_EQ(rig.context().local_list->entries.size(), 1u) << "Zrušiť keeps the entry";
+  ASSERT_TRUE(rig.context().session.local_list());
+  EXPECT_EQ(rig.context().session.local_list()->entries.size(), 1u) << "Zrušiť keeps the entry";
 
   asked.clear();
   Answer("ok", &asked);
   w.RunCommand(Command::kReload);
   EXPECT_FALSE(asked.isEmpty());
-  ASSERT_TRUE(rig.context().local_list);
-  EXPECT_EQ(rig.context().local_list->entries.size(), 0u) << "OK gives the entry up";
+  ASSERT_TRUE(rig.context().session.local_list());
+  EXPECT_EQ(rig.context().session.local_list()->entries.size(), 0u) << "OK gives the entry up";
 
   // Nothing changed since: the end asks nothing, neither about the list nor the table.
   asked.clear();
@@ -103,9 +103,9 @@ TEST(DataSafety, AListFileThatIsNoFileIsNamedAndNeverWrittenOver) {
     w.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 3000));
     EXPECT_TRUE(told.contains(QString::fromStdString(c.path))) << told.toStdString();
-    ASSERT_TRUE(rig.context().local_list);
+    ASSERT_TRUE(rig.context().session.local_list());
 
-    rig.context().local_list->entries.Insert(Entry(kStorageSM, 1, "Jano", "0905"));
+    rig.context().session.EditLocalList()->entries.Insert(Entry(kStorageSM, 1, "Jano", "0905"));
     QString asked;
     Answer("ok", &asked);
     EXPECT_TRUE(w.close());
@@ -132,7 +132,7 @@ TEST(DataSafety, AListFileLongerThanTheListKeepsEveryLineAndSaysHowMany) {
       QString::fromUtf8("500 položiek sa nezmestilo")))
       << w.StatusBarWidget().FieldText(3).toStdString();
 
-  PhoneBookList& entries = rig.context().local_list->entries;
+  PhoneBookList& entries = rig.context().session.EditLocalList()->entries;
   ASSERT_EQ(entries.size(), PhoneBookList::kMaxEntries);
   entries.Erase(0);
   ASSERT_TRUE(w.close());
@@ -149,7 +149,7 @@ TEST(DataSafety, TheTermSignalSavesWhatAltXSavesWithoutAsking) {
   ASSERT_TRUE(quit_signals.installed());
   QObject::connect(&quit_signals, &QuitSignals::QuitRequested, &w,
                    &MainWindow::QuitWithoutAsking);
-  rig.context().local_list->entries.Insert(Entry(kStorageSM, 1, "Jano", "0905"));
+  rig.context().session.EditLocalList()->entries.Insert(Entry(kStorageSM, 1, "Jano", "0905"));
   rig.context().settings.text_colors[0] = 0x123456;
 
   QString asked;
@@ -179,11 +179,14 @@ TEST(DataSafety, ThePhoneListViewKeepsWhatOnlyThePcHas) {
   QString told;
   Answer("ok", &told, "notice_kept_local_entries");
   w.RunCommand(Command::kShowPhoneList);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.context().phone_list.has_value() &&
-                                           !w.ListViewWidget().Reading() && !told.isEmpty(); },
-                              5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return rig.context().session.phone_list().has_value() && !w.ListViewWidget().Reading() &&
+               !told.isEmpty();
+      },
+      5000));
   EXPECT_TRUE(told.contains(QStringLiteral("(1)"))) << told.toStdString();
-  const PhoneBookList& local = rig.context().local_list->entries;
+  const PhoneBookList& local = rig.context().session.local_list()->entries;
   int peters = 0, janos = 0, zuzkas = 0;
   for (const PhoneBookEntry& entry : local) {
     if (entry.storage != kStorageSM) continue;
@@ -208,7 +211,7 @@ TEST(DataSafety, CommandsThatDestroyAskFirstAndNieKeepsEverything) {
   MainWindow& w = rig.window();
   w.show();
   ASSERT_TRUE(rig.context().connection.Connect());
-  rig.context().local_list->entries.Insert(Entry(kStorageSM, 1, "Jano", "0905"));
+  rig.context().session.EditLocalList()->entries.Insert(Entry(kStorageSM, 1, "Jano", "0905"));
   const auto dialled = [&] {
     for (const auto& storage : rig.phone().state().data.phonebooks) {
       if (storage.code == "DC") return storage.entries.size();
@@ -234,11 +237,13 @@ TEST(DataSafety, CommandsThatDestroyAskFirstAndNieKeepsEverything) {
     EXPECT_TRUE(asked.endsWith(QString::fromUtf8("Pokračovať?"))) << asked.toStdString();
   }
   EXPECT_EQ(dialled(), dialled_before) << "AT^SDLD did not go out";
-  EXPECT_EQ(rig.context().local_list->entries.size(), 1u) << "the local list is as it was";
+  EXPECT_EQ(rig.context().session.local_list()->entries.size(), 1u)
+      << "the local list is as it was";
 
   Answer("yes", nullptr);
   w.RunCommand(Command::kCopyPhoneToLocal);
-  EXPECT_EQ(rig.context().local_list->entries.size(), 0u) << "Áno copies (no phone list yet)";
+  EXPECT_EQ(rig.context().session.local_list()->entries.size(), 0u)
+      << "Áno copies (no phone list yet)";
 }
 
 TEST(DataSafety, ACloseDuringAReadEndsTheReadThenShutsDownWithItsQuestions) {

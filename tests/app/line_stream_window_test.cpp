@@ -48,12 +48,13 @@ Strings ReadPhoneListThroughTheWindow(testing::WindowRig& rig, Strings* boxes) {
   // The view finds its list missing and reads it in a step of its own, as a user sees it.
   w.RunCommand(Command::kShowPhoneList);
   QTest::qWaitFor(
-      [&] { return rig.context().phone_list.has_value() && !rig.context().link.Busy(); }, 20000);
+      [&] { return rig.context().session.phone_list().has_value() && !rig.context().link.Busy(); },
+      20000);
   Strings rows;
-  if (!rig.context().phone_list) {
+  if (!rig.context().session.phone_list()) {
     rows.push_back("not read");
   } else {
-    for (const PhoneBookEntry& e : *rig.context().phone_list) {
+    for (const PhoneBookEntry& e : *rig.context().session.phone_list()) {
       rows.push_back(std::to_string(e.storage) + "," + std::to_string(e.index) + "," + e.number +
                      "," + e.name);
     }

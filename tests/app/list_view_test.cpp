@@ -93,28 +93,28 @@ TEST(ListView, TheNetworksViewShowsEachSectionItHas) {
     ViewFixture f(std::move(scenario));
     ASSERT_TRUE(f.rig.Connect());
     f.Show(ViewKind::kNetworks);
-    ASSERT_TRUE(f.context.networks.available);
-    EXPECT_EQ(f.context.networks.available->size(), 0u);
-    ASSERT_TRUE(f.context.networks.preferred);
-    ASSERT_TRUE(f.context.networks.known);
+    ASSERT_TRUE(f.context.session.networks().available);
+    EXPECT_EQ(f.context.session.networks().available->size(), 0u);
+    ASSERT_TRUE(f.context.session.networks().preferred);
+    ASSERT_TRUE(f.context.session.networks().known);
     const ViewLayout& layout = f.view->Layout();
     ASSERT_GE(layout.rows.size(), 4u);
     EXPECT_EQ(layout.rows[0].col3, Q("Dostupné siete"_cp));
     EXPECT_EQ(layout.rows[1].kind, RowKind::kBlank);
     EXPECT_EQ(layout.rows[2].col3, Q("Preferovaní operátori"_cp));
     EXPECT_TRUE(Column3Texts(layout).contains(Q("Známe siete"_cp)));
-    EXPECT_EQ(layout.rows.size(), 2 + 1 + f.context.networks.preferred->size() + 1 + 1 +
-                                      f.context.networks.known->size());
+    EXPECT_EQ(layout.rows.size(), 2 + 1 + f.context.session.networks().preferred->size() + 1 + 1 +
+                                      f.context.session.networks().known->size());
     // Only the preferred rows select a record.
     std::size_t selectable = 0;
     for (const ViewRow& row : layout.rows) selectable += row.record >= 0 ? 1 : 0;
-    EXPECT_EQ(selectable, f.context.networks.preferred->size());
+    EXPECT_EQ(selectable, f.context.session.networks().preferred->size());
   }
   {
     SCOPED_TRACE("nothing read");
     ViewFixture f;
-    ASSERT_FALSE(f.context.networks.available);
-    ASSERT_FALSE(f.context.networks.known);
+    ASSERT_FALSE(f.context.session.networks().available);
+    ASSERT_FALSE(f.context.session.networks().known);
     LayoutMetrics metrics;
     for (int i = 0; i < 6; ++i) metrics.positions[i] = f.context.settings.column_positions[i];
     metrics.text_width = [](const QString& text) { return 7 * static_cast<int>(text.size()); };
@@ -145,7 +145,7 @@ TEST(ListViewReading, AFailedReadIsNotRetriedByTheRepaintOfItsErrorBox) {
   f.Settle();
   const int asked = f.rig.Count("AT+CPMS");
   EXPECT_GT(asked, 0);
-  EXPECT_FALSE(f.context.messages) << "a list the phone refused stays missing";
+  EXPECT_FALSE(f.context.session.messages()) << "a list the phone refused stays missing";
   EXPECT_FALSE(f.rig.ui.ErrorTexts().empty()) << "the refusal was shown";
   for (int i = 0; i < 5; ++i) {  // the box closes over the view: repaints, notices
     f.view->viewport()->repaint();
@@ -170,7 +170,7 @@ TEST(ListViewReading, AReloadOrAConnectTriesAFailedReadAgain) {
   ASSERT_TRUE(f.rig.Connect());  // the user connects
   f.view->ShowView();            // the connection notice
   f.Settle();
-  EXPECT_TRUE(f.context.phone_info.info_read) << "read once the phone is there";
+  EXPECT_TRUE(f.context.session.phone_info().info_read) << "read once the phone is there";
 }
 
 TEST(ListViewReading, PaintingReadsNothingAndWritesNoRecord) {
@@ -179,12 +179,12 @@ TEST(ListViewReading, PaintingReadsNothingAndWritesNoRecord) {
   f.Show(ViewKind::kPhoneList);
   f.Show(ViewKind::kCalls);
   f.rig.Forget();
-  const PhoneBookList before = *f.context.calls_list;
+  const PhoneBookList before = *f.context.session.calls_list();
   f.view->viewport()->repaint();
   EXPECT_TRUE(f.rig.Lines().empty());
-  ASSERT_EQ(before.size(), f.context.calls_list->size());
+  ASSERT_EQ(before.size(), f.context.session.calls_list()->size());
   for (std::size_t i = 0; i < before.size(); ++i) {
-    EXPECT_EQ(before[i], (*f.context.calls_list)[i]) << "row " << i;
+    EXPECT_EQ(before[i], (*f.context.session.calls_list())[i]) << "row " << i;
   }
 }
 
@@ -193,10 +193,12 @@ TEST(ListViewReading, PaintingReadsNothingAndWritesNoRecord) {
 TEST(ListViewRows, ANameFoundForANumberIsShownNotStored) {
   ViewFixture f;
   f.Show(ViewKind::kLocalList);
-  f.context.calls_list.emplace(PhoneBookOrder::kCallsList);
-  f.context.calls_list->Insert({.index = 1, .number = "905333444", .storage = kStorageMC});
-  f.context.calls_list->Insert({.index = 2, .number = "", .storage = kStorageMC});
-  f.context.calls_list->Insert({.index = 3, .number = "0999000111", .storage = kStorageMC});
+  f.context.session.EditCallsList(Session::Missing::kMake);
+  f.context.session.EditCallsList()->Insert(
+      {.index = 1, .number = "905333444", .storage = kStorageMC});
+  f.context.session.EditCallsList()->Insert({.index = 2, .number = "", .storage = kStorageMC});
+  f.context.session.EditCallsList()->Insert(
+      {.index = 3, .number = "0999000111", .storage = kStorageMC});
   f.context.phonebooks.set_supported_storages(kCallsListStorages);
   for (int s : CallsViewStorages()) f.context.phonebooks.MarkFilled(s);
   f.Show(ViewKind::kCalls);
@@ -208,7 +210,7 @@ TEST(ListViewRows, ANameFoundForANumberIsShownNotStored) {
   }
   EXPECT_EQ(shown.join(u'|'), Q("MT zmeškané volania  (3/0)|Ďurčo Ľubomír|Žiadne číslo"_cp))
       << "the third number matches no entry and shows no name";
-  for (const PhoneBookEntry& e : *f.context.calls_list) {
+  for (const PhoneBookEntry& e : *f.context.session.calls_list()) {
     EXPECT_TRUE(e.name.empty()) << "entry " << e.index << " got " << e.name;
   }
 }
@@ -537,27 +539,27 @@ TEST(ListView, GroupHeadersCountTheRowsShown) {
                          [storage](const PhoneBookEntry& e) { return e.storage == storage; });
   };
   f.Show(ViewKind::kPhoneList);
-  ASSERT_TRUE(f.context.phone_list);
-  const auto before = rows_of(*f.context.phone_list, kStorageSM);
+  ASSERT_TRUE(f.context.session.phone_list());
+  const auto before = rows_of(*f.context.session.phone_list(), kStorageSM);
   const QString total = QString("/%1)").arg(f.context.phonebooks[kStorageSM].total);
   EXPECT_EQ(header("SIM adresár"_cp), Q("SIM adresár  ("_cp) + QString::number(before) + total);
-  f.context.phone_list->Insert(
+  f.context.session.EditPhoneList()->Insert(
       {.index = 200, .number = "0905", .name = std::string("Nový"_cp), .storage = kStorageSM});
   f.view->ShowView();
   EXPECT_EQ(header("SIM adresár"_cp), Q("SIM adresár  ("_cp) + QString::number(before + 1) + total);
 
   f.Show(ViewKind::kCalls);
-  ASSERT_TRUE(f.context.calls_list);
+  ASSERT_TRUE(f.context.session.calls_list());
   int storage = -1;
-  for (const PhoneBookEntry& e : *f.context.calls_list) storage = e.storage;
+  for (const PhoneBookEntry& e : *f.context.session.calls_list()) storage = e.storage;
   ASSERT_GE(storage, 0) << "the calls list has calls";
   const QString name = Q(StorageName(storage));
-  const auto calls = rows_of(*f.context.calls_list, storage);
+  const auto calls = rows_of(*f.context.session.calls_list(), storage);
   const QString calls_total = QString("/%1)").arg(f.context.phonebooks[storage].total);
   EXPECT_EQ(header(ToCp1250(name)), name + "  (" + QString::number(calls) + calls_total);
-  for (std::size_t i = 0; i < f.context.calls_list->size(); ++i) {
-    if ((*f.context.calls_list)[i].storage == storage) {
-      f.context.calls_list->Erase(i);
+  for (std::size_t i = 0; i < f.context.session.calls_list()->size(); ++i) {
+    if ((*f.context.session.calls_list())[i].storage == storage) {
+      f.context.session.EditCallsList()->Erase(i);
       break;
     }
   }

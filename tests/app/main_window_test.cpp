@@ -61,7 +61,8 @@ TEST(MainWindow, CaptionAndStatusAtStartUp) {
   EXPECT_EQ(w.StatusBarWidget().FieldText(5), QStringLiteral("Tavoli"));
   EXPECT_EQ(w.StatusBarWidget().FieldText(1).size(), 10);
   EXPECT_EQ(w.size(), QSize(640, 480)) << "the default placement";
-  EXPECT_TRUE(rig.context().local_list) << "the first view's list is read before its paint";
+  EXPECT_TRUE(rig.context().session.local_list())
+      << "the first view's list is read before its paint";
 }
 
 TEST(MainWindow, AcceleratorsWinOverTheMenuMnemonics) {
@@ -219,9 +220,8 @@ TEST(MainWindow, ASwitchBackShowsTheKeptRowsUntilAListChanges) {
   EXPECT_EQ(list.Layout().rows.data(), laid_out) << "the kept rows, not a new layout";
 
   Key(w, Qt::Key_I, Qt::AltModifier);
-  LocalList& local = *rig.context().local_list;
-  local.entries.Insert({.index = 9, .number = "0905999999", .name = "Nová", .storage = 0});
-  rig.context().NotifyChanged(SessionList::kLocalList);
+  rig.context().session.EditLocalList()->entries.Insert(
+      {.index = 9, .number = "0905999999", .name = "Nová", .storage = 0});
   Key(w, Qt::Key_L, Qt::AltModifier);
   EXPECT_GT(list.Layout().rows.size(), rows) << "the new entry is shown";
 }
@@ -310,11 +310,10 @@ std::vector<int> RecordRows(const ListView& list) {
 
 // Three entries in the local list, its view shown anew.
 void AddEntries(WindowRig& rig) {
-  LocalList& local = *rig.context().local_list;
-  local.entries.Insert({.index = 1, .number = "0905111111", .name = "Adam", .storage = 0});
-  local.entries.Insert({.index = 2, .number = "0905222222", .name = "Bohu\x9A", .storage = 0});
-  local.entries.Insert({.index = 3, .number = "0905333333", .name = "Cyril", .storage = 0});
-  rig.context().NotifyChanged(SessionList::kLocalList);
+  auto local = rig.context().session.EditLocalList();
+  local->entries.Insert({.index = 1, .number = "0905111111", .name = "Adam", .storage = 0});
+  local->entries.Insert({.index = 2, .number = "0905222222", .name = "Bohu\x9A", .storage = 0});
+  local->entries.Insert({.index = 3, .number = "0905333333", .name = "Cyril", .storage = 0});
 }
 
 // The list's keys select the records one by one; Return and Delete act on the selected one,
@@ -484,8 +483,8 @@ TEST(MainWindow, ExportWritesTheCurrentView) {
   call.index = 1;
   call.number = "0905123456";
   call.number_type = 129;
-  rig.context().calls_list.emplace(PhoneBookOrder::kPhoneList);
-  rig.context().calls_list->Insert(call);
+  rig.context().session.EditCallsList(Session::Missing::kMake);
+  rig.context().session.EditCallsList()->Insert(call);
   testing::WriteFileBytes(file, "old\r\n");
   w.RunCommand(Command::kShowCalls);
   w.RunCommand(Command::kExport);
@@ -526,12 +525,12 @@ TEST(MainWindow, ChangingTheListFileReloadsFromTheChosenFile) {
   EXPECT_TRUE(asked[0].may_be_new) << "a list not made yet may be named";
   EXPECT_EQ(rig.context().settings.local_list_path, other);
   EXPECT_EQ(rig.context().settings.local_dbf_path, rig.dir().File("other.DBF"));
-  ASSERT_TRUE(rig.context().local_list);
-  EXPECT_EQ(rig.context().local_list->entries.size(), 1u);
+  ASSERT_TRUE(rig.context().session.local_list());
+  EXPECT_EQ(rig.context().session.local_list()->entries.size(), 1u);
 
   w.SetFileChooser([](QWidget*, const FileDialogSetup&) { return std::optional<QString>(); });
   w.RunCommand(Command::kImport);
-  EXPECT_EQ(rig.context().local_list->entries.size(), 1u) << "Cancel ends the import";
+  EXPECT_EQ(rig.context().session.local_list()->entries.size(), 1u) << "Cancel ends the import";
 }
 
 TEST(MainWindow, AHandlerRunsToItsEndBeforeAnyOther) {
@@ -629,7 +628,7 @@ TEST(MainWindow, ShutdownAsksWhenTheListCannotBeSaved) {
   entry.index = 1;
   entry.name = "Jano";
   entry.number = "0905";
-  rig.context().local_list->entries.Insert(entry);
+  rig.context().session.EditLocalList()->entries.Insert(entry);
 
   QString asked;
   WhenModalOpens([&](QWidget* box) {
@@ -641,12 +640,12 @@ TEST(MainWindow, ShutdownAsksWhenTheListCannotBeSaved) {
   EXPECT_TRUE(asked.contains(QStringLiteral("missing/list.csv")));
   EXPECT_TRUE(asked.endsWith(QLatin1Char('?')));
   EXPECT_TRUE(w.isVisible());
-  EXPECT_TRUE(rig.context().local_list) << "nothing was shut down";
+  EXPECT_TRUE(rig.context().session.local_list()) << "nothing was shut down";
   EXPECT_FALSE(std::ifstream(rig.dir().File("Tavoli.ini")).good());
 
   WhenModalOpens([](QWidget* box) { box->findChild<QPushButton*>(QStringLiteral("ok"))->click(); });
   EXPECT_TRUE(w.close()) << "closing again asks again; OK closes without saving";
-  EXPECT_FALSE(rig.context().local_list);
+  EXPECT_FALSE(rig.context().session.local_list());
   EXPECT_TRUE(std::ifstream(rig.dir().File("Tavoli.ini")).good()) << "the settings are saved";
 }
 
@@ -661,7 +660,7 @@ TEST(MainWindow, ShutdownSavesTheChangedListOnce) {
   entry.name = "Jano";
   entry.number = "0905";
   entry.number_type = 129;
-  rig.context().local_list->entries.Insert(entry);
+  rig.context().session.EditLocalList()->entries.Insert(entry);
   ASSERT_TRUE(w.close());
   EXPECT_EQ(testing::ReadFileBytes(rig.dir().File("TAVOLI.csv")),
             "\"SM\",1,\"Jano\",\"'0905\",\" \",129\r\n");
@@ -751,7 +750,7 @@ TEST(MainWindow, ExportFromEachViewAppendsOrReplacesAsTheViewSays) {
   local.index = 1;
   local.name = "Jano";
   local.number = "0905";
-  rig.context().local_list->entries.Insert(local);
+  rig.context().session.EditLocalList()->entries.Insert(local);
   const std::string file = rig.dir().File("export.csv");
   w.SetFileChooser([&](QWidget*, const FileDialogSetup&) -> std::optional<QString> {
     return QString::fromStdString(file);

@@ -107,10 +107,10 @@ TEST(Printing, ALongListTakesMorePagesAndEachPageHoldsItsBand) {
   ViewFixture f;
   f.Show(ViewKind::kLocalList);
   for (int i = 1; i <= 200; ++i) {
-    f.context.local_list->entries.Insert({.index = static_cast<std::int16_t>(i + 10),
-                                          .number = "09050000" + std::to_string(i),
-                                          .name = "Meno " + std::to_string(1000 + i),
-                                          .storage = kStorageSM});
+    f.context.session.EditLocalList()->entries.Insert({.index = static_cast<std::int16_t>(i + 10),
+                                                       .number = "09050000" + std::to_string(i),
+                                                       .name = "Meno " + std::to_string(1000 + i),
+                                                       .storage = kStorageSM});
   }
   f.view->ShowView();
   const std::string pdf = f.dir.File("long.pdf");
@@ -170,7 +170,7 @@ TEST(Printing, TheColumnsSpanThePageAndLongNumbersStayWhole) {
   ViewFixture f;
   f.Show(ViewKind::kLocalList);
   const std::string number = "+421905123456789012";
-  f.context.local_list->entries.Insert(
+  f.context.session.EditLocalList()->entries.Insert(
       {.index = 7, .number = number, .name = std::string("Dlhé číslo"_cp), .storage = kStorageME});
   f.view->ShowView();
   const auto support = Support();

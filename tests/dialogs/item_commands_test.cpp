@@ -91,23 +91,25 @@ TEST(ItemCommands, DeleteAsksAndRemovesTheSelectedItemOfEveryView) {
       switch (c.view) {
         case View::kLocalContact: {
           context.view.current_view = ViewKind::kLocalList;
-          context.local_list.emplace();
-          PhoneBookList& local = context.local_list->entries;
+          context.session.EditLocalList(Session::Missing::kMake);
+          PhoneBookList& local = context.session.EditLocalList()->entries;
           local.Insert({.index = 2, .number = "0905", .name = "Anna", .storage = kStorageAD});
           local.Insert({.index = 1, .number = "0906", .name = "Boris", .storage = kStorageSM});
-          ContactList& contacts = context.contacts.For(context.settings.local_dbf_path);
+          ContactList& contacts =
+              context.session.EditContacts()->For(context.settings.local_dbf_path);
           ContactEditValues anna;
           anna.display_name = "Anna";
           anna.tel_cell = "0905";
           ASSERT_TRUE(SaveContactEdit(contacts, 0, 2, anna, "20240101T000000"));
-          context.local_list->counts = CountStorages(local);
+          context.session.EditLocalList()->counts = CountStorages(local);
           const std::size_t at = local.Find(kStorageAD, 2);
           s.entry = local[at];
           s.list_index = static_cast<int>(at);
           still_there = [&context, &contacts] {
-            const bool listed =
-                context.local_list->entries.Find(kStorageAD, 2) != PhoneBookList::kNotFound;
-            EXPECT_EQ(context.local_list->counts[kStorageAD], listed ? 1 : 0) << "recounted";
+            const bool listed = context.session.local_list()->entries.Find(kStorageAD, 2) !=
+                                PhoneBookList::kNotFound;
+            EXPECT_EQ(context.session.local_list()->counts[kStorageAD], listed ? 1 : 0)
+                << "recounted";
             EXPECT_EQ(FindContactRecord(contacts, 2) > 0, listed) << "the record's INDEX";
             return listed;
           };
@@ -116,11 +118,12 @@ TEST(ItemCommands, DeleteAsksAndRemovesTheSelectedItemOfEveryView) {
         case View::kPhone: {
           context.view.current_view = ViewKind::kPhoneList;
           ASSERT_TRUE(ReadPhoneListView(context));
-          const std::size_t at = context.phone_list->Find(kStorageSM, 7);
-          s.entry = (*context.phone_list)[at];
+          const std::size_t at = context.session.phone_list()->Find(kStorageSM, 7);
+          s.entry = (*context.session.phone_list())[at];
           s.list_index = static_cast<int>(at);
           still_there = [&] {
-            const bool listed = context.phone_list->Find(kStorageSM, 7) != PhoneBookList::kNotFound;
+            const bool listed =
+                context.session.phone_list()->Find(kStorageSM, 7) != PhoneBookList::kNotFound;
             EXPECT_EQ(PhoneHas(rig, "SM", 7), listed) << "the phone agrees";
             return listed;
           };
@@ -129,13 +132,13 @@ TEST(ItemCommands, DeleteAsksAndRemovesTheSelectedItemOfEveryView) {
         case View::kCalls: {
           context.view.current_view = ViewKind::kCalls;
           ASSERT_TRUE(ReadCallsView(context));
-          ASSERT_FALSE(context.calls_list->empty());
-          const PhoneBookEntry entry = (*context.calls_list)[0];
+          ASSERT_FALSE(context.session.calls_list()->empty());
+          const PhoneBookEntry entry = (*context.session.calls_list())[0];
           s.entry = entry;
           s.list_index = 0;
           still_there = [&context, &rig, entry] {
-            const bool listed =
-                context.calls_list->Find(entry.storage, entry.index) != PhoneBookList::kNotFound;
+            const bool listed = context.session.calls_list()->Find(entry.storage, entry.index) !=
+                                PhoneBookList::kNotFound;
             const std::string code(StorageCode(entry.storage));
             EXPECT_EQ(PhoneHas(rig, code.c_str(), entry.index), listed) << "the phone agrees";
             return listed;
@@ -144,41 +147,43 @@ TEST(ItemCommands, DeleteAsksAndRemovesTheSelectedItemOfEveryView) {
         }
         case View::kSms: {
           context.view.current_view = ViewKind::kSms;
-          context.messages.emplace();
-          ReadSmsList(context.link, *context.messages);
-          ASSERT_FALSE(context.messages->empty());
-          const std::size_t before = context.messages->size();
-          s.sms = (*context.messages)[0];
+          context.session.EditMessages(Session::Missing::kMake);
+          ReadSmsList(context.link, *context.session.EditMessages());
+          ASSERT_FALSE(context.session.messages()->empty());
+          const std::size_t before = context.session.messages()->size();
+          s.sms = (*context.session.messages())[0];
           s.list_index = 0;
           still_there = [&context, before] {
             SmsList again;
             ReadSmsList(context.link, again);
-            EXPECT_EQ(again.size(), context.messages->size()) << "the phone agrees";
-            return context.messages->size() == before;
+            EXPECT_EQ(again.size(), context.session.messages()->size()) << "the phone agrees";
+            return context.session.messages()->size() == before;
           };
           break;
         }
         case View::kCalendar: {
           context.view.current_view = ViewKind::kCalendar;
-          context.calendar.emplace();
+          context.session.EditCalendar(Session::Missing::kMake);
           CalendarEntry entry;
           entry.index = 4;
           entry.start = "20040310T090000";
-          context.calendar->Insert(entry);
+          context.session.EditCalendar()->Insert(entry);
           s.calendar_entry = entry;
           still_there = [&context] {
-            const bool listed = FindCalendarIndex(*context.calendar, 4) >= 0;
-            EXPECT_EQ(context.calendar->SlotVacated(4), !listed) << "erased at the next send";
+            const bool listed = FindCalendarIndex(*context.session.calendar(), 4) >= 0;
+            EXPECT_EQ(context.session.calendar()->SlotVacated(4), !listed)
+                << "erased at the next send";
             return listed;
           };
           break;
         }
         case View::kNetworks: {
           context.view.current_view = ViewKind::kNetworks;
-          context.networks.preferred.emplace(OperatorList::Order::kByPosition);
-          context.networks.preferred->Insert({.status = 3, .name = "Orange SK", .code = 23101});
-          s.preferred_operator = (*context.networks.preferred)[0];
-          still_there = [&context] { return context.networks.preferred->Find(3) >= 0; };
+          context.session.EditNetworks()->preferred.emplace(OperatorList::Order::kByPosition);
+          context.session.EditNetworks()->preferred->Insert(
+              {.status = 3, .name = "Orange SK", .code = 23101});
+          s.preferred_operator = (*context.session.networks().preferred)[0];
+          still_there = [&context] { return context.session.networks().preferred->Find(3) >= 0; };
           break;
         }
       }
@@ -226,12 +231,12 @@ TEST(ItemCommands, TheCalendarDialogSavesWithinThePhonesOrganiser) {
     if (c.connected) ASSERT_TRUE(rig.Connect());
     context.view.current_view = ViewKind::kCalendar;
     if (c.existing) {
-      context.calendar.emplace();
+      context.session.EditCalendar(Session::Missing::kMake);
       CalendarEntry entry;
       entry.index = 3;
       entry.start = "20040310";       // a date alone: it must come back as it was
       entry.description = kLongText;  // more than the 29 characters the field lets one type
-      context.calendar->Insert(entry);
+      context.session.EditCalendar()->Insert(entry);
       context.view.selection.calendar_entry = entry;
     }
     TestWindowServices services(context);
@@ -253,23 +258,24 @@ TEST(ItemCommands, TheCalendarDialogSavesWithinThePhonesOrganiser) {
     EXPECT_EQ(closed, c.saved);
     // An unread organiser gets a list only when an entry is saved into it: an empty one would
     // stand for a read organiser.
-    ASSERT_EQ(context.calendar.has_value(), c.saved || c.existing);
+    ASSERT_EQ(context.session.calendar().has_value(), c.saved || c.existing);
     EXPECT_EQ(services.refreshes, c.saved ? 1 : 0);
     for (const auto& box : rig.ui.boxes) {
       EXPECT_NE(box.text, std::string(kOrganiserFullText));
     }
     if (!c.saved) {
-      if (c.existing) EXPECT_EQ(context.calendar->size(), 1u);
+      if (c.existing) EXPECT_EQ(context.session.calendar()->size(), 1u);
       continue;
     }
-    const int at = FindCalendarIndex(*context.calendar, c.slot);
+    const int at = FindCalendarIndex(*context.session.calendar(), c.slot);
     ASSERT_GE(at, 0);
-    const CalendarEntry& entry = (*context.calendar)[static_cast<std::size_t>(at)];
+    const CalendarEntry& entry = (*context.session.calendar())[static_cast<std::size_t>(at)];
     EXPECT_TRUE(entry.modified);
     if (c.existing) {
       EXPECT_EQ(entry.start, "20040310") << "an untouched start stays as stored";
       EXPECT_EQ(entry.description, kLongText) << "an untouched text stays whole";
-      EXPECT_TRUE(context.calendar->SlotVacated(3)) << "the old slot is erased at the next send";
+      EXPECT_TRUE(context.session.calendar()->SlotVacated(3))
+          << "the old slot is erased at the next send";
     } else {
       // Today's date, read when the command ran (a run left past midnight offers today).
       const std::string today = QDate::currentDate().toString("yyyyMMdd").toStdString();
@@ -289,11 +295,11 @@ TEST(ItemCommands, AStoredTextTheTypingRuleWouldRefuseIsConfirmedAsItStands) {
   testing::SimulatedPhoneRig rig;
   AppContext& context = rig.context;
   context.settings.local_dbf_path = dir.File("TAVOLI.DBF");
-  context.local_list.emplace();
-  PhoneBookList& local = context.local_list->entries;
+  context.session.EditLocalList(Session::Missing::kMake);
+  PhoneBookList& local = context.session.EditLocalList()->entries;
   local.Insert({.index = 4, .number = "0905/123 456", .name = "Cyril", .storage = kStorageME});
   local.Insert({.index = 5, .number = "0906", .name = "Dana", .storage = kStorageAD});
-  ContactList& contacts = context.contacts.For(context.settings.local_dbf_path);
+  ContactList& contacts = context.session.EditContacts()->For(context.settings.local_dbf_path);
   ContactEditValues dana;
   dana.display_name = "Dana";
   dana.tel_cell = "0906";

@@ -73,9 +73,9 @@ void Retype(QLineEdit* edit, const QString& text) {
 struct Fixture {
   Fixture() {
     rig.context.settings.local_dbf_path = dir.File("TAVOLI.DBF");
-    rig.context.local_list.emplace();
+    rig.context.session.EditLocalList(Session::Missing::kMake);
   }
-  PhoneBookList& local() { return rig.context.local_list->entries; }
+  PhoneBookList& local() { return rig.context.session.EditLocalList()->entries; }
   testing::TempDir dir;
   testing::SimulatedPhoneRig rig;
   TestServices services{rig.context};
@@ -114,7 +114,7 @@ TEST(EditEntryDialog, AStoredLongNameStaysWhole) {
   ASSERT_EQ(f.local().size(), 1u);
   EXPECT_EQ(f.local()[0].name, long_name.substr(0, long_name.size() - 1));
   EXPECT_TRUE(f.local()[0].changed);
-  EXPECT_EQ(f.rig.context.local_list->counts[kStorageME], 1);
+  EXPECT_EQ(f.rig.context.session.local_list()->counts[kStorageME], 1);
   EXPECT_EQ(f.services.refreshes, 1);
 }
 
@@ -176,8 +176,8 @@ TEST(EditEntryDialog, ACallShowsItsLookedUpNameInTheNewEntry) {
   call.number = "0903555666";
   call.index = 1;
   call.storage = kStorageDC;
-  f.rig.context.calls_list.emplace(PhoneBookOrder::kCallsList);
-  f.rig.context.calls_list->Insert(call);
+  f.rig.context.session.EditCallsList(Session::Missing::kMake);
+  f.rig.context.session.EditCallsList()->Insert(call);
   f.rig.context.view.current_view = ViewKind::kCalls;
   f.rig.context.view.selection.entry = call;
   WithDialog<EditEntryDialog>(f.services, Command::kEditItem, [](EditEntryDialog& d) {
@@ -185,7 +185,8 @@ TEST(EditEntryDialog, ACallShowsItsLookedUpNameInTheNewEntry) {
     EXPECT_EQ(d.number_edit()->text(), "0903555666");
     ClickCancel(d);
   });
-  EXPECT_TRUE((*f.rig.context.calls_list)[0].name.empty()) << "the record stays unchanged";
+  EXPECT_TRUE((*f.rig.context.session.calls_list())[0].name.empty())
+      << "the record stays unchanged";
   EXPECT_TRUE(f.rig.context.view.selection.entry->name.empty());
 
   // A call whose number no list holds opens with Meno empty, not with its number.
@@ -291,7 +292,8 @@ TEST(ContactDialog, FillsEditsAndStoresTheContact) {
     tavoli::testing::SaveScreenshot(d, "item_contact");
     ClickOk(d);
   });
-  ContactList& contacts = f.rig.context.contacts.For(f.rig.context.settings.local_dbf_path);
+  ContactList& contacts =
+      f.rig.context.session.EditContacts()->For(f.rig.context.settings.local_dbf_path);
   const ContactRecord* jan = contacts.FindByIndex(2);
   ASSERT_NE(jan, nullptr) << "index 1 is Anna's row";
   EXPECT_EQ(jan->tel_home, "02123");
@@ -305,10 +307,10 @@ TEST(ContactDialog, FillsEditsAndStoresTheContact) {
 TEST(PreferredOperatorDialog, PicksAKnownNetworkAndRefusesATextWithoutACode) {
   Fixture f;
   f.rig.context.view.current_view = ViewKind::kNetworks;
-  f.rig.context.networks.known.emplace(OperatorList::Order::kByCountry);
-  f.rig.context.networks.known->Insert({.name = "Orange SK", .code = 23101});
-  f.rig.context.networks.known->Insert({.name = "EuroTel SK", .code = 23102});
-  f.rig.context.networks.preferred.emplace(OperatorList::Order::kByPosition);
+  f.rig.context.session.EditNetworks()->known.emplace(OperatorList::Order::kByCountry);
+  f.rig.context.session.EditNetworks()->known->Insert({.name = "Orange SK", .code = 23101});
+  f.rig.context.session.EditNetworks()->known->Insert({.name = "EuroTel SK", .code = 23102});
+  f.rig.context.session.EditNetworks()->preferred.emplace(OperatorList::Order::kByPosition);
   WithDialog<PreferredOperatorDialog>(
       f.services, Command::kNewItem, [](PreferredOperatorDialog& d) {
         EXPECT_EQ(d.operator_combo()->count(), 2);
@@ -317,7 +319,7 @@ TEST(PreferredOperatorDialog, PicksAKnownNetworkAndRefusesATextWithoutACode) {
       });
   ASSERT_EQ(f.rig.ui.boxes.size(), 1u);
   EXPECT_EQ(f.rig.ui.boxes[0].text, "Názov musí obsahovať päťmiestné číslo siete!"_cp);
-  EXPECT_TRUE(f.rig.context.networks.preferred->empty());
+  EXPECT_TRUE(f.rig.context.session.networks().preferred->empty());
 
   WithDialog<PreferredOperatorDialog>(
       f.services, Command::kNewItem, [](PreferredOperatorDialog& d) {
@@ -326,10 +328,10 @@ TEST(PreferredOperatorDialog, PicksAKnownNetworkAndRefusesATextWithoutACode) {
         tavoli::testing::SaveScreenshot(d, "item_preferred_operator");
         ClickOk(d);
       });
-  ASSERT_EQ(f.rig.context.networks.preferred->size(), 1u);
-  const OperatorEntry& row = (*f.rig.context.networks.preferred)[0];
+  ASSERT_EQ(f.rig.context.session.networks().preferred->size(), 1u);
+  const OperatorEntry& row = (*f.rig.context.session.networks().preferred)[0];
   EXPECT_EQ(row.status, 4);
-  EXPECT_EQ(row.name, f.rig.context.networks.known->entries()[1].name);
+  EXPECT_EQ(row.name, f.rig.context.session.networks().known->entries()[1].name);
 }
 
 // The fields a Tab walks through from the first one, up to the OK / Cancel row; a combo

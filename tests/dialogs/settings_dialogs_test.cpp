@@ -227,9 +227,9 @@ TEST(SaveDialog, SendsTheCheckedStoragesInOrderAndKeepsTheRangeForTheRun) {
   SimulatedPhoneRig rig;
   ASSERT_TRUE(rig.Connect());
   rig.context.view.current_view = ViewKind::kPhoneList;
-  rig.context.phone_list.emplace(PhoneBookOrder::kPhoneList);
-  rig.context.phone_list->Insert(Entry(kStorageON, 1, "Moje"));
-  rig.context.phone_list->Insert(Entry(kStorageSM, 1, "Sim"));
+  rig.context.session.EditPhoneList(Session::Missing::kMake);
+  rig.context.session.EditPhoneList()->Insert(Entry(kStorageON, 1, "Moje"));
+  rig.context.session.EditPhoneList()->Insert(Entry(kStorageSM, 1, "Sim"));
   TestWindowServices services(rig.context);
   const CommandBindings bindings = PhoneDialogCommands();
 
@@ -274,14 +274,14 @@ TEST(SaveDialog, OwnNumbersGoBeforeTheContacts) {
   AppContext& context = rig.context;
   context.settings.local_dbf_path = dir.File("TAVOLI.DBF");
   context.view.current_view = ViewKind::kLocalList;
-  context.local_list.emplace();
-  context.local_list->entries.Insert(Entry(kStorageAD, 1, "Anna"));
-  context.local_list->entries.Insert(Entry(kStorageON, 1, "Moje"));
+  context.session.EditLocalList(Session::Missing::kMake);
+  context.session.EditLocalList()->entries.Insert(Entry(kStorageAD, 1, "Anna"));
+  context.session.EditLocalList()->entries.Insert(Entry(kStorageON, 1, "Moje"));
   ContactEditValues anna;
   anna.display_name = "Anna";
   anna.tel_cell = "0905000001";
-  ASSERT_TRUE(SaveContactEdit(context.contacts.For(context.settings.local_dbf_path), 0, 1, anna,
-                              "20240101T000000"));
+  ASSERT_TRUE(SaveContactEdit(context.session.EditContacts()->For(context.settings.local_dbf_path),
+                              0, 1, anna, "20240101T000000"));
   TestWindowServices services(context);
   WhenModalOpens([](QWidget* modal) {
     auto* dialog = qobject_cast<SaveDialog*>(modal);
@@ -312,8 +312,8 @@ TEST(SaveDialog, AStorageNeverReadLosesNothingTheListLacks) {
   ASSERT_TRUE(rig.Connect());
   ASSERT_TRUE(rig.context.connection.Connect());
   rig.context.view.current_view = ViewKind::kPhoneList;
-  rig.context.phone_list.emplace(PhoneBookOrder::kPhoneList);
-  rig.context.phone_list->Insert(Entry(kStorageON, 2, "Nove"));  // the phone has 1 too
+  rig.context.session.EditPhoneList(Session::Missing::kMake);
+  rig.context.session.EditPhoneList()->Insert(Entry(kStorageON, 2, "Nove"));  // the phone has 1 too
   bool range_only = false;
   SaveForm form = SaveFormFrom(rig.context.settings, false);
   form.storages[3] = true;  // ON
@@ -342,8 +342,8 @@ TEST(SaveDialog, SendingAStorageTheListHasNothingOfAsksFirst) {
   SimulatedPhoneRig rig;
   ASSERT_TRUE(rig.Connect());
   rig.context.view.current_view = ViewKind::kLocalList;
-  rig.context.local_list.emplace();
-  rig.context.local_list->entries.Insert(Entry(kStorageME, 2, "Len ME"));
+  rig.context.session.EditLocalList(Session::Missing::kMake);
+  rig.context.session.EditLocalList()->entries.Insert(Entry(kStorageME, 2, "Len ME"));
   bool range_only = false;
   SaveForm form = SaveFormFrom(rig.context.settings, false);
   form.storages[1] = true;  // SM

@@ -133,13 +133,13 @@ TEST(SmsDialog, SendAndStoreAsOftenAsWanted) {
 TEST(SmsDialog, OpensWithTheSelectedMessageAndListsThePhonebook) {
   SimulatedPhoneRig rig;
   ASSERT_TRUE(rig.Connect());
-  rig.context.phone_list.emplace(PhoneBookOrder::kPhoneList);
+  rig.context.session.EditPhoneList(Session::Missing::kMake);
   PhoneBookEntry peter;
   peter.name = "Peter 12";
   peter.number = "0900123456";
   peter.index = 1;
   peter.storage = kStorageSM;
-  rig.context.phone_list->Insert(peter);
+  rig.context.session.EditPhoneList()->Insert(peter);
   SmsMessage message;
   message.address = "0900123456";
   message.joined_text = "Príď zajtra"_cp;
@@ -169,13 +169,13 @@ TEST(SmsDialog, OpensWithTheSelectedMessageAndListsThePhonebook) {
 TEST(SmsDialog, ALongListLineKeepsItsNumberAndTypingStopsAt39) {
   SimulatedPhoneRig rig;
   ASSERT_TRUE(rig.Connect());
-  rig.context.local_list.emplace();
+  rig.context.session.EditLocalList(Session::Missing::kMake);
   PhoneBookEntry jozef;
   jozef.name = "Ing. Jozef Mrkvička-Petrovský"_cp;
   jozef.number = "0905123456";
   jozef.index = 1;
   jozef.storage = kStorageME;
-  rig.context.local_list->entries.Insert(jozef);
+  rig.context.session.EditLocalList()->entries.Insert(jozef);
 
   SmsDialog dialog(rig.context);
   dialog.show();

@@ -34,7 +34,7 @@ TEST(DeleteSelectedItem, APhoneListEntryGoesFromTheListAndThePhoneAfterOk) {
     testing::SimulatedPhoneRig rig;
     ASSERT_TRUE(rig.Connect());
     ASSERT_TRUE(ReadPhoneListView(rig.context));
-    PhoneBookList& phone = *rig.context.phone_list;
+    PhoneBookList& phone = *rig.context.session.EditPhoneList();
     Select(rig.context, ViewKind::kPhoneList, phone, phone.Find(kStorageSM, 7));
     rig.ui.box_answer = answer;
     EXPECT_EQ(DeleteSelectedItem(rig.context), ok);
@@ -50,7 +50,7 @@ TEST(DeleteSelectedItem, ACallsEntryIsDeletedInThePhonesCallList) {
   testing::SimulatedPhoneRig rig;
   ASSERT_TRUE(rig.Connect());
   ASSERT_TRUE(ReadCallsView(rig.context));
-  PhoneBookList& calls = *rig.context.calls_list;
+  PhoneBookList& calls = *rig.context.session.EditCallsList();
   ASSERT_FALSE(calls.empty());
   const PhoneBookEntry entry = calls[0];
   const std::string code(StorageCode(entry.storage));
@@ -70,33 +70,34 @@ TEST(DeleteSelectedItem, AMessageLeavesTheListOnlyWhenThePhoneDeletedIt) {
     if (refuse) scenario.faults.errors.push_back({.command = "AT+CMGD", .times = 100});
     testing::SimulatedPhoneRig rig(scenario);
     ASSERT_TRUE(rig.Connect());
-    rig.context.messages.emplace();
-    ReadSmsList(rig.context.link, *rig.context.messages);
-    ASSERT_FALSE(rig.context.messages->empty());
-    const std::size_t before = rig.context.messages->size();
+    rig.context.session.EditMessages(Session::Missing::kMake);
+    ReadSmsList(rig.context.link, *rig.context.session.EditMessages());
+    ASSERT_FALSE(rig.context.session.messages()->empty());
+    const std::size_t before = rig.context.session.messages()->size();
     rig.context.view.current_view = ViewKind::kSms;
-    rig.context.view.selection.sms = (*rig.context.messages)[0];
+    rig.context.view.selection.sms = (*rig.context.session.messages())[0];
     rig.context.view.selection.list_index = 0;
     EXPECT_EQ(DeleteSelectedItem(rig.context), !refuse);
     EXPECT_EQ(rig.ui.boxes[0].text, "Chcete vymazať vybranú správu?"_cp);
-    EXPECT_EQ(rig.context.messages->size(), refuse ? before : before - 1);
+    EXPECT_EQ(rig.context.session.messages()->size(), refuse ? before : before - 1);
     SmsList again;
     ReadSmsList(rig.context.link, again);
-    EXPECT_EQ(again.size(), rig.context.messages->size()) << "the list is what the phone holds";
+    EXPECT_EQ(again.size(), rig.context.session.messages()->size())
+        << "the list is what the phone holds";
   }
 }
 
 TEST(DeleteSelectedItem, ACalendarEntryLeavesItsSlotForTheNextSend) {
   testing::SimulatedPhoneRig rig;
-  rig.context.calendar.emplace();
+  rig.context.session.EditCalendar(Session::Missing::kMake);
   CalendarEntry entry;
   entry.index = 4;
-  rig.context.calendar->Insert(entry);
+  rig.context.session.EditCalendar()->Insert(entry);
   rig.context.view.current_view = ViewKind::kCalendar;
   rig.context.view.selection.calendar_entry = entry;
   EXPECT_TRUE(DeleteSelectedItem(rig.context));
-  EXPECT_TRUE(rig.context.calendar->empty());
-  EXPECT_TRUE(rig.context.calendar->SlotVacated(4));
+  EXPECT_TRUE(rig.context.session.calendar()->empty());
+  EXPECT_TRUE(rig.context.session.calendar()->SlotVacated(4));
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ std::string PhoneName(testing::SimulatedPhoneRig& rig, const char* code, int ind
 struct EditRig : testing::SimulatedPhoneRig {
   EditRig() {
     context.settings.local_dbf_path = dir.File("TAVOLI.DBF");
-    context.local_list.emplace();
+    context.session.EditLocalList(Session::Missing::kMake);
   }
-  PhoneBookList& local() { return context.local_list->entries; }
+  PhoneBookList& local() { return context.session.EditLocalList()->entries; }
   int Questions() const {
     int n = 0;
     for (const auto& box : ui.boxes) n += box.kind == UserInterface::BoxKind::kQuestion;
@@ -159,7 +159,8 @@ TEST(SaveEntryEdit, ChangingOnlyTheStorageToATakenIndexAsks) {
 // table would hold two records of one index, and the card sent would be the other person's.
 TEST(SaveEntryEdit, ANewContactAvoidsTheIndexesOfTheContactsTable) {
   EditRig rig;
-  ContactList& contacts = rig.context.contacts.For(rig.context.settings.local_dbf_path);
+  ContactList& contacts =
+      rig.context.session.EditContacts()->For(rig.context.settings.local_dbf_path);
   ContactEditValues anna;
   anna.display_name = "Anna";
   anna.last_name = "Anna";
@@ -207,10 +208,10 @@ TEST(SaveEntryEdit, WritesAtOnceOnlyWhereThisRunReadThePhone) {
     EditRig rig;
     ASSERT_TRUE(rig.Connect());
     if (c.read_sm) {
-      rig.context.phone_list.emplace();
+      rig.context.session.EditPhoneList(Session::Missing::kMake);
       PhonebookAccess access{rig.context.connection, rig.context.phonebooks,
                              rig.context.object_caps, nullptr};
-      ReadStorage(access, *rig.context.phone_list, kStorageSM);
+      ReadStorage(access, *rig.context.session.EditPhoneList(), kStorageSM);
     }
     const std::string before = PhoneName(rig, "SM", 7);
     ASSERT_NE(before, "-");
@@ -229,7 +230,7 @@ TEST(SaveEntryEdit, AMovedEntryLeavesNoCopyBehindOnThePhone) {
   EditRig rig;
   ASSERT_TRUE(rig.Connect());
   ASSERT_TRUE(ReadPhoneListView(rig.context));
-  PhoneBookList& phone = *rig.context.phone_list;
+  PhoneBookList& phone = *rig.context.session.EditPhoneList();
   const std::size_t at = phone.Find(kStorageSM, 7);
   ASSERT_NE(at, PhoneBookList::kNotFound);
   EntryForm form = EntryFormOf(phone[at]);
@@ -245,8 +246,8 @@ TEST(SaveEntryEdit, AMovedEntryLeavesNoCopyBehindOnThePhone) {
 
 TEST(SaveOperatorEdit, TheCodeComesFromTheTextAndATakenPositionAsks) {
   EditRig rig;
-  rig.context.networks.preferred.emplace(OperatorList::Order::kByPosition);
-  OperatorList& preferred = *rig.context.networks.preferred;
+  rig.context.session.EditNetworks()->preferred.emplace(OperatorList::Order::kByPosition);
+  OperatorList& preferred = *rig.context.session.EditNetworks()->preferred;
   preferred.Insert({.status = 1, .name = "A", .code = 23101});
   preferred.Insert({.status = 2, .name = "B", .code = 23102});
 
@@ -313,7 +314,8 @@ TEST(SaveContactDialog, TheEntryTakesTheFirstNumberAndTheNameItHas) {
     EXPECT_EQ(e.number, c.number);
     EXPECT_EQ(e.name, c.shown);
     EXPECT_EQ(e.storage, kStorageAD);
-    ContactList& contacts = rig.context.contacts.For(rig.context.settings.local_dbf_path);
+    ContactList& contacts =
+        rig.context.session.EditContacts()->For(rig.context.settings.local_dbf_path);
     EXPECT_EQ(contacts.FindByIndex(1)->tel_cell, c.cell);
   }
 }

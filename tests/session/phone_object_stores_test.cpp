@@ -119,11 +119,12 @@ TEST_F(ContactsOnPhone, ThePhoneListViewReadsTheCardsIntoRowsAndTheTable) {
   EXPECT_EQ(ad.used, 3);
   EXPECT_EQ(ad.total, 200);
   EXPECT_TRUE(ad.read_to_end);
-  const std::vector<std::string> names = AdNames(*rig_.context.phone_list);
+  const std::vector<std::string> names = AdNames(*rig_.context.session.phone_list());
   EXPECT_EQ(names.size(), 3u);
   EXPECT_NE(std::find(names.begin(), names.end(), "Ján Novák"), names.end())
       << "quoted-printable UTF-8 read into cp1250";
-  EXPECT_EQ(rig_.context.contacts.For(rig_.context.settings.local_dbf_path).size(), 3u);
+  EXPECT_EQ(rig_.context.session.EditContacts()->For(rig_.context.settings.local_dbf_path).size(),
+            3u);
 
   // A second program run finds the cards in the table.
   ContactList again = OpenContactList(rig_.context.settings.local_dbf_path, false);
@@ -133,7 +134,7 @@ TEST_F(ContactsOnPhone, ThePhoneListViewReadsTheCardsIntoRowsAndTheTable) {
 
 TEST_F(ContactsOnPhone, SendingTheContactsWritesEachChangedCard) {
   ASSERT_TRUE(ReadPhoneListView(rig_.context));
-  PhoneBookList& list = *rig_.context.phone_list;
+  PhoneBookList& list = *rig_.context.session.EditPhoneList();
   list.SetChanged(list.Find(kStorageAD, 2), true);
   rig_.Forget();
   EXPECT_TRUE(SendPhonebook(rig_.context, &list, StorageBit(kStorageAD), true, IndexRange{}));

@@ -250,11 +250,12 @@ Road InfoRoad() {
   return {"info read",
           phonesim::DefaultScenario,
           [](Program& p) {
-            ReadPhoneInfo(p.context.connection, p.context.phone_info);
+            p.context.session.ReadPhoneInfo(
+                [&](PhoneInfo& info) { ReadPhoneInfo(p.context.connection, info); });
             return p.ui.ErrorTexts().empty();
           },
-          [](Program& p) { return ItemsOf(p.context.phone_info); },
-          [](Program& p) { p.context.phone_info = PhoneInfo{}; },
+          [](Program& p) { return ItemsOf(p.context.session.phone_info()); },
+          [](Program& p) { p.context.session.Drop(SessionList::kPhoneInfo); },
           true};
 }
 
@@ -262,15 +263,17 @@ Road PhonebookReadRoad() {
   return {
       "phonebook read", ReadingScenario,
       [](Program& p) {
-        p.context.phone_list.emplace(PhoneBookOrder::kPhoneList);
+        p.context.session.EditPhoneList(Session::Missing::kMake);
         const PhonebookAccess access{p.context.connection, p.context.phonebooks,
                                      p.context.object_caps, nullptr};
-        ReadStorage(access, *p.context.phone_list, kStorageSM);
+        ReadStorage(access, *p.context.session.EditPhoneList(), kStorageSM);
         return p.context.phonebooks[kStorageSM].read_to_end;
       },
-      [](Program& p) { return p.context.phone_list ? ItemsOf(*p.context.phone_list) : Items{}; },
       [](Program& p) {
-        p.context.phone_list.reset();
+        return p.context.session.phone_list() ? ItemsOf(*p.context.session.phone_list()) : Items{};
+      },
+      [](Program& p) {
+        p.context.session.Drop(SessionList::kPhoneList);
         p.context.phonebooks.Clear();
       }};
 }
@@ -287,11 +290,13 @@ Road PhonebookWriteRoad() {
 Road SmsListingRoad() {
   return {"SMS listing", phonesim::DefaultScenario,
           [](Program& p) {
-            p.context.messages.emplace();
-            return ReadSmsList(p.context.link, *p.context.messages);
+            p.context.session.EditMessages(Session::Missing::kMake);
+            return ReadSmsList(p.context.link, *p.context.session.EditMessages());
           },
-          [](Program& p) { return p.context.messages ? ItemsOf(*p.context.messages) : Items{}; },
-          [](Program& p) { p.context.messages.reset(); }};
+          [](Program& p) {
+            return p.context.session.messages() ? ItemsOf(*p.context.session.messages()) : Items{};
+          },
+          [](Program& p) { p.context.session.Drop(SessionList::kMessages); }};
 }
 
 Road SmsSendRoad() {
@@ -314,7 +319,11 @@ TEST(SilentPhone, EveryRoadCostsTheTenTriesOnceAndThenNothing) {
     const char* name;
     std::function<void(Program&)> road;
   } cases[] = {
-      {"info", [](Program& p) { ReadPhoneInfo(p.context.connection, p.context.phone_info); }},
+      {"info",
+       [](Program& p) {
+         p.context.session.ReadPhoneInfo(
+             [&](PhoneInfo& info) { ReadPhoneInfo(p.context.connection, info); });
+       }},
       {"phone list view", [](Program& p) { ReadPhoneListView(p.context, nullptr); }},
       {"calls view", [](Program& p) { ReadCallsView(p.context); }},
       {"phonebook sending",
@@ -561,7 +570,7 @@ TEST(PulledCable, HangUpsInTheMiddleEndAtOnceKeepWhatWasDoneAndReconnectWorks) {
        }(),
        [](Program& p) { return PhonebookReadRoad().run(p); },
        [](Program& p) {
-         EXPECT_EQ(ItemsOf(*p.context.phone_list), (Items{"1/2 090500002 129 Meno2"}))
+         EXPECT_EQ(ItemsOf(*p.context.session.phone_list()), (Items{"1/2 090500002 129 Meno2"}))
              << "the entry read before stays";
          EXPECT_FALSE(p.context.phonebooks[kStorageSM].read_to_end);
        }},
@@ -624,7 +633,7 @@ TEST(PulledCable, HangUpsInTheMiddleEndAtOnceKeepWhatWasDoneAndReconnectWorks) {
     p.Forget();
     ASSERT_TRUE(p.context.connection.Connect()) << "row: " << c.name;
     EXPECT_EQ(p.context.link.Query("AT+CGMI").line, "SIEMENS") << "row: " << c.name;
-    p.context.phone_list.reset();
+    p.context.session.Drop(SessionList::kPhoneList);
     p.context.phonebooks.Clear();
     EXPECT_TRUE(c.road(p)) << "row: " << c.name << ": "
                            << ::testing::PrintToString(p.ui.ErrorTexts());

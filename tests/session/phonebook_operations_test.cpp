@@ -61,8 +61,8 @@ TEST(PhoneListView, ConnectsOnDemandAndReadsItsStoragesOnce) {
                       [](const auto& b) { return b.shown && b.box == BusyBox::kCommunication; }),
         static_cast<long>(c.selected.size()) + 1)
         << "row: " << c.name;
-    ASSERT_TRUE(rig.context.phone_list.has_value()) << "row: " << c.name;
-    EXPECT_EQ(Indexes(*rig.context.phone_list, kStorageSM), (std::vector<int>{1, 7, 9}));
+    ASSERT_TRUE(rig.context.session.phone_list().has_value()) << "row: " << c.name;
+    EXPECT_EQ(Indexes(*rig.context.session.phone_list(), kStorageSM), (std::vector<int>{1, 7, 9}));
 
     rig.Forget();
     EXPECT_FALSE(ReadPhoneListView(rig.context, nullptr)) << "row: " << c.name << ": read once";
@@ -78,8 +78,8 @@ TEST(PhoneListView, HeadingCountsTheEntries) {
 
 TEST(PhoneListView, StoragesReadToTheEndReplaceTheirLocalEntries) {
   testing::SimulatedPhoneRig rig;
-  rig.context.local_list.emplace();
-  PhoneBookList& local = rig.context.local_list->entries;
+  rig.context.session.EditLocalList(Session::Missing::kMake);
+  PhoneBookList& local = rig.context.session.EditLocalList()->entries;
   local.Insert({.index = 4, .number = "0900", .name = "Stary SIM", .storage = kStorageSM});
   local.Insert({.index = 2, .number = "0901", .name = "Stary FD", .storage = kStorageFD});
   rig.context.settings.no_load_fd = true;
@@ -93,7 +93,7 @@ TEST(PhoneListView, TheReloadMakesTheViewReadAgain) {
   testing::SimulatedPhoneRig rig;
   ReadPhoneListView(rig.context, nullptr);
   ForgetPhonebooks(rig.context);
-  EXPECT_FALSE(rig.context.phone_list.has_value());
+  EXPECT_FALSE(rig.context.session.phone_list().has_value());
   rig.Forget();
   EXPECT_TRUE(ReadPhoneListView(rig.context, nullptr));
   EXPECT_EQ(rig.Count("AT+CPBS=?"), 1) << "the storages are asked again";
@@ -103,7 +103,7 @@ TEST(PhoneListView, TheReloadMakesTheViewReadAgain) {
 TEST(PhoneListView, AFailedConnectionReadsNothing) {
   testing::SimulatedPhoneRig rig(*phonesim::NamedScenario("silent"));
   EXPECT_FALSE(ReadPhoneListView(rig.context, nullptr));
-  EXPECT_FALSE(rig.context.phone_list.has_value());
+  EXPECT_FALSE(rig.context.session.phone_list().has_value());
   EXPECT_EQ(rig.context.phonebooks.supported_storages(), 0);
 }
 
@@ -111,16 +111,17 @@ TEST(CallsView, ReadsTheFourListsAndReadsThemAgainAfterTheDeletion) {
   testing::SimulatedPhoneRig rig;
   EXPECT_TRUE(ReadCallsView(rig.context));
   EXPECT_EQ(Selected(rig.Lines()), (Strings{"MC", "RC", "DC", "LD"}));
-  ASSERT_TRUE(rig.context.calls_list.has_value());
-  EXPECT_EQ(rig.context.calls_list->size(), 7u);
-  EXPECT_EQ((*rig.context.calls_list)[0].storage, kStorageMC) << "the calls order: MC first";
+  ASSERT_TRUE(rig.context.session.calls_list().has_value());
+  EXPECT_EQ(rig.context.session.calls_list()->size(), 7u);
+  EXPECT_EQ((*rig.context.session.calls_list())[0].storage, kStorageMC)
+      << "the calls order: MC first";
 
   rig.Forget();
   EXPECT_FALSE(ReadCallsView(rig.context));
   EXPECT_TRUE(rig.Lines().empty());
 
   ForgetDialledNumbers(rig.context);
-  EXPECT_FALSE(rig.context.calls_list.has_value());
+  EXPECT_FALSE(rig.context.session.calls_list().has_value());
   EXPECT_TRUE(ReadCallsView(rig.context));
   EXPECT_EQ(Selected(rig.Lines()), (Strings{"MC", "RC", "DC", "LD"}));
   EXPECT_EQ(rig.Count("AT+CPBS=?"), 0) << "the storages are still known";
@@ -132,9 +133,9 @@ TEST(CallsView, DeletingTheDialledNumbersLeavesTheMissedAndReceivedCalls) {
   rig.Forget();
   EXPECT_TRUE(ClearDialledNumbers(rig.context));
   EXPECT_EQ(rig.Lines(), Strings{"AT^SDLD"});
-  EXPECT_FALSE(rig.context.calls_list.has_value());
+  EXPECT_FALSE(rig.context.session.calls_list().has_value());
   EXPECT_TRUE(ReadCallsView(rig.context));
-  const PhoneBookList& calls = *rig.context.calls_list;
+  const PhoneBookList& calls = *rig.context.session.calls_list();
   EXPECT_TRUE(Indexes(calls, kStorageDC).empty());
   EXPECT_TRUE(Indexes(calls, kStorageLD).empty());
   EXPECT_EQ(Indexes(calls, kStorageMC).size(), 2u);
@@ -149,7 +150,7 @@ TEST(CallsView, DeletingTheDialledNumbersWithoutTheMakersCommandsOnlyEmptiesTheL
   rig.Forget();
   EXPECT_TRUE(ClearDialledNumbers(rig.context));
   EXPECT_TRUE(rig.Lines().empty()) << "nothing is sent";
-  EXPECT_FALSE(rig.context.calls_list.has_value());
+  EXPECT_FALSE(rig.context.session.calls_list().has_value());
 }
 
 TEST(CallsView, ARefusedDeletionKeepsTheCallsList) {
@@ -158,8 +159,8 @@ TEST(CallsView, ARefusedDeletionKeepsTheCallsList) {
   testing::SimulatedPhoneRig rig(refusing);
   ASSERT_TRUE(ReadCallsView(rig.context));
   EXPECT_FALSE(ClearDialledNumbers(rig.context));
-  ASSERT_TRUE(rig.context.calls_list.has_value());
-  EXPECT_EQ(rig.context.calls_list->size(), 7u);
+  ASSERT_TRUE(rig.context.session.calls_list().has_value());
+  EXPECT_EQ(rig.context.session.calls_list()->size(), 7u);
   EXPECT_FALSE(ReadCallsView(rig.context)) << "the storages still count as read";
 }
 

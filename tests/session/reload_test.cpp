@@ -22,48 +22,48 @@ TEST(Reload, DropsWhatWasReadAndTheViewsReadItAgain) {
   ASSERT_TRUE(rig.Connect());
 
   AppContext& context = rig.context;
-  context.local_list =
-      OpenLocalList(settings.local_list_path, settings.local_dbf_path, &context.contacts);
+  context.session.OpenLocalList(settings.local_list_path, settings.local_dbf_path);
   ASSERT_TRUE(ReadPhoneListView(context));
-  ReadPhoneInfo(context.connection, context.phone_info);
-  ASSERT_TRUE(context.phone_list && !context.phone_list->empty());
-  const std::size_t entries = context.phone_list->size();
+  context.session.ReadPhoneInfo([&](PhoneInfo& info) { ReadPhoneInfo(context.connection, info); });
+  ASSERT_TRUE(context.session.phone_list() && !context.session.phone_list()->empty());
+  const std::size_t entries = context.session.phone_list()->size();
   // The read copied the phone list into the local list, which only reaches its file when it
   // is freed.
-  const std::size_t local_entries = context.local_list->entries.size();
+  const std::size_t local_entries = context.session.local_list()->entries.size();
   ASSERT_GT(local_entries, 0u);
 
   ReloadPhoneData(context);
-  EXPECT_FALSE(context.phone_list);
-  EXPECT_FALSE(context.calls_list);
-  EXPECT_FALSE(context.messages);
-  EXPECT_FALSE(context.calendar);
-  EXPECT_FALSE(context.phone_info.info_read);
-  EXPECT_FALSE(context.phone_info.maker.empty()) << "the texts stay until the next read";
+  EXPECT_FALSE(context.session.phone_list());
+  EXPECT_FALSE(context.session.calls_list());
+  EXPECT_FALSE(context.session.messages());
+  EXPECT_FALSE(context.session.calendar());
+  EXPECT_FALSE(context.session.phone_info().info_read);
+  EXPECT_FALSE(context.session.phone_info().maker.empty()) << "the texts stay until the next read";
   EXPECT_TRUE(context.connection.Connected()) << "the link stays as it is";
-  ASSERT_TRUE(context.local_list);
-  EXPECT_EQ(context.local_list->entries.size(), local_entries) << "saved and loaded again";
+  ASSERT_TRUE(context.session.local_list());
+  EXPECT_EQ(context.session.local_list()->entries.size(), local_entries)
+      << "saved and loaded again";
 
   rig.Forget();
   ASSERT_TRUE(ReadPhoneListView(context));
   EXPECT_GT(rig.Count("AT+CPBR="), 0) << "the phonebooks are read again";
-  EXPECT_EQ(context.phone_list->size(), entries);
+  EXPECT_EQ(context.session.phone_list()->size(), entries);
 }
 
 TEST(Reload, EndOfRunWritesTheLocalList) {
   testing::TempDir dir;
   testing::SimulatedPhoneRig rig;
   AppContext& context = rig.context;
-  context.local_list = OpenLocalList(dir.File("list.csv"), dir.File("list.DBF"), &context.contacts);
+  context.session.OpenLocalList(dir.File("list.csv"), dir.File("list.DBF"));
   PhoneBookEntry entry;
   entry.index = 3;
   entry.storage = kStorageSM;
   entry.name = "Jano";
   entry.number = "+421905123456";
   entry.number_type = 145;
-  context.local_list->entries.Insert(entry);
+  context.session.EditLocalList()->entries.Insert(entry);
   EXPECT_TRUE(FreeAllLists(context));
-  EXPECT_FALSE(context.local_list);
+  EXPECT_FALSE(context.session.local_list());
   EXPECT_EQ(testing::ReadFileBytes(dir.File("list.csv")),
             "\"SM\",3,\"Jano\",\"'+421905123456\",\" \",145\r\n");
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "session/list_notices.h"
 #include "session/phonebook_operations.h"
 #include "session/reload.h"
 #include "session/session_observer.h"
@@ -68,7 +67,7 @@ class SessionNoticesTest : public ::testing::Test {
     SetDataDir(settings, dir.path());
     settings.local_list_path = dir.File("TAVOLI.csv");
     settings.local_dbf_path = dir.File("TAVOLI.DBF");
-    rig.context.observer = &observer;
+    rig.context.session.SetObserver(&observer);
   }
   void SelectRow() {
     rig.context.view.selection.selection_y = 40;
@@ -139,8 +138,7 @@ TEST_F(SessionNoticesTest, TheViewReadingStepTellsOfEachListOnceFromInsideOneOpe
 TEST_F(SessionNoticesTest, ReadingIntoALoadedLocalListReplacesItsRowsUnderTheSelection) {
   ASSERT_TRUE(rig.Connect());
   AppContext& context = rig.context;
-  context.local_list = OpenLocalList(context.settings.local_list_path,
-                                     context.settings.local_dbf_path, &context.contacts);
+  context.session.OpenLocalList(context.settings.local_list_path, context.settings.local_dbf_path);
   context.view.current_view = ViewKind::kLocalList;
   SelectRow();
   observer.notices.clear();
@@ -178,8 +176,7 @@ TEST_F(SessionNoticesTest, DroppingAListForgetsTheSelectionOnlyInTheViewThatShow
 TEST_F(SessionNoticesTest, TheReloadDropsEveryListOnceAndLoadsTheLocalList) {
   ASSERT_TRUE(rig.Connect());
   AppContext& context = rig.context;
-  context.local_list = OpenLocalList(context.settings.local_list_path,
-                                     context.settings.local_dbf_path, &context.contacts);
+  context.session.OpenLocalList(context.settings.local_list_path, context.settings.local_dbf_path);
   ASSERT_TRUE(ReadPhoneListView(context));
   ASSERT_TRUE(ReadCallsView(context));
   SelectRow();
@@ -195,7 +192,7 @@ TEST_F(SessionNoticesTest, SendingAContextListEditsIt) {
   ASSERT_TRUE(rig.Connect());
   ASSERT_TRUE(ReadPhoneListView(rig.context));
   observer.notices.clear();
-  EXPECT_TRUE(SendPhonebook(rig.context, &*rig.context.phone_list, StorageBit(kStorageSM),
+  EXPECT_TRUE(SendPhonebook(rig.context, SessionList::kPhoneList, StorageBit(kStorageSM),
                             /*only_changed=*/true, {}));
   EXPECT_EQ(observer.notices, (Notices{"changed phone"}));
 

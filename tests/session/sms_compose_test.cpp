@@ -36,9 +36,9 @@ SmsForm FormTo(std::string recipient, std::string text) {
 TEST(SmsCompose, OpensWithTheSelectionTheOptionsAndTheServiceCentre) {
   SimulatedPhoneRig rig;
   ASSERT_TRUE(rig.Connect());
-  rig.context.phone_list.emplace(PhoneBookOrder::kPhoneList);
-  rig.context.phone_list->Insert(Entry(std::string("Jana Nová"_cp), "0900123456", 1));
-  rig.context.phone_list->Insert(Entry("", "", 2));  // an empty line is left out
+  rig.context.session.EditPhoneList(Session::Missing::kMake);
+  rig.context.session.EditPhoneList()->Insert(Entry(std::string("Jana Nová"_cp), "0900123456", 1));
+  rig.context.session.EditPhoneList()->Insert(Entry("", "", 2));  // an empty line is left out
   rig.context.settings.sms_options = UnpackSmsOptions(2 | 8 | 64);
   rig.context.settings.sms_validity_count = 12;
   rig.context.view.selection.entry = Entry("", " 0900123 ", 3);

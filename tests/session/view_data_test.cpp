@@ -39,12 +39,13 @@ TEST(ViewData, ThePhoneListViewReadsItsStoragesInOrderOnce) {
 TEST(ViewData, TheCallsViewNeverCopiesIntoTheLocalList) {
   SimulatedPhoneRig rig;
   ASSERT_TRUE(rig.Connect());
-  rig.context.local_list.emplace();
-  rig.context.local_list->entries.Insert({.index = 1, .number = "0905", .name = "A", .storage = 1});
+  rig.context.session.EditLocalList(Session::Missing::kMake);
+  rig.context.session.EditLocalList()->entries.Insert(
+      {.index = 1, .number = "0905", .name = "A", .storage = 1});
   EXPECT_TRUE(EnsureViewData(rig.context, ViewKind::kCalls));
-  ASSERT_TRUE(rig.context.calls_list);
-  EXPECT_FALSE(rig.context.calls_list->empty());
-  EXPECT_EQ(rig.context.local_list->entries.size(), 1u);
+  ASSERT_TRUE(rig.context.session.calls_list());
+  EXPECT_FALSE(rig.context.session.calls_list()->empty());
+  EXPECT_EQ(rig.context.session.local_list()->entries.size(), 1u);
 }
 
 TEST(ViewData, EachViewLacksUntilItsListIsThere) {
