@@ -1,8 +1,12 @@
 # One static library per layer of src/, built from every .cpp in its folder, so that adding
-# a unit needs no edit here. A layer without sources yet is an interface library.
+# a unit needs no edit here. A layer without sources yet is an interface library. APART names
+# the files of the folder that another library builds (one the program may load as a plugin).
 function(tavoli_layer name)
-  cmake_parse_arguments(ARG "" "" "EXTERNAL" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXTERNAL;APART" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  foreach(apart IN LISTS ARG_APART)
+    list(FILTER sources EXCLUDE REGEX "/${apart}$")
+  endforeach()
   set(target tavoli_${name})
   set(deps)
   foreach(dep IN LISTS ARG_UNPARSED_ARGUMENTS)

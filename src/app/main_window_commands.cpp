@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/about_dialog.h"
+#include "app/backup_archive_plugin.h"
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "data/calendar_texts.h"
@@ -338,6 +339,11 @@ void MainWindow::ExportVCard() {
 // The whole phone into one archive, inside the busy box; a reading broken off writes no file.
 void MainWindow::BackupPhone() {
   AppContext& c = *context_;
+  // Said before the phone is read for minutes, not after.
+  if (std::string missing; !BackupArchiveAvailable(&missing)) {
+    c.ui.ShowError(missing);
+    return;
+  }
   const auto chosen = ChooseSave(FileKind::kBackup, c.settings.data_dir);
   if (!chosen || !c.connection.Connect()) return;
   std::vector<BackupMember> members;

@@ -1,7 +1,7 @@
 #include "app/rendered_pictures.h"
 
-#include <QFile>
 #include <QPixmap>
+#include <QResource>
 #include <cstring>
 
 namespace tavoli {
@@ -15,9 +15,10 @@ quint32 Read32(const char* bytes) {
 }  // namespace
 
 QImage LoadRenderedPicture(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray data = file.readAll();
+  // Read where the resource lies: the pictures are stored uncompressed for this.
+  const QResource resource(path);
+  if (!resource.isValid()) return {};
+  const QByteArray data = resource.uncompressedData();
   if (data.size() < 8) return {};
   const quint32 width = Read32(data.constData()), height = Read32(data.constData() + 4);
   // A picture of the bars or the icon: anything larger is not one of ours.

@@ -54,17 +54,17 @@ std::size_t ContactList::PositionOf(int index) const {
 
 bool ContactList::Insert(ContactRecord contact) {
   if (contacts_.Insert(std::move(contact)) == nullptr) return false;
-  positions_valid_ = false;
+  Changed();
   return true;
 }
 
 std::size_t ContactList::InsertAll(std::vector<ContactRecord> contacts) {
-  positions_valid_ = false;
+  Changed();
   return contacts_.InsertAll(std::move(contacts));
 }
 
 std::size_t ContactList::InsertAll(std::vector<std::unique_ptr<ContactRecord>> contacts) {
-  positions_valid_ = false;
+  Changed();
   return contacts_.InsertAll(std::move(contacts));
 }
 
@@ -77,7 +77,7 @@ bool ContactList::Remove(int index) {
   const std::size_t position = PositionOf(index);
   if (position == kNone) return false;
   contacts_.Erase(position);
-  positions_valid_ = false;
+  Changed();
   return true;
 }
 
@@ -87,15 +87,16 @@ bool ContactList::Replace(ContactRecord contact) {
   // Most changes leave the display name, and so the place, as it was.
   if (contacts_[position].display_name == contact.display_name) {
     contacts_.MutableAt(position) = std::move(contact);
+    ++changes_.count;  // in its place: the look-up by index stays
     return true;
   }
-  positions_valid_ = false;
+  Changed();
   return contacts_.Replace(position, std::move(contact)) != nullptr;
 }
 
 void ContactList::Clear() {
   contacts_.Clear();
-  positions_valid_ = false;
+  Changed();
 }
 
 void ContactList::SetRecordNumber(std::size_t position, std::int32_t record_number) {
@@ -130,10 +131,12 @@ ContactList OpenContactList(const std::string& path, bool recreate) {
 bool LoadContacts(ContactList& list) {
   list.Clear();
   list.table_index().Invalidate();
+  list.set_left_out(0);
   DbfTable table;
   table.Open(list.table_path(), DbfMode::ReadOnly);
   list.set_load_error(table.LastError());
   if (table.LastError() != 0) return false;
+  std::size_t left_out = 0;
   // Each contact is made once, on the heap, where the list keeps it.
   std::vector<std::unique_ptr<ContactRecord>> contacts;
   const std::int64_t count = table.RecordCount();
@@ -141,7 +144,11 @@ bool LoadContacts(ContactList& list) {
   for (std::int64_t record = 1; record <= count; ++record) {
     if (!ReadAt(table, record)) break;
     int index = 0;
-    if (!ParseContactIndex(table.GetFieldTrimmedView(kContactIndex), index)) continue;
+    const std::string_view index_text = table.GetFieldTrimmedView(kContactIndex);
+    if (!ParseContactIndex(index_text, index)) {
+      if (!TrimBlanks(index_text).empty()) ++left_out;
+      continue;
+    }
     auto made = std::make_unique<ContactRecord>();
     ContactRecord& contact = *made;
     contact.index = static_cast<std::int16_t>(index);
@@ -156,7 +163,9 @@ bool LoadContacts(ContactList& list) {
     contacts.push_back(std::move(made));
   }
   // InsertAll keeps the first contact of an index, as the records come in file order.
-  list.InsertAll(std::move(contacts));
+  const std::size_t made = contacts.size();
+  left_out += made - list.InsertAll(std::move(contacts));
+  list.set_left_out(left_out);
   return true;
 }
 

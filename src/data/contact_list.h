@@ -94,6 +94,14 @@ class ContactList {
   // The table's LastError at the last LoadContacts (kDbfDamaged, say), 0 when it loaded.
   int load_error() const { return load_error_; }
   void set_load_error(int error) { load_error_ = error; }
+  // Counts the changes of the contacts (a record number given is none), so that a holder can
+  // tell whether they changed without a copy of them: the count grows with every change,
+  // and a list given other contents by assignment counts a change too.
+  std::uint64_t changes() const { return changes_.count; }
+
+  // The records holding a contact that the last LoadContacts did not take (see there).
+  std::size_t left_out() const { return left_out_; }
+  void set_left_out(std::size_t records) { left_out_ = records; }
 
   // The lookup of the table this list belongs to.
   ContactTableIndex& table_index() { return table_index_; }
@@ -103,11 +111,29 @@ class ContactList {
   // The position of the contact with that index, or kNone.
   std::size_t PositionOf(int index) const;
 
+  struct ChangeCount {
+    std::uint64_t count = 0;
+    ChangeCount() = default;
+    ChangeCount(const ChangeCount&) = default;
+    ChangeCount& operator=(const ChangeCount& other) {
+      count = std::max(count, other.count) + 1;
+      return *this;
+    }
+  };
+
+  // The contacts changed: the look-up by index is made again, the change counted.
+  void Changed() {
+    positions_valid_ = false;
+    ++changes_.count;
+  }
+
   Contacts contacts_;
+  ChangeCount changes_;
   // By index: the contact's position, rebuilt on the first look-up after the order changed.
   mutable std::vector<std::size_t> position_;
   mutable bool positions_valid_ = false;
   int load_error_ = 0;
+  std::size_t left_out_ = 0;
   ContactTableIndex table_index_;
 };
 
@@ -118,8 +144,11 @@ ContactList OpenContactList(const std::string& path, bool recreate);
 
 // Replaces the list's contents by every table record whose INDEX is a decimal number within
 // 0 … kContactIndexMax, the first record of an index winning. The contacts have no record
-// number until they are saved. Returns false (and leaves the list empty, with the table's
-// error as its load_error) when the table cannot be opened.
+// number until they are saved. The records left out although their INDEX is not blank (a
+// deleted contact's is) are counted in the list's left_out: a second record of an index, an
+// INDEX out of that range or no number; they stay in the table as they are. Returns false (and
+// leaves the list empty, with the table's error as its load_error) when the table cannot be
+// opened.
 bool LoadContacts(ContactList& list);
 
 // Returns what the front ends say when the table at `path` could not be loaded with `error`

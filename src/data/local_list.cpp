@@ -240,7 +240,7 @@ LocalListLoad LoadLocalList(const std::string& file, LocalList& list, LocalListC
     // The table is the one source of the contact rows: the rows loaded before (an import
     // loads into a list that has them) make way for the table's, instead of doubling.
     list.entries.EraseStorage(kStorageAD);
-    contacts->AddContactRows(list.dbf_path, list.entries);
+    load.contacts_left_out = contacts->AddContactRows(list.dbf_path, list.entries);
   }
   list.counts = CountStorages(list.entries);
   return load;
@@ -256,6 +256,7 @@ LocalList OpenLocalList(std::string path, std::string dbf_path, LocalListContact
   list.file_error = load.read.error;
   list.lines_beyond = std::move(load.lines_beyond);
   list.left_out = load.left_out;
+  list.contacts_left_out = load.contacts_left_out;
   list.known_file =
       LocalList::KnownFile{list.path, PhoneListText(list.entries, nullptr) + list.lines_beyond};
   return list;

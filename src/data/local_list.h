@@ -43,8 +43,9 @@ class LocalListContacts {
  public:
   virtual ~LocalListContacts() = default;
   // Loads the contacts from the table at `dbf_path` and adds one row of storage AD per
-  // contact to `rows`.
-  virtual void AddContactRows(const std::string& dbf_path, PhoneBookList& rows) = 0;
+  // contact to `rows`. Returns how many contacts of the table the rows leave out: records
+  // the contacts did not take (ContactList::left_out) and contacts past the rows' capacity.
+  virtual std::size_t AddContactRows(const std::string& dbf_path, PhoneBookList& rows) = 0;
   // Runs after the list file was written: writes the contacts held in memory to the table,
   // or, when none are held, loads them from it.
   virtual void SaveContacts(const std::string& dbf_path) = 0;
@@ -72,6 +73,9 @@ struct LocalList {
   // entries, so a save never makes the file shorter than what was read plus the edits.
   std::string lines_beyond;
   std::size_t left_out = 0;  // how many entries those lines hold
+  // The contacts of the table at `dbf_path` that have no row (AddContactRows): they stay in
+  // the table.
+  std::size_t contacts_left_out = 0;
 };
 
 // What a load of a local list file found.
@@ -81,6 +85,7 @@ struct LocalListLoad {
   std::size_t taken = 0;     // entries added to the list
   std::size_t left_out = 0;  // entries that did not fit: the list was full
   std::string lines_beyond;  // the lines of those entries, CR LF each
+  std::size_t contacts_left_out = 0;  // what AddContactRows returned
 };
 
 // The largest local list file read: 15000 lines of the longest fields come far below it, and

@@ -1,5 +1,6 @@
 #include "data/settings.h"
 
+#include <cstdio>
 #include <string>
 
 #include "data/ini_store.h"
@@ -232,15 +233,14 @@ void LoadSettings(Settings& settings, bool read_user_section) {
   store.Close();  // nothing was written, so the file is left alone
 }
 
-Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile,
-                              std::ostream& notes) {
+Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile) {
   Settings settings;
   Folders folders = OneFolder(data_dir);
   if (data_dir.empty()) {
     const DataDirSources sources = DataDirSourcesOfProcess();
     folders = LocateFolders(sources);
     for (const FileMove& move : MoveEarlierFiles(sources, folders)) {
-      notes << DescribeFileMove(move) << "\n";
+      std::fprintf(stderr, "%s\n", DescribeFileMove(move).c_str());
     }
   }
   SetFolders(settings, folders);

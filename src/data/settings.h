@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -167,12 +166,11 @@ void LoadSettings(Settings& settings, bool read_user_section);
 
 // The settings a program starts with: those of the one folder `data_dir`, or when it is empty
 // of the located folders (after the files an earlier release left elsewhere were moved there,
-// each move told on `notes` as a line), and
+// each move told on stderr as a line), and
 // of the file's current profile, or of `profile` (UTF-8) when one is named. A named profile
 // is read over the built-in values, so keys it lacks do not carry over those of the file's
 // current profile.
-Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile,
-                              std::ostream& notes = std::cerr);
+Settings LoadStartingSettings(const std::string& data_dir, const std::string& profile);
 
 // Writes "User"/"Profile" and the current profile's keys (the font keys other than
 // "lfFaceName" only with a custom font). Returns false when the file could not be written;

@@ -4,6 +4,10 @@
 //
 //   WriteBackupFile("phone.tar", members, &error);   // beside it first, then renamed
 //   std::vector<BackupMember> back;  ReadBackupFile("phone.tar", back, &error);
+//
+// These functions need libarchive and libcrypto. tavolictl and the tests link them
+// (tavoli_backup_archive); the desktop program has them from its plugin tavoli-backup.so,
+// loaded at the first call (app/backup_archive_plugin.h).
 #pragma once
 
 #include <string>

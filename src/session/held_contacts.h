@@ -11,6 +11,7 @@
 // never written into this one.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,14 +40,14 @@ class HeldContacts : public LocalListContacts {
     list_.reset();
     saved_.reset();
   }
-  // True when the contacts held differ from what their table held when they were loaded or
-  // last saved through this holder.
+  // True when the contacts held may differ from what their table held when they were loaded
+  // or last saved through this holder: they were changed since (a change undone counts).
   bool Changed() const;
   // Writes the contacts held for the table at `dbf_path` when they changed. Returns false
   // only when a write was needed and failed.
   bool SaveIfChanged(const std::string& dbf_path);
 
-  void AddContactRows(const std::string& dbf_path, PhoneBookList& rows) override;
+  std::size_t AddContactRows(const std::string& dbf_path, PhoneBookList& rows) override;
   void SaveContacts(const std::string& dbf_path) override;
 
  private:
@@ -55,8 +56,9 @@ class HeldContacts : public LocalListContacts {
   void Remember();
 
   std::optional<ContactList> list_;
-  // The contacts as the table holds them, to tell whether a save is needed.
-  std::optional<std::vector<ContactRecord>> saved_;
+  // The list's change count when it held what the table holds (ContactList::changes): a
+  // save is needed once it differs. A copy of the contacts would double their memory.
+  std::optional<std::uint64_t> saved_;
 };
 
 }  // namespace tavoli

@@ -30,7 +30,8 @@ bool SaveListsOrAsk(AppContext& context, std::string_view question);
 
 // Opens the local list of the settings into the context (OpenLocalList), then tells the user
 // what the load could not take: a file that is there but cannot be read, in a box naming its
-// path; entries past the list's capacity, once, in the progress field and on stderr.
+// path; entries past the list's capacity and contacts of the table left out of it, once, in
+// the progress field and on stderr.
 void OpenContextLocalList(AppContext& context);
 // The telling alone, for a list opened before the window could show a box.
 void TellLocalListLoad(AppContext& context);
@@ -40,6 +41,9 @@ void TellFileLoad(AppContext& context, std::string_view path, const FileRead& re
                   std::size_t left_out, bool kept_out);
 // "N položiek sa nezmestilo" with the file's path, or empty when every entry fitted.
 std::string LeftOutText(std::size_t left_out, std::string_view path);
+// "N kontaktov sa nenačítalo do zoznamu; v súbore zostanú (PATH)" for the contacts of the
+// table at `dbf_path`, or empty for none.
+std::string LeftOutContactsText(std::size_t left_out, std::string_view dbf_path);
 
 // "Znovu načítať údaje": every list is freed — the local list is written to its
 // file on the way (and the contacts table with it) — the phonebook storages, the supported

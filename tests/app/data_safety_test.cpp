@@ -10,12 +10,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <array>
 #include <csignal>
 #include <filesystem>
 
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "app/quit_signals.h"
+#include "data/contact_table.h"
+#include "data/dbf_table.h"
 #include "gui_support/screenshot.h"
 #include "support/temp_dir.h"
 #include "sim/phone_state.h"
@@ -139,6 +142,68 @@ TEST(DataSafety, AListFileLongerThanTheListKeepsEveryLineAndSaysHowMany) {
   const std::string saved = testing::ReadFileBytes(rig.dir().File("TAVOLI.csv"));
   EXPECT_EQ(LineCount(saved), kLines - 1) << "one entry deleted, none cut";
   EXPECT_NE(saved.find("\"Meno " + std::to_string(kLines - 1) + "\""), std::string::npos);
+}
+
+// A contacts table as other programs leave it: records of INDEX, display name and mobile.
+void WriteContactTable(const std::string& path,
+                       const std::vector<std::array<const char*, 3>>& records) {
+  ASSERT_TRUE(CreateContactTable(path));
+  DbfTable table;
+  table.Open(path, DbfMode::UpdateAppend);
+  for (const auto& [index, name, mobile] : records) {
+    table.BlankRecord();
+    table.SetField(kContactIndex, index);
+    table.SetField(kContactDisplay, name);
+    table.SetField(kContactTelCell, mobile);
+    table.Append();
+  }
+  ASSERT_EQ(table.LastError(), 0);
+}
+
+TEST(DataSafety, ContactsTheListCannotTakeAreCountedOnceAndStayInTheTable) {
+  const std::vector<std::array<const char*, 3>> records = {
+      {"1", "Jana", "0905111"},
+      {"1", "Druha Jana", "0905222"},  // the first record of an index wins
+      {"40000", "Daleko", "0905333"},  // past the 16-bit indexes
+      {"", "Zmazana", "0905444"},      // deleted: no contact, nothing to tell
+      {"x7", "Pokazena", "0905555"},   // no number
+      {"2", "Peter", "0905666"},
+  };
+  std::string dbf;
+  ::testing::internal::CaptureStderr();
+  WindowRig rig({}, [&](Settings& s) {
+    dbf = s.local_dbf_path;
+    WriteContactTable(s.local_dbf_path, records);
+  });
+  MainWindow& w = rig.window();
+  w.show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.StatusBarWidget().FieldText(3).isEmpty(); }, 2000));
+  const QString told = QString::fromUtf8("3 kontakty sa nenačítali do zoznamu; v súbore zostanú");
+  const QString field = w.StatusBarWidget().FieldText(3);
+  EXPECT_TRUE(field.startsWith(told)) << field.toStdString();
+  EXPECT_TRUE((told + " (" + QString::fromStdString(dbf) + ")").startsWith(field))
+      << "the path follows, as far as the field takes it";
+  EXPECT_FALSE(testing::SaveScreenshot(w, QStringLiteral("main_window_contacts_left_out")).isEmpty());
+  ASSERT_NE(rig.context().contacts.held(), nullptr);
+  EXPECT_EQ(rig.context().contacts.held()->size(), 2u);
+  // The clock's ticks after it tell it no more.
+  QTest::qWait(2500);
+  ASSERT_TRUE(w.close());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string line = "tavoli: " + told.toStdString() + " (" + dbf + ")\n";
+  ASSERT_NE(err.find(line), std::string::npos) << err;
+  EXPECT_EQ(err.find(line, err.find(line) + 1), std::string::npos) << "told once: " << err;
+
+  DbfTable table;
+  table.Open(dbf, DbfMode::ReadOnly);
+  ASSERT_EQ(table.RecordCount(), static_cast<std::int64_t>(records.size()));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    table.GoTo(static_cast<std::int64_t>(i) + 1);
+    table.ReadRecord();
+    EXPECT_EQ(table.GetFieldTrimmed(kContactIndex), records[i][0]);
+    EXPECT_EQ(table.GetFieldTrimmed(kContactTelCell), records[i][2]);
+  }
 }
 
 TEST(DataSafety, TheTermSignalSavesWhatAltXSavesWithoutAsking) {

@@ -56,6 +56,10 @@ TEST_F(ContactListTest, LoadingSkipsRecordsWithoutANumberAndKeepsTheFirstOfAnInd
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].index, 9);
   EXPECT_EQ(list[0].display_name, "d");
+  EXPECT_EQ(list.left_out(), 4u) << "all but the deleted record and the one taken";
+  SetRawField(5, kContactIndex, "");
+  ASSERT_TRUE(LoadContacts(list));
+  EXPECT_EQ(list.left_out(), 3u) << "counted again at every load";
 }
 
 TEST_F(ContactListTest, KeepsContactsInDisplayNameThenIndexOrder) {

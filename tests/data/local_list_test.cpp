@@ -40,9 +40,10 @@ std::vector<PhoneBookEntry> Entries(const PhoneBookList& list) {
 // Stands for the contacts table: hands out its rows and notes what it was asked.
 class FakeContacts : public LocalListContacts {
  public:
-  void AddContactRows(const std::string& dbf_path, PhoneBookList& rows) override {
+  std::size_t AddContactRows(const std::string& dbf_path, PhoneBookList& rows) override {
     calls.push_back("load " + dbf_path);
     for (const PhoneBookEntry& row : table) rows.Insert(row);
+    return 0;
   }
   void SaveContacts(const std::string& dbf_path) override { calls.push_back("save " + dbf_path); }
 

@@ -27,9 +27,9 @@ for f in bin/tavoli bin/tavolictl bin/tavoli-phonesim share/tavoli/Tavoli.html \
   [ -e "$root/$f" ] || fail "the package lacks /usr/$f"
 done
 
-# The plugins that the window loads on first use (the synthesizer, printing), where the
+# The plugins that the window loads on first use (the synthesizer, printing, backups), where the
 # program looks for them from its own folder, with every library they need.
-for plugin in tavoli-midi.so tavoli-print.so; do
+for plugin in tavoli-midi.so tavoli-print.so tavoli-backup.so; do
   found=$(find "$root/lib" -path "*/tavoli/$plugin" | head -n 1)
   [ -n "$found" ] || fail "the package lacks the plugin $plugin"
   if ldd "$found" | has "not found"; then fail "$plugin needs a library that is missing"; fi
