@@ -184,8 +184,8 @@ TEST(DataSafety, ContactsTheListCannotTakeAreCountedOnceAndStayInTheTable) {
   EXPECT_TRUE((told + " (" + QString::fromStdString(dbf) + ")").startsWith(field))
       << "the path follows, as far as the field takes it";
   EXPECT_FALSE(testing::SaveScreenshot(w, QStringLiteral("main_window_contacts_left_out")).isEmpty());
-  ASSERT_NE(rig.context().contacts.held(), nullptr);
-  EXPECT_EQ(rig.context().contacts.held()->size(), 2u);
+  ASSERT_NE(rig.context().session.contacts().held(), nullptr);
+  EXPECT_EQ(rig.context().session.contacts().held()->size(), 2u);
   // The clock's ticks after it tell it no more.
   QTest::qWait(2500);
   ASSERT_TRUE(w.close());
