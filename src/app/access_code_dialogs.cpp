@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/button_texts.h"
+#include "app/field_keys.h"
 
 namespace tavoli {
 namespace {
@@ -25,8 +26,9 @@ QLineEdit* CodeField(const char* name, QWidget* parent) {
   return field;
 }
 
-QLabel* Label(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+// The label's text is the phone's name of the code: its key is given, not written in it.
+QLabel* Label(const char* name, const QString& text, QChar key, QLineEdit* field, QWidget* parent) {
+  QLabel* label = FieldLabel(WithKey(text, key), field, parent);
   label->setObjectName(QString::fromLatin1(name));
   return label;
 }
@@ -42,12 +44,14 @@ AccessCodeDialog::AccessCodeDialog(const QString& kind_label, const QString& new
   setWindowTitle(puk ? QString::fromUtf8(" Prístup odmietnutý ")
                      : QString::fromUtf8("Prístup odmietnutý"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Label("label147", kind_label, this), 0, 0);
+  // Every kind's name ("SIM PIN", "PH-SIM PUK" ...) has a "P", and the new code's begins with
+  // "Nový".
   code_ = CodeField("edit148", this);
+  grid->addWidget(Label("label147", kind_label, QLatin1Char('p'), code_, this), 0, 0);
   grid->addWidget(code_, 0, 1);
   if (puk) {
-    grid->addWidget(Label("label149", new_label, this), 1, 0);
     new_code_ = CodeField("edit150", this);
+    grid->addWidget(Label("label149", new_label, QLatin1Char('n'), new_code_, this), 1, 0);
     grid->addWidget(new_code_, 1, 1);
   }
   auto* buttons = new QDialogButtonBox(this);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/picture_window.h"
 #include "session/app_context.h"
@@ -149,7 +150,7 @@ BtsLogDialog::BtsLogDialog(AppContext& context, QWidget* parent)
   grid->addWidget(signal_, 1, 1, 1, 2);
   grid->addWidget(new QLabel(ToQString("BTS"_cp), this), 2, 0);
   grid->addWidget(cell_, 2, 1, 1, 2);
-  grid->addWidget(new QLabel(ToQString("Popis"_cp), this), 3, 0);
+  grid->addWidget(FieldLabel(ToQString("&Popis"_cp), description_, this), 3, 0);
   grid->addWidget(description_, 3, 1);
   grid->addWidget(store_, 3, 2);
   auto* layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/item_validators.h"
 #include "texts/message_text.h"
@@ -35,7 +36,9 @@ constexpr Choice kTypes[] = {{110, CalendarCode::kMeeting},
                              {108, CalendarCode::kPhoneCall},
                              {107, CalendarCode::kMiscellaneous},
                              {109, CalendarCode::kAnniversary}};
-const char* const kRepetitions[] = {"Jednoráz.", "Denne", "Týždenne", "Mesačne", "Ročne"};
+const char* const kRepetitions[] = {"&Jednoráz.", "D&enne", "&Týždenne", "&Mesačne", "&Ročne"};
+// No keys of their own: "Út" and "Št" have no plain letter but the same "t", and the day
+// names would take the letters of the fields. The frame's key leads into the row.
 const char* const kWeekdays[] = {"Po", "Út", "St", "Št", "Pi", "So", "Ne"};
 
 template <std::size_t N>
@@ -76,7 +79,7 @@ CalendarDialog::CalendarDialog(QWidget* parent, const CalendarForm& form, Calend
     repetitions_[i] = new QRadioButton(QString::fromUtf8(kRepetitions[i]), this);
     repetition_group_->addButton(repetitions_[i], i);
   }
-  alarm_ = new QCheckBox(QStringLiteral("Alarm"), this);
+  alarm_ = new QCheckBox(QStringLiteral("&Alarm"), this);
   for (int d = 0; d < 7; ++d) weekdays_[d] = new QCheckBox(QString::fromUtf8(kWeekdays[d]), this);
   class_ = new QComboBox(this);
   type_ = new QComboBox(this);
@@ -97,13 +100,13 @@ CalendarDialog::CalendarDialog(QWidget* parent, const CalendarForm& form, Calend
     return box;
   };
   auto* dates = new QHBoxLayout;
-  dates->addWidget(when(QStringLiteral("Od"), start_date_, start_time_));
-  dates->addWidget(when(QStringLiteral("Do"), end_date_, end_time_));
+  dates->addWidget(when(QStringLiteral("&Od"), start_date_, start_time_));
+  dates->addWidget(when(QStringLiteral("&Do"), end_date_, end_time_));
 
   auto* fields = new QGridLayout;
-  fields->addWidget(new QLabel(QStringLiteral("Popis, telefónne číslo"), this), 0, 0);
+  fields->addWidget(FieldLabel(QStringLiteral("&Popis, telefónne číslo"), text_, this), 0, 0);
   fields->addWidget(text_, 0, 1, 1, 2);
-  fields->addWidget(new QLabel(QStringLiteral("Index"), this), 1, 0);
+  fields->addWidget(FieldLabel(QStringLiteral("&Index"), index_, this), 1, 0);
   fields->addWidget(index_, 1, 1, Qt::AlignLeft);
   fields->addWidget(alarm_, 1, 2, Qt::AlignRight);
   fields->setColumnStretch(2, 1);
@@ -111,7 +114,7 @@ CalendarDialog::CalendarDialog(QWidget* parent, const CalendarForm& form, Calend
   auto* repeat_box = new QGroupBox(QStringLiteral("Opakovanie"), this);
   auto* repeat_row = new QHBoxLayout(repeat_box);
   for (QRadioButton* radio : repetitions_) repeat_row->addWidget(radio);
-  auto* days_box = new QGroupBox(QStringLiteral("Dni"), this);
+  auto* days_box = new QGroupBox(QStringLiteral("D&ni"), this);
   auto* days_row = new QHBoxLayout(days_box);
   for (QCheckBox* day : weekdays_) days_row->addWidget(day);
 

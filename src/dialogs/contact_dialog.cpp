@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/item_validators.h"
 
@@ -28,20 +29,20 @@ struct FieldSpec {
   bool phone;
 };
 constexpr FieldSpec kSpecs[ContactDialog::kFieldCount] = {
-    {"Zobrazované meno", kLongChars, false},
-    {"Krstné meno", kShortChars, false},
-    {"Priezvisko", kShortChars, false},
-    {"Firma", kShortChars, false},
-    {"Mobil", kNumberChars, true},
-    {"Telefón domov", kNumberChars, true},
-    {"Telefón práca", kNumberChars, true},
-    {"Fax", kNumberChars, true},
-    {"E-mail", kLongChars, false},
-    {"URL", kLongChars, false},
-    {"Ulica", kShortChars, false},
-    {"Mesto", kShortChars, false},
-    {"PSČ", kShortChars, false},
-    {"Krajina", kShortChars, false},
+    {"&Zobrazované meno", kLongChars, false},
+    {"&Krstné meno", kShortChars, false},
+    {"P&riezvisko", kShortChars, false},
+    {"&Firma", kShortChars, false},
+    {"&Mobil", kNumberChars, true},
+    {"Telefón &domov", kNumberChars, true},
+    {"Telefón prá&ca", kNumberChars, true},
+    {"Fa&x", kNumberChars, true},
+    {"&E-mail", kLongChars, false},
+    {"&URL", kLongChars, false},
+    {"U&lica", kShortChars, false},
+    {"Me&sto", kShortChars, false},
+    {"&PSČ", kShortChars, false},
+    {"Kra&jina", kShortChars, false},
 };
 
 std::string* ValueOf(ContactEditValues& v, int field) {
@@ -62,7 +63,7 @@ ContactDialog::ContactDialog(QWidget* parent, const ContactEditValues& values)
     edits_[f] = AddEdit(width);
     edits_[f]->setValidator(kSpecs[f].phone ? PhoneCharsValidator(edits_[f], kSpecs[f].chars)
                                             : TextValidator(edits_[f], kSpecs[f].chars));
-    if (f == kCompany) vip_ = new QCheckBox(QStringLiteral("VIP"), this);
+    if (f == kCompany) vip_ = new QCheckBox(QStringLiteral("&VIP"), this);
   }
   QDialogButtonBox* buttons = AddButtons();
 
@@ -71,7 +72,7 @@ ContactDialog::ContactDialog(QWidget* parent, const ContactEditValues& values)
   std::vector<QLabel*> second_labels;
   std::vector<QGridLayout*> grids;
   const auto label = [&](int f) {
-    auto* text = new QLabel(QString::fromUtf8(kSpecs[f].label), this);
+    auto* text = FieldLabel(QString::fromUtf8(kSpecs[f].label), edits_[f], this);
     const bool second = f == kLast || f == kHome || f == kFax || f == kCity || f == kCountry;
     (second ? second_labels : first_labels).push_back(text);
     return text;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/item_validators.h"
 #include "texts/message_text.h"
@@ -41,17 +42,17 @@ EditEntryDialog::EditEntryDialog(QWidget* parent, const EntryForm& form,
   number_->setValidator(PhoneCharsValidator(number_, kNumberChars));
   index_ = AddEdit(kIndexChars + 2);
   index_->setValidator(IndexValidator(index_, kIndexChars));
-  vip_ = new QCheckBox(QStringLiteral("VIP"), this);
+  vip_ = new QCheckBox(QStringLiteral("&VIP"), this);
   storage_ = new QComboBox(this);
   for (int text : kStorageTexts) storage_->addItem(ToQString(MessageText(text)));
   QDialogButtonBox* buttons = AddButtons();
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("Meno"), this), 0, 0);
+  grid->addWidget(FieldLabel(QStringLiteral("&Meno"), name_, this), 0, 0);
   grid->addWidget(name_, 0, 1, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Telefónne číslo"), this), 1, 0);
+  grid->addWidget(FieldLabel(QStringLiteral("&Telefónne číslo"), number_, this), 1, 0);
   grid->addWidget(number_, 1, 1, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Index"), this), 2, 0);
+  grid->addWidget(FieldLabel(QStringLiteral("&Index"), index_, this), 2, 0);
   grid->addWidget(index_, 2, 1);
   grid->addWidget(vip_, 2, 2);
   grid->addWidget(storage_, 3, 1, 1, 3);

@@ -29,7 +29,7 @@ ForwardDialog::ForwardDialog(AppContext& context, QWidget* parent)
   QHBoxLayout* top = ClassRow(classes_, ForwardPicture());
 
   const std::array<std::string_view, kForwardReasons> reasons = {
-      "Vždy"_cp, "Obsadené"_cp, "Neodpovedám"_cp, "Som nedostupný"_cp};
+      "&Vždy"_cp, "&Obsadené"_cp, "&Neodpovedám"_cp, "&Som nedostupný"_cp};
   auto* frame = new QGroupBox(ToQString("Druh presmerovania"_cp));
   auto* grid = new QGridLayout(frame);
   for (int r = 0; r < kForwardReasons; ++r) {

@@ -21,7 +21,7 @@ LanguageDialog::LanguageDialog(PhoneLink& link, QWidget* parent) : QDialog(paren
   connect(list_, &QComboBox::activated, this,
           [this] { choice_.SelectText(ToCp1250(list_->currentText())); });
   auto* rows = new QFormLayout;
-  rows->addRow(ToQString("Jazyk"), list_);
+  rows->addRow(ToQString("&Jazyk"), list_);
   QDialogButtonBox* buttons = OkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(rows);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/button_texts.h"
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/dialog_pictures.h"
 #include "texts/cp1250.h"
@@ -23,15 +24,15 @@ constexpr int kFirstClassText = 71;
 
 const std::array<std::string_view, kDialogFacilities>& FacilityCaptions() {
   static const std::array<std::string_view, kDialogFacilities> captions = {
-      "Zamknutie klávesnice"_cp,
-      "Blokovanie telefónu na danú SIM"_cp,
-      "Požadovaný PIN kód po zapnutí"_cp,
-      "Možno volať len na pevné čísla zo SIM"_cp,
-      "Blokovanie všetkých odchádzajúcich hovorov"_cp,
-      "Blokovanie všetkých odchádzajúcich medzinárodných hovorov"_cp,
-      "Blokovanie všetkých odch. medzin. hovorov mimo vlastnú krajinu"_cp,
-      "Blokovanie všetkých prichádzajúcich hovorov"_cp,
-      "Blokovanie všetkých prichádzajúcich hovorov pri roamingu"_cp,
+      "&Zamknutie klávesnice"_cp,
+      "Blokovanie &telefónu na danú SIM"_cp,
+      "&Požadovaný PIN kód po zapnutí"_cp,
+      "&Možno volať len na pevné čísla zo SIM"_cp,
+      "Blokovanie všetkých &odchádzajúcich hovorov"_cp,
+      "Blokovanie všetkých odchádzajúcich m&edzinárodných hovorov"_cp,
+      "Blokovanie všetkých odch. medzin. hovorov mimo vlastnú &krajinu"_cp,
+      "Blokovanie všetkých pr&ichádzajúcich hovorov"_cp,
+      "Blokovanie všetkých prichádzajúcich hovorov pri &roamingu"_cp,
   };
   return captions;
 }
@@ -50,7 +51,7 @@ QHBoxLayout* ClassRow(QComboBox*& classes, const QPixmap& picture) {
   classes = new QComboBox;
   FillClassList(*classes);
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(ToQString("Druh komunikácie"_cp)));
+  top->addWidget(FieldLabel(ToQString("&Druh komunikácie"_cp), classes));
   top->addWidget(classes, 1);
   auto* shown = new QLabel;
   shown->setPixmap(picture);
@@ -72,7 +73,7 @@ std::optional<QString> LockDialog::AskCodeInBox(QWidget* parent, const QString& 
                                                 const QString& offered) {
   QInputDialog box(parent);
   box.setWindowTitle(ToQString(MessageText(kTextPassword)));
-  box.setLabelText(prompt);
+  box.setLabelText(WithKey(prompt, QLatin1Char('k')));  // "Zadajte &kód ..."
   box.setCancelButtonText(CancelButtonText());
   box.setTextEchoMode(QLineEdit::Password);
   box.setTextValue(offered);

@@ -12,6 +12,8 @@ namespace tavoli {
 
 QDialogButtonBox* OkCancelButtons(QDialog& dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  // A desktop's own text for OK may carry a key ("&OK") that a field's key would clash with.
+  buttons->button(QDialogButtonBox::Ok)->setText(OkButtonText());
   buttons->button(QDialogButtonBox::Cancel)->setText(CancelButtonText());
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

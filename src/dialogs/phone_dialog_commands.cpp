@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/button_texts.h"
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/colour_font_choice.h"
 #include "dialogs/forward_dialog.h"
@@ -32,7 +33,8 @@ constexpr int kTextNumberPrompt = 127;   // "Zadajte číslo"
 std::optional<std::string> AskNumberInBox(QWidget* parent) {
   QInputDialog box(parent);
   box.setWindowTitle(ToQString(MessageText(kTextNumberCaption)));
-  box.setLabelText(ToQString(MessageText(kTextNumberPrompt)));
+  // "čí&slo": the word's first letter without a diacritic mark.
+  box.setLabelText(WithKey(ToQString(MessageText(kTextNumberPrompt)), QLatin1Char('s')));
   box.setCancelButtonText(CancelButtonText());
   if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(kDialNumberMax);
   if (box.exec() != QDialog::Accepted) return std::nullopt;

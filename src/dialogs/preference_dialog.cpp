@@ -23,16 +23,16 @@ PreferenceDialog::PreferenceDialog(const Settings& settings, QWidget* parent) : 
   // The characters of a phone number: blank, # * + - 0-9 ?.
   country_code_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(R"([ #*+\-0-9?]*)"), country_code_));
-  no_load_on_ = new QCheckBox(ToQString("Nenačítať vlastné čísla"_cp));
-  no_load_fd_ = new QCheckBox(ToQString("Nenačítať pevný adresár SIM"_cp));
-  mini_help_off_ = new QCheckBox(ToQString("Vypnúť mini pomocníka"_cp));
+  no_load_on_ = new QCheckBox(ToQString("Nenačítať &vlastné čísla"_cp));
+  no_load_fd_ = new QCheckBox(ToQString("Nenačítať &pevný adresár SIM"_cp));
+  mini_help_off_ = new QCheckBox(ToQString("Vypnúť m&ini pomocníka"_cp));
   no_load_on_->setChecked(form.no_load_on);
   no_load_fd_->setChecked(form.no_load_fd);
   mini_help_off_->setChecked(form.mini_help_off);
 
   auto* frame = new QGroupBox(ToQString("Preferencie"_cp));
   auto* rows = new QFormLayout(frame);
-  rows->addRow(ToQString("Medzinárodná predvoľba"_cp), country_code_);
+  rows->addRow(ToQString("&Medzinárodná predvoľba"_cp), country_code_);
   rows->addRow(no_load_on_);
   rows->addRow(no_load_fd_);
   rows->addRow(mini_help_off_);

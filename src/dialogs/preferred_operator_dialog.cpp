@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/item_validators.h"
 
@@ -35,9 +36,9 @@ PreferredOperatorDialog::PreferredOperatorDialog(QWidget* parent, const std::str
   QDialogButtonBox* buttons = AddButtons();
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("Index"), this), 0, 0);
+  grid->addWidget(FieldLabel(QStringLiteral("&Index"), index_, this), 0, 0);
   grid->addWidget(index_, 0, 1, Qt::AlignLeft);
-  grid->addWidget(new QLabel(QStringLiteral("Preferovaný operátor"), this), 1, 0);
+  grid->addWidget(FieldLabel(QStringLiteral("&Preferovaný operátor"), operator_, this), 1, 0);
   grid->addWidget(operator_, 1, 1);
   grid->addWidget(picture, 0, 2, 2, 1, Qt::AlignTop);
   auto* layout = new QVBoxLayout(this);

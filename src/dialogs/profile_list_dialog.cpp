@@ -33,7 +33,7 @@ ProfileListDialog::ProfileListDialog(const Settings& settings, ProfileListMode m
   connect(list_, &QComboBox::activated, this, &ProfileListDialog::Picked);
 
   auto* rows = new QFormLayout;
-  rows->addRow(ToQString("Profile"), list_);
+  rows->addRow(ToQString("&Profile"), list_);
   QDialogButtonBox* buttons = OkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(rows);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/ok_cancel_buttons.h"
 #include "session/profiles.h"
@@ -32,7 +33,8 @@ ProfileNewDialog::ProfileNewDialog(QWidget* parent) : QDialog(parent) {
   edit_->setMinimumWidth(220);
   QDialogButtonBox* buttons = OkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(ToQString(MessageText(kTextProfileName))));
+  layout->addWidget(
+      FieldLabel(WithKey(ToQString(MessageText(kTextProfileName)), QLatin1Char('m')), edit_));
   layout->addWidget(edit_);
   layout->addWidget(buttons);
 }

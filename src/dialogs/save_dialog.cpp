@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/ok_cancel_buttons.h"
 #include "texts/cp1250.h"
@@ -22,9 +23,9 @@ constexpr int kIndexFieldLength = 29;
 
 SaveDialog::SaveDialog(const SaveForm& form, QWidget* parent) : QDialog(parent) {
   setWindowTitle(ToQString("Odeslání adresáře"_cp));
-  const std::array<std::string_view, 5> captions = {"Pevný adresár SIM"_cp, "Adresár na SIM"_cp,
-                                                    "Adresár v telefóne"_cp, "Vlastné čísla"_cp,
-                                                    "Kontakty"};
+  const std::array<std::string_view, 5> captions = {"&Pevný adresár SIM"_cp, "&Adresár na SIM"_cp,
+                                                    "Adresár v &telefóne"_cp, "&Vlastné čísla"_cp,
+                                                    "&Kontakty"};
   auto* frame = new QGroupBox(ToQString("Typ adresára"_cp));
   auto* column = new QVBoxLayout(frame);
   for (std::size_t i = 0; i < storages_.size(); ++i) {
@@ -32,9 +33,9 @@ SaveDialog::SaveDialog(const SaveForm& form, QWidget* parent) : QDialog(parent) 
     storages_[i]->setChecked(form.storages[i]);
     column->addWidget(storages_[i]);
   }
-  only_changed_ = new QCheckBox(ToQString("Odoslať len zmenené záznamy"_cp));
+  only_changed_ = new QCheckBox(ToQString("Odoslať len &zmenené záznamy"_cp));
   only_changed_->setChecked(form.only_changed);
-  range_only_ = new QCheckBox(ToQString("Odoslať len v rozsahu indexou:"_cp));
+  range_only_ = new QCheckBox(ToQString("Odoslať len v &rozsahu indexou:"_cp));
   range_only_->setChecked(form.index_range_only);
   index_min_ = new QLineEdit(ToQString(form.index_min));
   index_max_ = new QLineEdit(ToQString(form.index_max));
@@ -43,9 +44,9 @@ SaveDialog::SaveDialog(const SaveForm& form, QWidget* parent) : QDialog(parent) 
     edit->setMaximumWidth(80);
   }
   auto* range_row = new QHBoxLayout;
-  range_row->addWidget(new QLabel(ToQString("Od")));
+  range_row->addWidget(FieldLabel(ToQString("&Od"), index_min_));
   range_row->addWidget(index_min_);
-  range_row->addWidget(new QLabel(ToQString("Do")));
+  range_row->addWidget(FieldLabel(ToQString("&Do"), index_max_));
   range_row->addWidget(index_max_);
   range_row->addStretch();
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/dialog_pictures.h"
 #include "dialogs/ok_cancel_buttons.h"
@@ -25,16 +26,19 @@ SetupDialog::SetupDialog(const Settings& settings, QWidget* parent) : QDialog(pa
   auto* port_grid = new QGridLayout(port_frame);
   auto* port_group = new QButtonGroup(this);
   for (int n = 1; n <= kSerialPorts; ++n) {
-    // The device each slot opens here, so a user can tell the slots apart.
+    // The device each slot opens here, so a user can tell the slots apart; the slot's digit
+    // is its key.
     const QString label =
         QString("COM%1  (%2)").arg(n).arg(ToQString(settings.DevicePathForPort(n)));
-    auto* button = new QRadioButton(label);
+    auto* button = new QRadioButton(WithKey(label, QLatin1Char(static_cast<char>('0' + n))));
     ports_[static_cast<std::size_t>(n - 1)] = button;
     port_group->addButton(button);
     port_grid->addWidget(button, (n - 1) % 4, (n - 1) / 4);
     button->setChecked(n == form.port);
   }
 
+  // No keys for the speeds: their digits would clash with the ports'. Nor for the frame: a
+  // frame makes room for its title's "&", and this one's title sets its width.
   auto* speed_frame = new QGroupBox(ToQString("Prenosová rýchlosť"_cp));
   auto* speed_grid = new QGridLayout(speed_frame);
   auto* speed_group = new QButtonGroup(this);

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/field_keys.h"
 #include "app/qt_text.h"
 #include "dialogs/dialog_pictures.h"
 #include "dialogs/item_validators.h"
@@ -58,24 +59,24 @@ SmsDialog::SmsDialog(AppContext& context, QWidget* parent, std::string* draft)
   text_->setMinimumSize(360, 120);
   counter_ = new QLabel("0/760/1");
   counter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* text_frame = new QGroupBox(Q("Text správy"_cp));
+  auto* text_frame = new QGroupBox(Q("&Text správy"_cp));
   auto* text_layout = new QVBoxLayout(text_frame);
   text_layout->addWidget(text_);
   text_layout->addWidget(counter_);
 
-  flash_ = new QCheckBox(Q("Len na displej telefónu"_cp));
-  report_ = new QCheckBox(Q("Potvrdenie o doručení"_cp));
-  diacritics_ = new QCheckBox(Q("Zrušiť diakritiku"_cp));
-  unicode_ = new QCheckBox(Q("Unicode (UCS-2)"));
+  flash_ = new QCheckBox(Q("Len na &displej telefónu"_cp));
+  report_ = new QCheckBox(Q("Pot&vrdenie o doručení"_cp));
+  diacritics_ = new QCheckBox(Q("Zrušiť d&iakritiku"_cp));
+  unicode_ = new QCheckBox(Q("Uni&code (UCS-2)"));
   unicode_->setToolTip(
       Q("Písmená, ktoré abeceda GSM nemá (č, ť, ľ, ž, ô ...), prídu nezmenené; "
         "do jednej správy sa zmestí 70 znakov"_cp));
 
   service_centre_ = new QLineEdit;
   service_centre_->setMaxLength(kNumberFieldLength);
-  minutes_ = new QRadioButton(Q("Minút"_cp));
-  hours_ = new QRadioButton(Q("Hodín"_cp));
-  days_ = new QRadioButton(Q("Dní"_cp));
+  minutes_ = new QRadioButton(Q("&Minút"_cp));
+  hours_ = new QRadioButton(Q("&Hodín"_cp));
+  days_ = new QRadioButton(Q("D&ní"_cp));
   auto* units = new QButtonGroup(this);
   for (QRadioButton* b : {minutes_, hours_, days_}) units->addButton(b);
   validity_ = new QLineEdit;
@@ -96,9 +97,9 @@ SmsDialog::SmsDialog(AppContext& context, QWidget* parent, std::string* draft)
   picture->setPixmap(EnvelopePicture());
 
   auto* options = new QGridLayout;
-  options->addWidget(new QLabel(Q("Stredisko služieb"_cp)), 0, 0);
+  options->addWidget(FieldLabel(Q("&Stredisko služieb"_cp), service_centre_), 0, 0);
   options->addWidget(service_centre_, 0, 1, 1, 3);
-  options->addWidget(new QLabel(Q("Platnosť"_cp)), 1, 0);
+  options->addWidget(FieldLabel(Q("P&latnosť"_cp), validity_), 1, 0);
   options->addWidget(validity_, 1, 1);
   auto* unit_row = new QHBoxLayout;
   for (QRadioButton* b : {minutes_, hours_, days_}) unit_row->addWidget(b);
@@ -115,7 +116,7 @@ SmsDialog::SmsDialog(AppContext& context, QWidget* parent, std::string* draft)
 
   auto* left = new QVBoxLayout;
   auto* recipient_row = new QHBoxLayout;
-  recipient_row->addWidget(new QLabel(Q("Príjemca"_cp)));
+  recipient_row->addWidget(FieldLabel(Q("&Príjemca"_cp), recipient_));
   recipient_row->addWidget(recipient_, 1);
   left->addLayout(recipient_row);
   left->addWidget(text_frame, 1);

@@ -136,7 +136,7 @@ TEST(QtUserInterface, CodePromptsHideTheCodeAndTakeAtMost29Characters) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("DL_PIN"));
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Prístup odmietnutý"));
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("label147"))->text(),
-              QStringLiteral("SIM PIN2"));
+              QStringLiteral("SIM &PIN2"));
     auto* code = dialog->findChild<QLineEdit*>(QStringLiteral("edit148"));
     EXPECT_EQ(code->echoMode(), QLineEdit::NoEcho) << "not even a bullet per digit";
     EXPECT_EQ(code->maxLength(), 29);
@@ -154,7 +154,7 @@ TEST(QtUserInterface, CodePromptsHideTheCodeAndTakeAtMost29Characters) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("DL_PUK"));
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(" Prístup odmietnutý "));
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("label149"))->text(),
-              QString::fromUtf8("Nový SIM PIN2"));
+              QString::fromUtf8("&Nový SIM PIN2"));
     auto* code = dialog->findChild<QLineEdit*>(QStringLiteral("edit148"));
     auto* fresh = dialog->findChild<QLineEdit*>(QStringLiteral("edit150"));
     EXPECT_EQ(code->echoMode(), QLineEdit::NoEcho);

@@ -71,8 +71,8 @@ TEST(SetupDialog, ShowsTheDevicesAndReconnectsAtTheNewPortAndSpeed) {
     auto* dialog = qobject_cast<SetupDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->port(3)->isChecked());
-    EXPECT_EQ(dialog->port(1)->text(), "COM1  (/dev/ttyS0)");
-    EXPECT_EQ(dialog->port(5)->text(), "COM5  (/dev/simulated-too)");
+    EXPECT_EQ(dialog->port(1)->text(), "COM&1  (/dev/ttyS0)");
+    EXPECT_EQ(dialog->port(5)->text(), "COM&5  (/dev/simulated-too)");
     EXPECT_FALSE(dialog->speed(115200)->isEnabled());
     testing::SaveScreenshot(*dialog, "setup_dialog");
     QTest::mouseClick(dialog->port(5), Qt::LeftButton);
@@ -398,7 +398,7 @@ TEST(DialCommand, DialsTheSelectionOrAsksForANumber) {
     auto* box = qobject_cast<QInputDialog*>(modal);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), QString::fromUtf8("Číslo"));
-    EXPECT_EQ(box->labelText(), "Zadajte číslo");
+    EXPECT_EQ(box->labelText(), "Zadajte čí&slo");
     box->setTextValue("  0900111222");
     testing::SaveScreenshot(*box, "number_box");
     box->accept();
