@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "data/calendar_list.h"
+#include "data/calendar/calendar_list.h"
 #include "list_timer.h"
 
 namespace tavoli {

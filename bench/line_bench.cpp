@@ -26,7 +26,7 @@
 #include "link/phone_link.h"
 #include "link/posix_serial_port.h"
 #include "pty_link.h"
-#include "services/phonebook_storage.h"
+#include "services/phonebook/phonebook_storage.h"
 #include "session/app_context.h"
 #include "sim/scenario.h"
 #include "support/fake_clock.h"

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 #include "app/screen_canvas.h"
 #include "link/clock.h"
 #include "link/serial_port.h"

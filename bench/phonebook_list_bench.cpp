@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "list_timer.h"
-#include "services/phonebook_list.h"
+#include "services/phonebook/phonebook_list.h"
 #include "services/storage_table.h"
 
 namespace tavoli {

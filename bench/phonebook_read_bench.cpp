@@ -8,7 +8,7 @@
 #include <string>
 
 #include "full_sim.h"
-#include "services/phonebook_storage.h"
+#include "services/phonebook/phonebook_storage.h"
 #include "session/app_context.h"
 #include "sim/phone.h"
 #include "sim/scenario.h"

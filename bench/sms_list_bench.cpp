@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "list_timer.h"
-#include "services/sms_joining.h"
-#include "services/sms_list.h"
-#include "services/sms_pdu_decoder.h"
+#include "services/sms/sms_joining.h"
+#include "services/sms/sms_list.h"
+#include "services/sms/sms_pdu_decoder.h"
 
 namespace tavoli {
 namespace {

@@ -22,10 +22,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 #include "app/main_window.h"
 #include "app/start_up.h"
-#include "data/contact_list.h"
+#include "data/contacts/contact_list.h"
 #include "dialogs/command_areas.h"
 #include "link/clock.h"
 #include "link/posix_serial_port.h"

@@ -1,9 +1,15 @@
-# One static library per layer of src/, built from every .cpp in its folder, so that adding
-# a unit needs no edit here. A layer without sources yet is an interface library. APART names
-# the files of the folder that another library builds (one the program may load as a plugin).
+# One static library per layer of src/, built from every .cpp in its folder and in the
+# subfolders named by SUBFOLDERS (a family that has grown a room of its own, e.g. services/sms),
+# so that adding a unit needs no edit here. A layer without sources yet is an interface
+# library. Other subfolders (a tool, a plugin) are targets of their own. APART names the files
+# of the folder that another library builds (one the program may load as a plugin).
 function(tavoli_layer name)
-  cmake_parse_arguments(ARG "" "" "EXTERNAL;APART" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "EXTERNAL;APART;SUBFOLDERS" ${ARGN})
+  set(patterns ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  foreach(sub IN LISTS ARG_SUBFOLDERS)
+    list(APPEND patterns ${PROJECT_SOURCE_DIR}/src/${name}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   foreach(apart IN LISTS ARG_APART)
     list(FILTER sources EXCLUDE REGEX "/${apart}$")
   endforeach()

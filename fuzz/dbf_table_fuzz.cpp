@@ -14,8 +14,8 @@
 #include <string>
 #include <system_error>
 
-#include "data/contact_list.h"
-#include "data/contact_table.h"
+#include "data/contacts/contact_list.h"
+#include "data/contacts/contact_table.h"
 #include "data/dbf_format.h"
 #include "data/dbf_table.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/icalendar.h"
-#include "data/vcalendar.h"
+#include "data/calendar/icalendar.h"
+#include "data/calendar/vcalendar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavoli;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "services/binary_objects.h"
-#include "services/phonebook_commands.h"
+#include "services/phonebook/phonebook_commands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

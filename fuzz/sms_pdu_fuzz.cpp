@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "services/sms_joining.h"
-#include "services/sms_pdu_decoder.h"
+#include "services/sms/sms_joining.h"
+#include "services/sms/sms_pdu_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

@@ -5,11 +5,11 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "app/list_font.h"
+#include "app/list/list_font.h"
 #include "app/qt_text.h"
-#include "data/calendar_texts.h"
-#include "data/contact_record.h"
-#include "services/phonebook_lookup.h"
+#include "data/calendar/calendar_texts.h"
+#include "data/contacts/contact_record.h"
+#include "services/phonebook/phonebook_lookup.h"
 #include "session/app_context.h"
 #include "texts/message_text.h"
 

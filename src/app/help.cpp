@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "app/menu_table.h"
-#include "app/rendered_pictures.h"
+#include "app/bars/rendered_pictures.h"
 #include "data/file_read.h"
 
 namespace tavoli {

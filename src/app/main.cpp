@@ -10,7 +10,7 @@
 #include "app/qt_text.h"
 #include "app/quit_signals.h"
 #include "app/start_up.h"
-#include "app/window_bars.h"
+#include "app/bars/window_bars.h"
 #include "data/folder_lock.h"
 #include "dialogs/command_areas.h"
 #include "link/clock.h"

@@ -22,7 +22,7 @@
 #include "app/command_map.h"
 #include "app/file_dialogs.h"
 #include "app/help.h"
-#include "app/window_bars.h"
+#include "app/bars/window_bars.h"
 #include "app/window_services.h"
 #include "data/settings.h"
 #include "session/session_observer.h"

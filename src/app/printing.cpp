@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "app/button_texts.h"
-#include "app/list_font.h"
-#include "app/list_painter.h"
+#include "app/list/list_font.h"
+#include "app/list/list_painter.h"
 #include "app/print_canvas.h"
 #include "app/print_support.h"
 #include "services/name_index.h"

@@ -12,7 +12,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/view_rows.h"
+#include "app/list/view_rows.h"
 
 class QPaintDevice;
 class QPainter;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/contact_card_window.h"
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 #include "app/print_support.h"
 #include "app/printing.h"
 #include "session/app_context.h"

@@ -11,7 +11,7 @@
 #include "cli/cli_files.h"
 #include "cli/cli_session.h"
 #include "data/atomic_file.h"
-#include "data/icalendar.h"
+#include "data/calendar/icalendar.h"
 #include "session/calendar_transfer.h"
 #include "session/phone_object_stores.h"
 #include "texts/cp1250.h"

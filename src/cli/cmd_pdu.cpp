@@ -14,11 +14,11 @@
 #include "cli/commands.h"
 #include "cli/json_lines.h"
 #include "cli/sms_submit_options.h"
-#include "services/sms_message.h"
-#include "services/sms_pdu_decoder.h"
-#include "services/sms_references.h"
-#include "services/sms_splitting.h"
-#include "services/sms_submit_encoder.h"
+#include "services/sms/sms_message.h"
+#include "services/sms/sms_pdu_decoder.h"
+#include "services/sms/sms_references.h"
+#include "services/sms/sms_splitting.h"
+#include "services/sms/sms_submit_encoder.h"
 #include "texts/cp1250.h"
 
 namespace tavoli::cli {

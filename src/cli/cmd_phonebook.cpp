@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "data/local_list.h"
 #include "link/field_tokenizer.h"
-#include "services/phonebook_storage.h"
+#include "services/phonebook/phonebook_storage.h"
 #include "session/phone_contacts.h"
 #include "session/phonebook_operations.h"
 #include "texts/ascii.h"

@@ -16,9 +16,9 @@
 #include "cli/sms_submit_options.h"
 #include "data/local_list.h"
 #include "link/quoted_parameter.h"
-#include "services/phonebook_lookup.h"
-#include "services/sms_reading.h"
-#include "services/sms_sending.h"
+#include "services/phonebook/phonebook_lookup.h"
+#include "services/sms/sms_reading.h"
+#include "services/sms/sms_sending.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"
 

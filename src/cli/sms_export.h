@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/sms_message.h"
+#include "services/sms/sms_message.h"
 
 namespace tavoli::cli {
 

@@ -10,7 +10,7 @@
 
 #include "cli/frame.h"
 #include "data/settings.h"
-#include "services/sms_splitting.h"
+#include "services/sms/sms_splitting.h"
 
 namespace tavoli::cli {
 

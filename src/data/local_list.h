@@ -23,8 +23,8 @@
 
 #include "data/atomic_file.h"
 #include "data/file_read.h"
-#include "services/phonebook_list.h"
-#include "services/phonebook_lookup.h"
+#include "services/phonebook/phonebook_list.h"
+#include "services/phonebook/phonebook_lookup.h"
 #include "services/storage_state.h"
 #include "services/storage_table.h"
 

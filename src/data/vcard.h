@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/contact_record.h"
+#include "data/contacts/contact_record.h"
 
 namespace tavoli {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/atomic_file.h"
-#include "data/contact_marks.h"
-#include "data/contact_rows.h"
+#include "data/contacts/contact_marks.h"
+#include "data/contacts/contact_rows.h"
 #include "data/file_read.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"

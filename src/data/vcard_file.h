@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/contact_list.h"
-#include "services/phonebook_list.h"
+#include "data/contacts/contact_list.h"
+#include "services/phonebook/phonebook_list.h"
 #include "texts/user_interface.h"
 
 namespace tavoli {

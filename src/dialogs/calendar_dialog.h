@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <array>
 
-#include "data/calendar_form.h"
+#include "data/calendar/calendar_form.h"
 #include "dialogs/item_dialog.h"
 #include "dialogs/month_picker.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "app/button_texts.h"
-#include "app/list_font.h"
+#include "app/list/list_font.h"
 #include "app/qt_text.h"
 #include "data/settings.h"
 #include "texts/cp1250.h"

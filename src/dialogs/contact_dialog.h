@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "data/contact_edit.h"
+#include "data/contacts/contact_edit.h"
 #include "dialogs/item_dialog.h"
 
 class QCheckBox;

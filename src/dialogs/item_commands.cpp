@@ -11,7 +11,7 @@
 #include "dialogs/contact_dialog.h"
 #include "dialogs/edit_entry_dialog.h"
 #include "dialogs/preferred_operator_dialog.h"
-#include "services/phonebook_storage.h"
+#include "services/phonebook/phonebook_storage.h"
 #include "session/app_context.h"
 #include "session/item_deletion.h"
 #include "session/item_edits.h"

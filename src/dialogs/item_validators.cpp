@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "app/qt_text.h"
-#include "data/calendar_form.h"
+#include "data/calendar/calendar_form.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {

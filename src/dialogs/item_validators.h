@@ -13,7 +13,7 @@
 #include <QValidator>
 #include <functional>
 
-#include "data/calendar_list.h"
+#include "data/calendar/calendar_list.h"
 
 class QLineEdit;
 

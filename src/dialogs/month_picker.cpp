@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "app/qt_text.h"
-#include "data/calendar_date.h"
+#include "data/calendar/calendar_date.h"
 #include "data/settings.h"
 #include "texts/name_tables.h"
 

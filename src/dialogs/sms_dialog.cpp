@@ -21,7 +21,7 @@
 #include "app/qt_text.h"
 #include "dialogs/dialog_pictures.h"
 #include "dialogs/item_validators.h"
-#include "services/sms_composition.h"
+#include "services/sms/sms_composition.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {

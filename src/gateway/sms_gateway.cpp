@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "link/access_codes.h"
-#include "services/sms_pdu_decoder.h"
-#include "services/sms_reading.h"
-#include "services/sms_sending.h"
-#include "services/sms_splitting.h"
+#include "services/sms/sms_pdu_decoder.h"
+#include "services/sms/sms_reading.h"
+#include "services/sms/sms_sending.h"
+#include "services/sms/sms_splitting.h"
 #include "texts/cp1250.h"
 
 namespace tavoli::gateway {

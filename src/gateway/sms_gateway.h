@@ -18,8 +18,8 @@
 #include "link/connection.h"
 #include "link/phone_link.h"
 #include "link/serial_port.h"
-#include "services/sms_message.h"
-#include "services/sms_references.h"
+#include "services/sms/sms_message.h"
+#include "services/sms/sms_references.h"
 
 namespace tavoli::gateway {
 

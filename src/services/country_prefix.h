@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/phonebook_list.h"
+#include "services/phonebook/phonebook_list.h"
 
 namespace tavoli {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/phonebook_lookup.h"
+#include "services/phonebook/phonebook_lookup.h"
 
 namespace tavoli {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <utility>
 
-#include "services/phonebook_entry.h"
+#include "services/phonebook/phonebook_entry.h"
 #include "services/storage_table.h"
 
 namespace tavoli {

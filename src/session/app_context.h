@@ -20,7 +20,7 @@
 #include "link/phone_link.h"
 #include "link/serial_port.h"
 #include "services/binary_objects.h"
-#include "services/sms_references.h"
+#include "services/sms/sms_references.h"
 #include "services/storage_state.h"
 #include "session/session.h"
 #include "session/view_state.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "data/contact_record.h"
+#include "data/contacts/contact_record.h"
 #include "data/csv_fields.h"
 #include "data/local_list.h"
 #include "link/field_tokenizer.h"
@@ -17,10 +17,10 @@
 #include "services/facility_locks.h"
 #include "services/identity.h"
 #include "services/networks.h"
-#include "services/phonebook_commands.h"
-#include "services/phonebook_storage.h"
-#include "services/sms_reading.h"
-#include "services/sms_sending.h"
+#include "services/phonebook/phonebook_commands.h"
+#include "services/phonebook/phonebook_storage.h"
+#include "services/sms/sms_reading.h"
+#include "services/sms/sms_sending.h"
 #include "services/storage_table.h"
 #include "session/phonebook_operations.h"
 #include "texts/cp1250.h"

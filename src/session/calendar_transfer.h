@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "data/calendar_list.h"
+#include "data/calendar/calendar_list.h"
 
 namespace tavoli {
 

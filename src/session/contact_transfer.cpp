@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/contact_marks.h"
-#include "data/contact_rows.h"
-#include "data/contact_table.h"
+#include "data/contacts/contact_marks.h"
+#include "data/contacts/contact_rows.h"
+#include "data/contacts/contact_table.h"
 #include "data/dbf_table.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"

@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "data/contact_list.h"
+#include "data/contacts/contact_list.h"
 #include "data/vcard_object_store.h"
 #include "link/phone_link.h"
-#include "services/phonebook_list.h"
+#include "services/phonebook/phonebook_list.h"
 #include "services/storage_state.h"
 
 namespace tavoli {

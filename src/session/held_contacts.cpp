@@ -1,6 +1,6 @@
 #include "session/held_contacts.h"
 
-#include "data/contact_rows.h"
+#include "data/contacts/contact_rows.h"
 
 namespace tavoli {
 

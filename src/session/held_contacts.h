@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "data/contact_list.h"
+#include "data/contacts/contact_list.h"
 #include "data/local_list.h"
 
 namespace tavoli {

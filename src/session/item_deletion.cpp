@@ -1,8 +1,8 @@
 #include "session/item_deletion.h"
 
 #include "services/phone_work.h"
-#include "services/phonebook_storage.h"
-#include "services/sms_reading.h"
+#include "services/phonebook/phonebook_storage.h"
+#include "services/sms/sms_reading.h"
 #include "session/phone_contacts.h"
 #include "texts/message_text.h"
 

@@ -1,9 +1,9 @@
 #include "session/item_edits.h"
 
-#include "data/contact_list.h"
+#include "data/contacts/contact_list.h"
 #include "services/phone_work.h"
-#include "services/phonebook_lookup.h"
-#include "services/phonebook_storage.h"
+#include "services/phonebook/phonebook_lookup.h"
+#include "services/phonebook/phonebook_storage.h"
 #include "session/contact_transfer.h"
 #include "session/phone_contacts.h"
 #include "session/phone_object_stores.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/contact_edit.h"
+#include "data/contacts/contact_edit.h"
 #include "session/app_context.h"
 
 namespace tavoli {

@@ -5,7 +5,7 @@
 //   ReadPhoneListView(context, &contacts);
 #pragma once
 
-#include "services/phonebook_storage.h"
+#include "services/phonebook/phonebook_storage.h"
 #include "session/app_context.h"
 #include "session/phone_object_stores.h"
 

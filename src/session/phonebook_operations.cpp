@@ -2,7 +2,7 @@
 
 #include "data/local_list.h"
 #include "services/phone_settings.h"
-#include "services/phonebook_commands.h"
+#include "services/phonebook/phonebook_commands.h"
 #include "session/phone_contacts.h"
 #include "texts/cp1250.h"
 #include "texts/message_text.h"

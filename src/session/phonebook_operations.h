@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "services/phonebook_storage.h"
+#include "services/phonebook/phonebook_storage.h"
 #include "session/app_context.h"
 
 namespace tavoli {

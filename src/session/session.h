@@ -23,12 +23,12 @@
 #include <optional>
 #include <string>
 
-#include "data/calendar_list.h"
+#include "data/calendar/calendar_list.h"
 #include "data/local_list.h"
 #include "services/identity.h"
 #include "services/networks.h"
-#include "services/phonebook_list.h"
-#include "services/sms_list.h"
+#include "services/phonebook/phonebook_list.h"
+#include "services/sms/sms_list.h"
 #include "session/held_contacts.h"
 #include "session/session_observer.h"
 #include "session/view_state.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "services/dialling.h"
-#include "services/sms_composition.h"
+#include "services/sms/sms_composition.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {

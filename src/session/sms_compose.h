@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "services/sms_sending.h"
+#include "services/sms/sms_sending.h"
 #include "session/app_context.h"
 
 namespace tavoli {

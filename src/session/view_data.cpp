@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "services/phone_work.h"
-#include "services/sms_reading.h"
+#include "services/sms/sms_reading.h"
 #include "session/phone_object_stores.h"
 #include "session/phonebook_operations.h"
 #include "session/reload.h"

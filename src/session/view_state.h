@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "data/calendar_entry.h"
+#include "data/calendar/calendar_entry.h"
 #include "services/networks.h"
-#include "services/phonebook_entry.h"
-#include "services/sms_message.h"
+#include "services/phonebook/phonebook_entry.h"
+#include "services/sms/sms_message.h"
 #include "texts/view_kind.h"
 
 namespace tavoli {

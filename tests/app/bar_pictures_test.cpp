@@ -1,4 +1,4 @@
-#include "app/bar_pictures.h"
+#include "app/bars/bar_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "app/bar_tables.h"
+#include "app/bars/bar_tables.h"
 #include "app/command_table.h"
-#include "app/rendered_pictures.h"
+#include "app/bars/rendered_pictures.h"
 
 namespace tavoli {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/bar_tables.h"
+#include "app/bars/bar_tables.h"
 
 #include <gtest/gtest.h>
 

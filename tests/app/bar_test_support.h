@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/bar_tables.h"
+#include "app/bars/bar_tables.h"
 
 namespace tavoli::testing {
 

@@ -3,10 +3,10 @@
 
 #include <QTest>
 
-#include "app/column_header.h"
-#include "app/mini_help_box.h"
-#include "app/status_bar.h"
-#include "app/tool_bar.h"
+#include "app/list/column_header.h"
+#include "app/bars/mini_help_box.h"
+#include "app/bars/status_bar.h"
+#include "app/bars/tool_bar.h"
 #include "bar_test_support.h"
 #include "gui_support/screenshot.h"
 

@@ -1,4 +1,4 @@
-#include "app/column_header.h"
+#include "app/list/column_header.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "app/qt_text.h"
 #include "app/view_commands.h"
 #include "app/window_services.h"
-#include "data/contact_record.h"
+#include "data/contacts/contact_record.h"
 #include "gui_support/screenshot.h"
 #include "view_fixture.h"
 

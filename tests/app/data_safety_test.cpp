@@ -14,10 +14,10 @@
 #include <csignal>
 #include <filesystem>
 
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 #include "app/main_window.h"
 #include "app/quit_signals.h"
-#include "data/contact_table.h"
+#include "data/contacts/contact_table.h"
 #include "data/dbf_table.h"
 #include "gui_support/screenshot.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 // The list font between the lf* keys and QFont.
-#include "app/list_font.h"
+#include "app/list/list_font.h"
 
 #include <gtest/gtest.h>
 

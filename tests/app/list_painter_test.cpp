@@ -5,7 +5,7 @@
 #include "view_fixture.h"  // first: the simulated phone's headers before Qt's
 // clang-format on
 
-#include "app/list_painter.h"
+#include "app/list/list_painter.h"
 
 #include <gtest/gtest.h>
 

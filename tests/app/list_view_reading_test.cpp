@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 #include "app/window_fixture.h"
 #include "session/view_data.h"
 

@@ -1,6 +1,6 @@
 // The list view over the simulated phone: each view's rows, reading before painting, the
 // selection, the sort orders, the right-click menu, the letter search and the exposed band.
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/list_model.h"
-#include "app/list_painter.h"
+#include "app/list/list_model.h"
+#include "app/list/list_painter.h"
 #include "app/qt_text.h"
 #include "gui_support/screenshot.h"
 #include "session/phonebook_operations.h"

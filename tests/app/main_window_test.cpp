@@ -20,13 +20,13 @@
 #include <set>
 
 #include "app/command_table.h"
-#include "app/list_model.h"
-#include "app/list_view.h"
+#include "app/list/list_model.h"
+#include "app/list/list_view.h"
 #include "app/qt_text.h"
-#include "app/status_texts.h"
+#include "app/bars/status_texts.h"
 #include "gui_support/screenshot.h"
 #include "link/port_error.h"
-#include "services/phonebook_entry.h"
+#include "services/phonebook/phonebook_entry.h"
 #include "session/backup.h"
 #include "session/view_data.h"
 #include "window_fixture.h"

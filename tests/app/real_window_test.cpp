@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 #include "app/main_window.h"
 #include "app/qt_user_interface.h"
 #include "gui_support/screenshot.h"

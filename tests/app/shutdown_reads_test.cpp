@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 #include "window_fixture.h"
 
 namespace tavoli {

@@ -1,4 +1,4 @@
-#include "app/status_bar.h"
+#include "app/bars/status_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/tool_bar.h"
+#include "app/bars/tool_bar.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/mini_help_box.h"
+#include "app/bars/mini_help_box.h"
 #include "bar_test_support.h"
 #include "gui_support/screenshot.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/canvas.h"
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 #include "data/settings.h"
 #include "session/app_context.h"
 #include "support/simulated_phone_rig.h"

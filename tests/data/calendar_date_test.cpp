@@ -1,4 +1,4 @@
-#include "data/calendar_date.h"
+#include "data/calendar/calendar_date.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/calendar_form.h"
+#include "data/calendar/calendar_form.h"
 
 #include <gtest/gtest.h>
 

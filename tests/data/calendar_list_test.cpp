@@ -1,4 +1,4 @@
-#include "data/calendar_list.h"
+#include "data/calendar/calendar_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/calendar_texts.h"
+#include "data/calendar/calendar_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/contact_edit.h"
+#include "data/contacts/contact_edit.h"
 
 #include <gtest/gtest.h>
 

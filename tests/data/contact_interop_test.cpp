@@ -2,7 +2,7 @@
 // cards in Debian's vobject. A test is skipped only when the module is not installed.
 #include <gtest/gtest.h>
 
-#include "data/contact_list.h"
+#include "data/contacts/contact_list.h"
 #include "data/contact_test_util.h"
 #include "data/vcard_file.h"
 #include "support/run_program.h"

@@ -1,4 +1,4 @@
-#include "data/contact_list.h"
+#include "data/contacts/contact_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "data/contact_prefix.h"
+#include "data/contacts/contact_prefix.h"
 
 #include <gtest/gtest.h>
 
-#include "data/contact_rows.h"
+#include "data/contacts/contact_rows.h"
 #include "data/contact_test_util.h"
 #include "services/country_prefix.h"
 #include "services/storage_table.h"

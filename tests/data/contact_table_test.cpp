@@ -1,4 +1,4 @@
-#include "data/contact_table.h"
+#include "data/contacts/contact_table.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "data/contact_list.h"
-#include "data/contact_table.h"
+#include "data/contacts/contact_list.h"
+#include "data/contacts/contact_table.h"
 #include "data/dbf_table.h"
 #include "data/vcard_object_store.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "data/icalendar.h"
+#include "data/calendar/icalendar.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

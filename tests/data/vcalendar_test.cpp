@@ -1,4 +1,4 @@
-#include "data/vcalendar.h"
+#include "data/calendar/vcalendar.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "data/contact_rows.h"
+#include "data/contacts/contact_rows.h"
 #include "data/contact_test_util.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"

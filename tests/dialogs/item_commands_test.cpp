@@ -15,11 +15,11 @@
 #include <functional>
 
 #include "app/qt_text.h"
-#include "data/contact_edit.h"
+#include "data/contacts/contact_edit.h"
 #include "dialogs/calendar_dialog.h"
 #include "dialogs/contact_dialog.h"
 #include "dialogs/edit_entry_dialog.h"
-#include "services/sms_reading.h"
+#include "services/sms/sms_reading.h"
 #include "session/phonebook_operations.h"
 #include "sim/phone_contents.h"
 #include "sim/phone_state.h"

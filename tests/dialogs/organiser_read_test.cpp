@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/list_view.h"
+#include "app/list/list_view.h"
 #include "app/window_fixture.h"
 #include "dialogs/calendar_dialog.h"
 #include "dialogs/command_areas.h"

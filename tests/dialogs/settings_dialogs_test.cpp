@@ -29,9 +29,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/list_font.h"
+#include "app/list/list_font.h"
 #include "app/qt_text.h"
-#include "data/contact_edit.h"
+#include "data/contacts/contact_edit.h"
 #include "data/ini_store.h"
 #include "gui_support/screenshot.h"
 #include "session/profiles.h"

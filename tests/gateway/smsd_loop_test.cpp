@@ -11,9 +11,9 @@
 #include "gateway/database.h"
 #include "gateway/gateway_store.h"
 #include "gateway_rig.h"
-#include "services/sms_references.h"
-#include "services/sms_splitting.h"
-#include "services/sms_submit_encoder.h"
+#include "services/sms/sms_references.h"
+#include "services/sms/sms_splitting.h"
+#include "services/sms/sms_submit_encoder.h"
 
 namespace tavoli::gateway {
 namespace {

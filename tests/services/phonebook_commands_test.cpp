@@ -1,6 +1,6 @@
 // The phonebook commands: the answers read from raw reply lines, the AT+CPBW lines built, and
 // the single commands on a scripted phone.
-#include "services/phonebook_commands.h"
+#include "services/phonebook/phonebook_commands.h"
 
 #include <gtest/gtest.h>
 

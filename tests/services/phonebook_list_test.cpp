@@ -1,4 +1,4 @@
-#include "services/phonebook_list.h"
+#include "services/phonebook/phonebook_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/phonebook_lookup.h"
+#include "services/phonebook/phonebook_lookup.h"
 
 #include <gtest/gtest.h>
 

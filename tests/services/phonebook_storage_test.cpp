@@ -1,6 +1,6 @@
 // Reading and writing whole storages through the simulated phone, counting the commands, and
 // the two mends: a reading cut short and the index range both limit what a sending deletes.
-#include "services/phonebook_storage.h"
+#include "services/phonebook/phonebook_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "services/phonebook_commands.h"
+#include "services/phonebook/phonebook_commands.h"
 #include "support/sim_phonebook_scenario.h"
 #include "support/simulated_phone_rig.h"
 #include "texts/cp1250.h"

@@ -1,4 +1,4 @@
-#include "services/sms_composition.h"
+#include "services/sms/sms_composition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/sms_joining.h"
+#include "services/sms/sms_joining.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/sms_list.h"
+#include "services/sms/sms_list.h"
 
 #include <gtest/gtest.h>
 

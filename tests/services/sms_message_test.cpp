@@ -1,4 +1,4 @@
-#include "services/sms_message.h"
+#include "services/sms/sms_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "services/sms_pdu_decoder.h"
+#include "services/sms/sms_pdu_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "services/sms_message.h"
+#include "services/sms/sms_message.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {

@@ -1,4 +1,4 @@
-#include "services/sms_reading.h"
+#include "services/sms/sms_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "link/phone_link.h"
-#include "services/sms_pdu_decoder.h"
+#include "services/sms/sms_pdu_decoder.h"
 #include "support/fake_clock.h"
 #include "support/recording_user_interface.h"
 #include "support/scripted_port.h"

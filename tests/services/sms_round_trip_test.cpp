@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "services/sms_joining.h"
-#include "services/sms_pdu_decoder.h"
-#include "services/sms_splitting.h"
-#include "services/sms_submit_encoder.h"
+#include "services/sms/sms_joining.h"
+#include "services/sms/sms_pdu_decoder.h"
+#include "services/sms/sms_splitting.h"
+#include "services/sms/sms_submit_encoder.h"
 #include "support/gsm_characters.h"
 #include "texts/cp1250.h"
 #include "texts/gsm_alphabet.h"

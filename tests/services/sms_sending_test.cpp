@@ -1,4 +1,4 @@
-#include "services/sms_sending.h"
+#include "services/sms/sms_sending.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "link/phone_link.h"
-#include "services/sms_splitting.h"
-#include "services/sms_submit_encoder.h"
+#include "services/sms/sms_splitting.h"
+#include "services/sms/sms_submit_encoder.h"
 #include "support/fake_clock.h"
 #include "support/recording_user_interface.h"
 #include "support/scripted_port.h"

@@ -1,4 +1,4 @@
-#include "services/sms_septets.h"
+#include "services/sms/sms_septets.h"
 
 #include <gtest/gtest.h>
 

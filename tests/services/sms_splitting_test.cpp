@@ -1,4 +1,4 @@
-#include "services/sms_splitting.h"
+#include "services/sms/sms_splitting.h"
 
 #include <gtest/gtest.h>
 

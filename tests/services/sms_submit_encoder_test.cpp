@@ -1,4 +1,4 @@
-#include "services/sms_submit_encoder.h"
+#include "services/sms/sms_submit_encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/sms_validity.h"
+#include "services/sms/sms_validity.h"
 
 #include <gtest/gtest.h>
 

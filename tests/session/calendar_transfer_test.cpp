@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/vcalendar.h"
+#include "data/calendar/vcalendar.h"
 
 namespace tavoli {
 namespace {

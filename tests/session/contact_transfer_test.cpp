@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "data/contact_marks.h"
-#include "data/contact_rows.h"
+#include "data/contacts/contact_marks.h"
+#include "data/contacts/contact_rows.h"
 #include "data/contact_test_util.h"
 #include "data/vcard.h"
 #include "services/storage_table.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/sms_reading.h"
+#include "services/sms/sms_reading.h"
 #include "session/phonebook_operations.h"
 #include "sim/phone_contents.h"
 #include "sim/phone_state.h"

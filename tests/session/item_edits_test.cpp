@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/contact_list.h"
-#include "services/phonebook_storage.h"
+#include "data/contacts/contact_list.h"
+#include "services/phonebook/phonebook_storage.h"
 #include "session/item_deletion.h"
 #include "session/phonebook_operations.h"
 #include "sim/phone_contents.h"

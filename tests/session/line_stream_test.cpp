@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "data/calendar_list.h"
-#include "services/phonebook_storage.h"
-#include "services/sms_reading.h"
+#include "data/calendar/calendar_list.h"
+#include "services/phonebook/phonebook_storage.h"
+#include "services/sms/sms_reading.h"
 #include "session/calendar_transfer.h"
 #include "session/phone_object_stores.h"
 #include "support/simulated_phone_rig.h"

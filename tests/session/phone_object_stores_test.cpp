@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/calendar_texts.h"
-#include "data/contact_list.h"
+#include "data/calendar/calendar_texts.h"
+#include "data/contacts/contact_list.h"
 #include "session/phone_contacts.h"
 #include "session/phonebook_operations.h"
 #include "support/simulated_phone_rig.h"

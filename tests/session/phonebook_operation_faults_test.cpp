@@ -16,9 +16,9 @@
 
 #include "services/binary_objects.h"
 #include "services/identity.h"
-#include "services/phonebook_storage.h"
-#include "services/sms_reading.h"
-#include "services/sms_sending.h"
+#include "services/phonebook/phonebook_storage.h"
+#include "services/sms/sms_reading.h"
+#include "services/sms/sms_sending.h"
 #include "session/app_context.h"
 #include "session/phonebook_operations.h"
 #include "sim/phone.h"

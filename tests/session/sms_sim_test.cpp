@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "services/sms_reading.h"
-#include "services/sms_sending.h"
+#include "services/sms/sms_reading.h"
+#include "services/sms/sms_sending.h"
 #include "session/app_context.h"
 #include "sim/phone.h"
 #include "sim/phone_state.h"

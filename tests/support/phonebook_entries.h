@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "services/phonebook_entry.h"
+#include "services/phonebook/phonebook_entry.h"
 
 namespace tavoli::testing {
 
