@@ -71,6 +71,19 @@ std::optional<std::vector<std::uint8_t>> Octets(std::string_view hex) {
   return out;
 }
 
+// The PDU of a part as the outbox keeps it (hex, the service centre's field first), ready to be
+// handed to the phone again; nothing for a damaged one.
+std::optional<EncodedSmsSubmit> StoredPdu(const OutboxPart& part) {
+  const auto octets = Octets(part.pdu);
+  if (!octets || octets->empty()) return std::nullopt;
+  EncodedSmsSubmit pdu;
+  pdu.ok = true;
+  pdu.octets = *octets;
+  pdu.centre_octets = (*octets)[0] + 1;
+  pdu.tpdu_length = part.tpdu_length;
+  return pdu;
+}
+
 void AppendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
@@ -513,19 +526,14 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
     if (part.state == "sent") return Outcome::kDone;
   }
   if (part.state == "pending") {
-    const auto octets = Octets(part.pdu);
-    if (!octets || octets->empty()) {
+    const std::optional<EncodedSmsSubmit> pdu = StoredPdu(part);
+    if (!pdu) {
       *reason = "damaged PDU";
       return Outcome::kRefused;
     }
-    EncodedSmsSubmit pdu;
-    pdu.ok = true;
-    pdu.octets = *octets;
-    pdu.centre_octets = (*octets)[0] + 1;
-    pdu.tpdu_length = part.tpdu_length;
     part.state = "storing";
     if (!fresh && !store_.UpdatePart(part)) return Outcome::kUnknown;
-    const bool stored = HandSmsToPhone(link_, SmsSendMode::kStore, pdu);
+    const bool stored = HandSmsToPhone(link_, SmsSendMode::kStore, *pdu);
     const int index = AnsweredNumber(link_.Store(), "+CMGW:");
     if (stored && index > 0) {
       // Written down with the step to "sending" below: a run killed in between finds the
@@ -581,18 +589,13 @@ SmsGateway::Outcome SmsGateway::SendPart(OutboxPart& part, long long now, std::s
 }
 
 SmsGateway::Outcome SmsGateway::HandOver(OutboxPart& part, std::string* reason) {
-  const auto octets = Octets(part.pdu);
-  if (!octets || octets->empty()) {
+  const std::optional<EncodedSmsSubmit> pdu = StoredPdu(part);
+  if (!pdu) {
     *reason = "damaged PDU";
     part.state = "pending";
     return Outcome::kRefused;
   }
-  EncodedSmsSubmit pdu;
-  pdu.ok = true;
-  pdu.octets = *octets;
-  pdu.centre_octets = (*octets)[0] + 1;
-  pdu.tpdu_length = part.tpdu_length;
-  const bool stored = HandSmsToPhone(link_, SmsSendMode::kStore, pdu);
+  const bool stored = HandSmsToPhone(link_, SmsSendMode::kStore, *pdu);
   const int index = AnsweredNumber(link_.Store(), "+CMGW:");
   if (!stored || index <= 0) {
     if (LinkGone() || link_.TimedOut()) return Outcome::kUnknown;

@@ -100,29 +100,11 @@ Session::PhonebookRead Session::ReadCallsList(
 }
 
 bool Session::ReadMessages(const std::function<bool(SmsList&)>& read) {
-  SmsList fresh;
-  SetState(SessionList::kMessages, ListState::kReading);
-  if (!read(fresh)) {
-    SetState(SessionList::kMessages, ListState::kFailed);
-    return false;
-  }
-  messages_.emplace(std::move(fresh));
-  SetState(SessionList::kMessages, ListState::kRead);
-  Replaced(SessionList::kMessages);
-  return true;
+  return ReadWhole(SessionList::kMessages, messages_, read);
 }
 
 bool Session::ReadCalendar(const std::function<bool(CalendarList&)>& read) {
-  CalendarList fresh;
-  SetState(SessionList::kCalendar, ListState::kReading);
-  if (!read(fresh)) {
-    SetState(SessionList::kCalendar, ListState::kFailed);
-    return false;
-  }
-  calendar_.emplace(std::move(fresh));
-  SetState(SessionList::kCalendar, ListState::kRead);
-  Replaced(SessionList::kCalendar);
-  return true;
+  return ReadWhole(SessionList::kCalendar, calendar_, read);
 }
 
 bool Session::ReadPhoneInfo(const std::function<void(PhoneInfo&)>& read) {

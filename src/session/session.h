@@ -169,6 +169,21 @@ class Session {
   Edit<T> MakeEdit(SessionList which, std::optional<T>& list) {
     return Edit<T>(*this, which, list ? &*list : nullptr);
   }
+  // A read into a fresh list that replaces `list` only when it succeeded whole.
+  template <typename T>
+  bool ReadWhole(SessionList which, std::optional<T>& list,
+                 const std::function<bool(T&)>& read) {
+    T fresh;
+    SetState(which, ListState::kReading);
+    if (!read(fresh)) {
+      SetState(which, ListState::kFailed);
+      return false;
+    }
+    list.emplace(std::move(fresh));
+    SetState(which, ListState::kRead);
+    Replaced(which);
+    return true;
+  }
   void EndEdit(SessionList which, Ending ending);
   void SetState(SessionList list, ListState state) {
     states_[static_cast<std::size_t>(list)] = state;
