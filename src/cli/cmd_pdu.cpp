@@ -19,6 +19,7 @@
 #include "services/sms/sms_references.h"
 #include "services/sms/sms_splitting.h"
 #include "services/sms/sms_submit_encoder.h"
+#include "texts/ascii.h"
 #include "texts/cp1250.h"
 
 namespace tavoli::cli {
@@ -26,13 +27,6 @@ namespace {
 
 // Far more than the longest TPDU (some 176 octets); a listing never gives more.
 constexpr int kMaxListedLength = 1000;
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 int Fail(const GlobalOptions& o, std::string_view cp1250_reason) {
   std::cerr << OutputText(o, cp1250_reason) << "\n";

@@ -8,6 +8,7 @@
 #include "services/sms/sms_reading.h"
 #include "services/sms/sms_sending.h"
 #include "services/sms/sms_splitting.h"
+#include "texts/ascii.h"
 #include "texts/cp1250.h"
 
 namespace tavoli::gateway {
@@ -51,20 +52,13 @@ int AnsweredNumber(std::string_view reply, std::string_view prefix) {
   return at > start ? value : -1;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 std::optional<std::vector<std::uint8_t>> Octets(std::string_view hex) {
   if (hex.size() % 2 != 0) return std::nullopt;
   std::vector<std::uint8_t> out;
   out.reserve(hex.size() / 2);
   for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = HexDigit(hex[i]);
-    const int low = HexDigit(hex[i + 1]);
+    const int high = HexValue(hex[i]);
+    const int low = HexValue(hex[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     out.push_back(static_cast<std::uint8_t>(high * 16 + low));
   }
@@ -82,24 +76,6 @@ std::optional<EncodedSmsSubmit> StoredPdu(const OutboxPart& part) {
   pdu.centre_octets = (*octets)[0] + 1;
   pdu.tpdu_length = part.tpdu_length;
   return pdu;
-}
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 // The text of a UCS-2 message as UTF-8, every character kept (the program's own texts are
@@ -122,7 +98,7 @@ std::optional<std::string> Ucs2Text(const SmsMessage& m, std::string_view pdu_he
       }
     }
     if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;  // a lone half of a pair
-    AppendUtf8(unit, text);
+    AppendUtf8(text, unit);
   }
   return text;
 }
@@ -147,8 +123,8 @@ std::string RefusalText(PhoneLink& link) {
 std::string TpduHex(std::string_view pdu_hex) {
   std::string upper;
   if (pdu_hex.size() < 2) return upper;
-  const int high = HexDigit(pdu_hex[0]);
-  const int low = HexDigit(pdu_hex[1]);
+  const int high = HexValue(pdu_hex[0]);
+  const int low = HexValue(pdu_hex[1]);
   if (high < 0 || low < 0) return upper;
   const std::size_t skip = 2 * (1 + static_cast<std::size_t>(high * 16 + low));
   if (skip > pdu_hex.size()) return upper;
@@ -281,28 +257,12 @@ bool SmsGateway::Select(SmsStorage storage) {
 bool SmsGateway::ListStorage(SmsStorage storage, std::vector<Listed>* out) {
   out->clear();
   if (!Select(storage)) return false;
-  const Reply listing = link_.Execute(SmsListCommand(link_.ExtendedCommands()));
-  const std::string_view store = link_.Store();
-  for (int pos = 0;;) {
-    const std::string_view line = link_.NextLine(pos);
-    int field = 1;
-    Listed entry;
-    entry.index = link_.NextNumber(line, field);
-    entry.status = link_.NextNumber(line, field);
-    link_.NextField(line, field);
-    entry.length = link_.NextNumber(line, field);
-    if (entry.length <= 0) break;
-    std::size_t start = std::min(static_cast<std::size_t>(std::max(pos, 0)), store.size());
-    while (start < store.size() && IsLineEnd(store[start])) ++start;
-    std::size_t end = start;
-    while (end < store.size() && !IsLineEnd(store[end])) ++end;
-    pos = static_cast<int>(end + 1);
-    if (end == start || end - start > kMaxPduLine) break;
-    entry.pdu.assign(store.substr(start, end - start));
-    out->push_back(std::move(entry));
-  }
   // A listing that broke off may have cut its last PDU: only a whole listing is trusted.
-  return listing.ok();
+  return ListSelectedSms(link_, [&](const ListedSms& listed) {
+    if (listed.pdu.size() > kMaxPduLine) return false;
+    out->push_back(Listed{listed.index, listed.status, listed.length, std::string(listed.pdu)});
+    return true;
+  });
 }
 
 bool SmsGateway::ReadOne(int index, Listed* out) {

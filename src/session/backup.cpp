@@ -23,6 +23,7 @@
 #include "services/sms/sms_sending.h"
 #include "services/storage_table.h"
 #include "session/phonebook_operations.h"
+#include "texts/ascii.h"
 #include "texts/cp1250.h"
 
 namespace tavoli {
@@ -64,15 +65,6 @@ struct RawMessage {
   std::string hex;
 };
 
-std::string PduLine(std::string_view store, int& pos) {
-  std::size_t start = std::min(static_cast<std::size_t>(std::max(pos, 0)), store.size());
-  while (start < store.size() && (store[start] == '\r' || store[start] == '\n')) ++start;
-  std::size_t end = start;
-  while (end < store.size() && store[end] != '\r' && store[end] != '\n') ++end;
-  pos = static_cast<int>(end + 1);
-  return std::string(store.substr(start, end - start));
-}
-
 bool IsHex(std::string_view text) {
   return !text.empty() && text.size() % 2 == 0 &&
          text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
@@ -82,32 +74,18 @@ bool IsHex(std::string_view text) {
 bool ListRawMessages(PhoneLink& link, SmsStorage storage, std::vector<RawMessage>& out) {
   out.clear();
   if (!SelectSmsStorage(link, storage)) return false;
-  const Reply listing = link.Execute(link.ExtendedCommands() ? "AT^SMGL=4" : "AT+CMGL=4");
-  for (int pos = 0;;) {
-    const std::string_view line = link.NextLine(pos);
-    int field = 1;
-    RawMessage m;
-    m.index = link.NextNumber(line, field);
-    m.status = link.NextNumber(line, field);
-    link.NextField(line, field);
-    m.length = link.NextNumber(line, field);
-    if (m.length <= 0) break;
-    m.hex = PduLine(link.Store(), pos);
-    if (!IsHex(m.hex)) break;
-    out.push_back(std::move(m));
-  }
-  return listing.ok();
+  return ListSelectedSms(link, [&](const ListedSms& listed) {
+    if (!IsHex(listed.pdu)) return false;
+    out.push_back(RawMessage{listed.index, listed.status, listed.length, std::string(listed.pdu)});
+    return true;
+  });
 }
 
 int HexByte(std::string_view hex, std::size_t at) {
   if (at + 2 > hex.size()) return -1;
   int value = 0;
   for (std::size_t i = at; i < at + 2; ++i) {
-    const char c = hex[i];
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                             : -1;
+    const int digit = HexValue(hex[i]);
     if (digit < 0) return -1;
     value = value * 16 + digit;
   }

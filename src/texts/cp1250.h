@@ -57,6 +57,8 @@ constexpr int CodePointToCp1250(char32_t cp) {
 // visible at the edge instead of being dropped.
 inline constexpr char32_t kUndefinedByteShownAs = 0xFFFD;
 
+// Appends the UTF-8 form of the code point `cp` (one to four bytes) to `out`.
+void AppendUtf8(std::string& out, char32_t cp);
 // UTF-8 text of a cp1250 text; undefined bytes become U+FFFD.
 std::string Cp1250ToUtf8(std::string_view cp1250);
 // UTF-16 text of a cp1250 text; undefined bytes become U+FFFD.

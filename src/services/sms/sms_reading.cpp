@@ -14,16 +14,16 @@ constexpr std::size_t kMaxPduLine = 1024;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The PDU line that follows a listing line at `pos` in the reply, without its line end (the
-// line parser cuts lines to 255 characters, and a PDU line may be longer); `pos` moves past
-// it as NextLine would.
+// The PDU line that follows a listing line at `pos` in the reply, whole and without its line
+// end (the line parser cuts lines to 255 characters, and a PDU line may be longer); `pos`
+// moves past it as NextLine would.
 std::string_view PduLineAt(std::string_view store, int& pos) {
   std::size_t start = std::min(static_cast<std::size_t>(std::max(pos, 0)), store.size());
   while (start < store.size() && IsLineEnd(store[start])) ++start;
   std::size_t end = start;
   while (end < store.size() && !IsLineEnd(store[end])) ++end;
   pos = static_cast<int>(end + 1);
-  return store.substr(start, std::min(end - start, kMaxPduLine));
+  return store.substr(start, end - start);
 }
 
 }  // namespace
@@ -50,25 +50,34 @@ bool SelectSmsStorage(PhoneLink& link, SmsStorage storage) {
   return link.Query(SmsSelectStorageCommand(storage)).ok();
 }
 
-bool ListSmsStorage(PhoneLink& link, SmsStorage storage, SmsList& list) {
-  if (!SelectSmsStorage(link, storage)) return false;
+bool ListSelectedSms(PhoneLink& link, const std::function<bool(const ListedSms&)>& each) {
   const bool listed_ok = link.Execute(SmsListCommand(link.ExtendedCommands())).ok();
-  std::vector<SmsMessage> listed;
   for (int pos = 0;;) {
     const std::string_view line = link.NextLine(pos);
     int field = 1;
-    const int index = link.NextNumber(line, field);
-    const int status = link.NextNumber(line, field);
+    ListedSms listed;
+    listed.index = link.NextNumber(line, field);
+    listed.status = link.NextNumber(line, field);
     link.NextField(line, field);  // the alpha text, which PDU mode leaves empty
-    const int length = link.NextNumber(line, field);
-    if (length <= 0) break;  // "OK", or nothing more
-    // The listed length counts TPDU octets; no PDU is longer than the line handed over.
-    const int tpdu_chars = 2 * std::min(length, static_cast<int>(kMaxPduLine));
-    const std::string_view pdu = PduLineAt(link.Store(), pos);
-    if (pdu.empty()) break;  // the reply ended before the PDU
-    listed.push_back(
-        DecodeSmsPdu(static_cast<std::uint8_t>(status), index, storage, pdu, tpdu_chars));
+    listed.length = link.NextNumber(line, field);
+    if (listed.length <= 0) break;  // "OK", or nothing more
+    listed.pdu = PduLineAt(link.Store(), pos);
+    if (listed.pdu.empty()) break;  // the reply ended before the PDU
+    if (!each(listed)) break;
   }
+  return listed_ok;
+}
+
+bool ListSmsStorage(PhoneLink& link, SmsStorage storage, SmsList& list) {
+  if (!SelectSmsStorage(link, storage)) return false;
+  std::vector<SmsMessage> listed;
+  const bool listed_ok = ListSelectedSms(link, [&](const ListedSms& m) {
+    // The listed length counts TPDU octets; no PDU is longer than the line handed over.
+    const int tpdu_chars = 2 * std::min(m.length, static_cast<int>(kMaxPduLine));
+    listed.push_back(DecodeSmsPdu(static_cast<std::uint8_t>(m.status), m.index, storage,
+                                  m.pdu.substr(0, kMaxPduLine), tpdu_chars));
+    return true;
+  });
   // A reply that broke off (a time-out, a pulled cable) may have cut the last PDU short: such
   // a message was not read, and showing it would show garbage.
   if (!listed_ok && !listed.empty() && listed.back().malformed) listed.pop_back();

@@ -1,6 +1,7 @@
 // Reading and deleting the messages the phone stores, through the AT engine.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,20 @@ class PhoneLink;
 // and joins the parts of long messages. Returns false when a storage could not be selected
 // or its listing failed; what was read stays in the list. Without a phone the list is empty.
 bool ReadSmsList(PhoneLink& link, SmsList& list);
+
+// One message of a storage's listing: its "<index>,<stat>,<alpha>,<length>" line and the
+// PDU line after it, whole (`pdu` points into the link's reply).
+struct ListedSms {
+  int index = 0;
+  int status = 0;
+  int length = 0;  // TPDU octets, as listed
+  std::string_view pdu;
+};
+
+// Sends the listing of the selected storage and hands each listed message to `each`, in
+// order, until a line without a length (the final OK), a listing line without its PDU line,
+// or `each` returning false. Returns whether the listing ended in OK.
+bool ListSelectedSms(PhoneLink& link, const std::function<bool(const ListedSms&)>& each);
 
 // Lists one storage into `list`: AT+CPMS=<storage>, then the listing. A storage the phone
 // refuses to select is not listed at all, so that no message is filed under the other
