@@ -40,8 +40,7 @@ int ExportIcs(const GlobalOptions& options, const std::string& file) {
   CalendarList list;
   if (!ReadWholeOrganiser(session, store, list)) return kExitFailed;
   if (!ReplaceFileContents(file, WriteICalendar(list, ICalendarStampNow()))) {
-    std::fprintf(stderr, "%s: %s\n", Cp1250ToUtf8("Súbor nie je možné vytvoriť"_cp).c_str(),
-                 file.c_str());
+    std::fprintf(stderr, "%s\n", Cp1250ToUtf8(FileNotCreatedText(file)).c_str());
     return kExitFailed;
   }
   PrintJson({{"exported", list.size()}, {"file", file}});
@@ -51,7 +50,7 @@ int ExportIcs(const GlobalOptions& options, const std::string& file) {
 int ImportIcs(const GlobalOptions& options, const std::string& file) {
   std::string bytes, error;
   if (!ReadWholeFile(file, bytes, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", Cp1250ToUtf8(error).c_str());
     return kExitFailed;
   }
   ParsedICalendar parsed = ParseICalendar(bytes);

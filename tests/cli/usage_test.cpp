@@ -84,6 +84,9 @@ TEST(CtlUsage, FileErrorsNameTheirSlovakPathsRight) {
       {"a file that cannot be read",
        {"--data-dir", dir.path(), "contacts", "import", missing},
        missing + ": "},
+      {"an organiser file that cannot be read",
+       {"--data-dir", dir.path(), "calendar", "import", missing + ".ics"},
+       missing + ".ics: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
