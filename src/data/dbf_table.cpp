@@ -386,25 +386,23 @@ const DbfField* DbfTable::Field(int n) const {
   return &fields_[static_cast<std::size_t>(n - 1)];
 }
 
-std::string DbfTable::GetField(int n) {
-  if (!IsOpen()) return {};
+const DbfField* DbfTable::BufferField(int n) {
+  if (!IsOpen()) return nullptr;
   last_error_ = 0;
   const DbfField* field = Field(n);
-  if (field == nullptr) {
-    last_error_ = kDbfBadFieldNumber;
-    return {};
-  }
+  if (field == nullptr) last_error_ = kDbfBadFieldNumber;
+  return field;
+}
+
+std::string DbfTable::GetField(int n) {
+  const DbfField* field = BufferField(n);
+  if (field == nullptr) return {};
   return std::string(buffer_.data() + field->offset, static_cast<std::size_t>(field->length));
 }
 
 std::string_view DbfTable::GetFieldTrimmedView(int n) {
-  if (!IsOpen()) return {};
-  last_error_ = 0;
-  const DbfField* field = Field(n);
-  if (field == nullptr) {
-    last_error_ = kDbfBadFieldNumber;
-    return {};
-  }
+  const DbfField* field = BufferField(n);
+  if (field == nullptr) return {};
   const char* text = buffer_.data() + field->offset;
   auto end = static_cast<std::size_t>(field->length);
   // Most fields of a table are mostly blanks: eight of them are skipped at a time.
@@ -421,13 +419,8 @@ std::string_view DbfTable::GetFieldTrimmedView(int n) {
 std::string DbfTable::GetFieldTrimmed(int n) { return std::string(GetFieldTrimmedView(n)); }
 
 void DbfTable::SetField(int n, std::string_view text) {
-  if (!IsOpen()) return;
-  last_error_ = 0;
-  const DbfField* field = Field(n);
-  if (field == nullptr) {
-    last_error_ = kDbfBadFieldNumber;
-    return;
-  }
+  const DbfField* field = BufferField(n);
+  if (field == nullptr) return;
   std::size_t length = static_cast<std::size_t>(field->length);
   std::size_t copied = std::min(text.size(), length);
   char* at = buffer_.data() + field->offset;

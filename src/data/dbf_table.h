@@ -119,6 +119,9 @@ class DbfTable {
   int LastError() const { return last_error_; }
 
  private:
+  // Field n of an open table for a read or write of the record buffer: clears the last error,
+  // or sets it (and gives nullptr) for a number outside 1 … FieldCount; nullptr when closed.
+  const DbfField* BufferField(int n);
   bool Allows(DbfMode needed) const;
   std::int64_t RecordOffset(std::int64_t record) const;
   // Whether a write may start at `offset`: not past the file's end, so that a header that
