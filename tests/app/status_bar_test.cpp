@@ -137,6 +137,19 @@ TEST_F(StatusBarTest, TextsAreCentredAndShownAtOnce) {
   }
 }
 
+// A centred text wider than its field shows from its first letter: a notice's count stays
+// readable where the field cannot take it all. So a longer tail changes nothing shown.
+TEST_F(StatusBarTest, ATextWiderThanItsFieldShowsItsBeginning) {
+  const QString notice = QString::fromUtf8("3 kontakty sa nenačítali do zoznamu");
+  const QRect field = bar_->FieldRect(3);
+  ASSERT_GT(QFontMetrics(bar_->font()).horizontalAdvance(notice), field.width());
+  bar_->SetFieldText(3, notice);
+  const QImage shorter = testing::Grab(*bar_).copy(field);
+  bar_->SetFieldText(3, notice + QString::fromUtf8("; v súbore zostanú"));
+  const QImage longer = testing::Grab(*bar_).copy(field);
+  EXPECT_EQ(shorter, longer);
+}
+
 TEST_F(StatusBarTest, InHelpModeAClickAsksForHelp) {
   QSignalSpy help(bar_, &StatusBar::HelpRequested);
   QTest::mouseClick(bar_, Qt::LeftButton, {}, QPoint(50, 10));

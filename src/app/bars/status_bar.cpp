@@ -95,7 +95,10 @@ void StatusBar::DrawField(QPainter& painter, const Field& field) const {
 
   const int text_width = painter.fontMetrics().horizontalAdvance(field.text);
   int x = l + 2;
-  if (field.alignment == StatusFieldSpec::kRight) {
+  if (text_width > r - l - 4) {
+    // Too wide for its field: its beginning shows (a notice says its count first), not a
+    // middle cut on both sides.
+  } else if (field.alignment == StatusFieldSpec::kRight) {
     x = r - text_width - 2;
   } else if (field.alignment == StatusFieldSpec::kCentred) {
     x = (r - l - text_width) / 2 + l + 1;
